@@ -1,0 +1,46 @@
+// PFS: First Publisher ART input: the 8-byte header and the row fetch.
+//
+// An ART file is the header (bytes 0 and 1 zero, width at 2, an unused word
+// at 4, height at 6, all little-endian) followed by height rows of
+// (width + 7) / 8 bytes, each padded to an even length. A stored 0 bit is
+// black; the most significant bit is the leftmost pixel.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr size_t ART_HEADER_SIZE = 8;
+
+struct ArtHeader {
+  uint8_t bytes[ART_HEADER_SIZE];
+};
+
+bool art_header_is_valid(const ArtHeader& header);
+uint16_t art_width(const ArtHeader& header);
+uint16_t art_height(const ArtHeader& header);
+
+// Bytes in a row of `width` pixels, at most 8192. Computed without the
+// 16-bit wrap, so widths 65529 to 65535 still have their 8192 bytes.
+uint16_t art_row_length(uint16_t width);
+
+// What the row fetch works out once, before the first row.
+struct ArtRowLayout {
+  uint16_t width;
+  uint16_t row_length;
+  bool pad_byte;      // an odd row is followed by a filler byte in the file
+  uint8_t edge_mask;  // keeps the last byte's pixels within the width
+};
+
+ArtRowLayout art_row_layout(uint16_t width, int even_padded_rows);
+
+// How a fetched row is finished after the read.
+struct ArtRowFinish {
+  bool invert_input;  // invert every byte read (then 1 is black)
+  bool mask_edge;     // clear the bits beyond the width (AND with the mask)
+  bool invert_after;  // invert the finished row once more
+};
+
+// Reads one row into `row` (row_length bytes), skips its filler byte and
+// finishes it as asked. Returns true for a whole row. On a short row it
+// returns false with errno holding the read error, or 0 at end of file.
+bool art_fetch_row(FILE* in, uint8_t* row, const ArtRowLayout& layout, const ArtRowFinish& finish);

@@ -1,0 +1,141 @@
+#include "converter/command_line.h"
+
+#include "converter/fatal_error.h"
+
+namespace {
+
+struct FormatName {
+  OutputFormat format;
+  char letter;            // the letter after /f
+  const char* extension;  // as written and compared, lowercase
+};
+
+// In the order the output extension is matched; WPG is what nothing matches.
+const FormatName FORMAT_NAMES[] = {
+    {FORMAT_TIFF, 'T', "tif"}, {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"},
+    {FORMAT_IMG, 'I', "img"},  {FORMAT_GIF, 'G', "gif"}, {FORMAT_PCX, 'P', "pcx"},
+    {FORMAT_WPG, 'W', "wpg"},
+};
+
+const char INPUT_EXTENSION[] = "art";
+const char DEFAULT_OUTPUT_EXTENSION[] = "wpg";
+
+bool is_path_separator(char c) { return c == ':' || c == '\\' || c == '/'; }
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+const char* extension_of(OutputFormat format) {
+  for (const FormatName& f : FORMAT_NAMES)
+    if (f.format == format) return f.extension;
+  return DEFAULT_OUTPUT_EXTENSION;
+}
+
+void take_input_name(const char* argument, ConversionJob& job) {
+  std::string name = std::string(argument).substr(0, NAME_ARGUMENT_LIMIT);
+  if (name_extension(name).empty()) name += std::string(".") + INPUT_EXTENSION;
+  job.input_name = name;
+  job.output_name = put_extension(name, DEFAULT_OUTPUT_EXTENSION);
+}
+
+void take_output_name(const char* argument, ConversionJob& job) {
+  std::string name(argument);
+  if (!name.empty() && is_path_separator(name.back())) {
+    // A directory or drive: the file keeps its name and goes there, if the
+    // joined name fits; otherwise it stays beside the input.
+    std::string file = file_part(job.output_name);
+    if (name.size() + file.size() <= NAME_LIMIT) job.output_name = name + file;
+  } else {
+    job.output_name = name.substr(0, NAME_ARGUMENT_LIMIT);
+  }
+  if (name_extension(job.output_name).empty())
+    job.output_name = put_extension(job.output_name, DEFAULT_OUTPUT_EXTENSION);
+}
+
+void take_switch(const char* argument, ConversionJob& job) {
+  switch (ascii_upper(argument[1])) {
+    case 'X':
+      job.given_x_density = parse_density(argument + 2);
+      return;
+    case 'Y':
+      job.given_y_density = parse_density(argument + 2);
+      return;
+    case 'V':
+      job.reverse_video = true;
+      return;
+    case 'F': {
+      // Any other letter, or none, leaves the request as it was.
+      char letter = ascii_upper(argument[2]);
+      for (const FormatName& f : FORMAT_NAMES)
+        if (f.letter == letter) job.requested_format = f.format;
+      return;
+    }
+    default:
+      fatal_error(ERROR_UNKNOWN_SWITCH, "Unknown switch: ", argument);
+  }
+}
+
+}  // namespace
+
+std::string name_extension(const std::string& name) {
+  for (size_t i = name.size(); i > 0; --i) {
+    char c = name[i - 1];
+    if (is_path_separator(c)) return "";
+    if (c == '.') return name.substr(i, 3);
+  }
+  return "";
+}
+
+std::string put_extension(const std::string& name, const char* extension) {
+  size_t keep = name.size();
+  for (size_t i = name.size(); i > 0; --i) {
+    char c = name[i - 1];
+    if (c == '\\' || c == '/') break;
+    if (c == '.') {
+      keep = i - 1;
+      break;
+    }
+  }
+  return name.substr(0, keep) + "." + extension;
+}
+
+std::string file_part(const std::string& name) {
+  size_t start = 0;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (is_path_separator(name[i])) start = i + 1;
+  return name.substr(start, FILE_PART_LIMIT);
+}
+
+int16_t parse_density(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f' || *p == '\r' || *p == '\n') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = (*p++ == '-');
+  uint16_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(*p - '0'));
+  if (negative) value = static_cast<uint16_t>(0u - value);
+  return static_cast<int16_t>(value);
+}
+
+void parse_arguments(int argc, const char* const* argv, ConversionJob& job) {
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (argument[0] == '-' || argument[0] == '/') {
+      take_switch(argument, job);
+    } else if (job.names_seen == 0) {
+      take_input_name(argument, job);
+      job.names_seen = 1;
+    } else if (job.names_seen == 1) {
+      take_output_name(argument, job);
+      job.names_seen = 2;
+    }
+  }
+  if (job.requested_format != FORMAT_NONE && job.requested_format != FORMAT_WPG)
+    job.output_name = put_extension(job.output_name, extension_of(job.requested_format));
+  job.format = FORMAT_WPG;
+  std::string extension = name_extension(job.output_name);
+  for (const FormatName& f : FORMAT_NAMES)
+    if (extension == f.extension) {
+      job.format = f.format;
+      break;
+    }
+}

@@ -1,0 +1,33 @@
+// The converter's command line: switches, file naming and the output format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "converter/conversion_job.h"
+
+// Longest name kept from an argument, and the longest joined directory name.
+constexpr size_t NAME_ARGUMENT_LIMIT = 59;
+constexpr size_t NAME_LIMIT = 63;
+constexpr size_t FILE_PART_LIMIT = 12;
+
+// The extension of a name: the characters after the last "." that comes
+// after every ":", "\" and "/", at most three of them. Empty when there is
+// no such "." or nothing follows it.
+std::string name_extension(const std::string& name);
+
+// The name up to its last "." after its last "\" or "/" (all of it when
+// there is none), then "." and the extension.
+std::string put_extension(const std::string& name, const char* extension);
+
+// What follows the last ":", "\" or "/" of a name, at most 12 characters.
+std::string file_part(const std::string& name);
+
+// The number of a /x or /y switch: blanks, a sign, decimal digits, held in
+// 16 bits (it wraps). No digits give 0.
+int16_t parse_density(const char* text);
+
+// Fills the names, the given densities, reverse video and the format from
+// the arguments after the program's name. An unknown switch ends the
+// program with error 100. Does not show the help pages.
+void parse_arguments(int argc, const char* const* argv, ConversionJob& job);

@@ -1,0 +1,114 @@
+#include "converter/conversion_run.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "converter/art_source.h"
+#include "converter/command_line.h"
+#include "converter/fatal_error.h"
+#include "converter/format_table.h"
+#include "converter/help_pages.h"
+#include "converter/input_file.h"
+
+namespace {
+
+constexpr uint16_t DEFAULT_DENSITY = 72;
+
+// Gives the stream a caller-owned buffer; without one it keeps its own.
+char* attach_buffer(FILE* stream) {
+  char* buffer = static_cast<char*>(malloc(STREAM_BUFFER_SIZE));
+  if (buffer != nullptr) setvbuf(stream, buffer, _IOFBF, STREAM_BUFFER_SIZE);
+  return buffer;
+}
+
+void open_input(ConversionJob& job) {
+  errno = 0;
+  job.input = open_input_file(job.input_name);
+  if (job.input == nullptr) fatal_error(errno, "Can't use: ", job.input_name.c_str());
+  fatal_error_watch_streams(job.input, nullptr);
+  job.input_buffer = attach_buffer(job.input);
+}
+
+void read_header(ConversionJob& job) {
+  ArtHeader header;
+  errno = 0;
+  if (fread(header.bytes, 1, ART_HEADER_SIZE, job.input) != ART_HEADER_SIZE) {
+    if (!ferror(job.input)) errno = 0;
+    fatal_error(system_code_or_102(), "Can't read header of: ", job.input_name.c_str());
+  }
+  if (!art_header_is_valid(header)) fatal_error(ERROR_NOT_ART, "Not an FP ART file: ", job.input_name.c_str());
+  job.width = art_width(header);
+  job.height = art_height(header);
+  if (job.width == 0) fatal_error(ERROR_NO_WIDTH, "Picture has no width: ", job.input_name.c_str());
+}
+
+void choose_densities(ConversionJob& job) {
+  int16_t x = job.given_x_density != 0 ? job.given_x_density : job.given_y_density;
+  job.x_density = x != 0 ? static_cast<uint16_t>(x) : DEFAULT_DENSITY;
+  job.y_density = job.given_y_density != 0 ? static_cast<uint16_t>(job.given_y_density) : job.x_density;
+}
+
+void open_output(ConversionJob& job) {
+  // Opening the output empties it: never when it is the input under any name.
+  if (is_same_file(job.input, job.output_name))
+    fatal_error(ERROR_SAME_FILE, "Can't write over the input file: ", job.output_name.c_str());
+  errno = 0;
+  job.output = fopen(job.output_name.c_str(), "wb");
+  if (job.output == nullptr) fatal_error(errno, "Can't use: ", job.output_name.c_str());
+  fatal_error_watch_streams(job.input, job.output);
+  job.output_buffer = attach_buffer(job.output);
+}
+
+void check_stage(int result, const char* message, const ConversionJob& job) {
+  if (result == 0) fatal_error(system_code_or_102(), message, job.output_name.c_str());
+}
+
+void print_summary(ConversionJob& job) {
+  printf("First Publisher %dx%d ART file: %s to %s\n", static_cast<int16_t>(job.width),
+         static_cast<int16_t>(job.height), job.input_name.c_str(), job.output_name.c_str());
+  job.natural_width = uint32_t{job.width} * 1000u / job.x_density;
+  job.natural_height = uint32_t{job.height} * 1000u / job.y_density;
+  printf("\"Natural\" picture size is %u.%03uW x %u.%03uH inches.\n", job.natural_width / 1000,
+         job.natural_width % 1000, job.natural_height / 1000, job.natural_height % 1000);
+}
+
+// Closing flushes the last buffered bytes: a failure here is a failed trailer.
+void close_streams(ConversionJob& job, const FormatWriter& writer) {
+  fatal_error_watch_streams(job.input, nullptr);
+  errno = 0;
+  if (fclose(job.output) != 0) fatal_error(system_code_or_102(), writer.trailer_message, job.output_name.c_str());
+  free(job.output_buffer);
+  fatal_error_watch_streams(nullptr, nullptr);
+  fclose(job.input);
+  free(job.input_buffer);
+}
+
+}  // namespace
+
+int run_conversion(int argc, const char* const* argv) {
+  printf("%s\n\n", BANNER);
+  if (argc <= 1) {
+    show_help_pages();
+    return 0;
+  }
+  ConversionJob job;
+  parse_arguments(argc, argv, job);
+
+  open_input(job);
+  read_header(job);
+  choose_densities(job);
+  open_output(job);
+
+  const FormatWriter& writer = format_writer(job.format);
+  const uint16_t w = job.width, h = job.height, x = job.x_density, y = job.y_density;
+  errno = 0;
+  check_stage(writer.header(w, h, x, y, job.output), writer.header_message, job);
+  print_summary(job);
+  errno = 0;
+  check_stage(writer.image(w, h, x, y, 1, job.reverse_video ? 1 : 0, 1, job.input, job.output), writer.image_message,
+              job);
+  errno = 0;
+  check_stage(writer.trailer(w, h, x, y, job.output), writer.trailer_message, job);
+  close_streams(job, writer);
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "converter/input_file.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace {
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return i == a.size() && b[i] == '\0';
+}
+
+// The first name in byte order in `directory` that matches `file` ignoring
+// case and is a regular file (or a link to one). Empty when there is none.
+std::string find_ignoring_case(const std::string& directory, const std::string& file) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return "";
+  std::string best;
+  while (const dirent* entry = readdir(dir)) {
+    if (!equal_ignoring_case(file, entry->d_name)) continue;
+    if (!best.empty() && best <= entry->d_name) continue;
+    struct stat info;
+    std::string path = directory + entry->d_name;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) best = entry->d_name;
+  }
+  closedir(dir);
+  return best;
+}
+
+}  // namespace
+
+FILE* open_input_file(const std::string& name) {
+  FILE* file = fopen(name.c_str(), "rb");
+  if (file != nullptr || errno != ENOENT || name.empty()) return file;
+  const int missing = errno;
+  const size_t slash = name.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  const std::string match = find_ignoring_case(directory, name.substr(directory.size()));
+  if (match.empty()) {
+    errno = missing;
+    return nullptr;
+  }
+  return fopen((directory + match).c_str(), "rb");
+}
+
+bool is_same_file(FILE* input, const std::string& output_name) {
+  const int saved = errno;
+  struct stat in_info, out_info;
+  bool same = fstat(fileno(input), &in_info) == 0 && stat(output_name.c_str(), &out_info) == 0 &&
+              in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
+  errno = saved;
+  return same;
+}

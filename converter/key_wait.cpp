@@ -1,0 +1,56 @@
+#include "converter/key_wait.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr unsigned char KEY_ESCAPE = 0x1B;
+constexpr unsigned char KEY_CTRL_C = 0x03;
+// The bytes of one escape sequence arrive together; a lone Escape key is
+// followed by silence.
+constexpr int SEQUENCE_GAP_MS = 40;
+
+bool read_byte(unsigned char& byte, int timeout_ms) {
+  if (timeout_ms >= 0) {
+    pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+  }
+  return read(STDIN_FILENO, &byte, 1) == 1;
+}
+
+// Consumes the rest of an escape sequence: ESC [ params final, ESC O x, or
+// ESC x for an Alt chord.
+void consume_escape_sequence() {
+  unsigned char byte = 0;
+  if (!read_byte(byte, SEQUENCE_GAP_MS)) return;
+  if (byte == '[') {
+    while (read_byte(byte, SEQUENCE_GAP_MS))
+      if (byte >= 0x40 && byte <= 0x7E) return;
+  } else if (byte == 'O') {
+    read_byte(byte, SEQUENCE_GAP_MS);
+  }
+}
+
+}  // namespace
+
+void wait_for_key() {
+  if (!isatty(STDIN_FILENO)) return;
+  fflush(stdout);
+  termios saved;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  unsigned char key = 0;
+  bool got = read_byte(key, -1);
+  if (got && key == KEY_ESCAPE) consume_escape_sequence();
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  if (got && key == KEY_CTRL_C) exit(130);
+}

@@ -1,0 +1,16 @@
+// Lotus Manuscript BIT and RLE output: a 9-byte header, then the rows as
+// plain bits (BIT) or as runs of up to 128 equal pixels (RLE).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out);
+int manuscript_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
+                     int reverse_video, int invert_input, int rle, FILE* in, FILE* out);
+int manuscript_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out);
+
+// Codes one prepared row (1 is black) as run bytes: bit 7 the colour
+// (flipped when `flip_colour`), bits 0 to 6 the length, 0 meaning 128.
+int manuscript_code_row(const uint8_t* row, size_t length, int flip_colour, FILE* out);

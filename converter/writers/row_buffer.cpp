@@ -1,0 +1,11 @@
+#include "converter/writers/row_buffer.h"
+
+#include <cstdlib>
+
+#include "converter/fatal_error.h"
+
+uint8_t* allocate_row_buffer(size_t size) {
+  void* buffer = malloc(size > 0 ? size : 1);
+  if (buffer == nullptr) fatal_error(ERROR_NO_MEMORY, "Not enough memory available!", "");
+  return static_cast<uint8_t*>(buffer);
+}

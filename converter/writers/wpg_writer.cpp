@@ -1,0 +1,180 @@
+#include "converter/writers/wpg_writer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "converter/art_source.h"
+#include "converter/writers/byte_order.h"
+#include "converter/writers/row_buffer.h"
+
+namespace {
+
+const uint8_t WPG_PREFIX[16] = {
+    0xFF, 'W', 'P', 'C',  // identifier
+    16,   0,   0,   0,    // offset of the first record
+    1,                    // product type
+    0x16,                 // file type: WPG graphic
+    1,    0,              // version 1.0
+    0,    0,              // no encryption
+    0,    0,              // reserved
+};
+
+constexpr uint8_t RECORD_START = 0x0F;
+constexpr uint8_t RECORD_BITMAP = 0x0B;
+constexpr uint8_t RECORD_END = 0x10;
+constexpr uint32_t START_LENGTH = 6;
+constexpr uint32_t BITMAP_HEADER_LENGTH = 10;
+constexpr uint32_t WPG_UNITS_PER_INCH = 1200;
+
+constexpr uint8_t OPCODE_WHITE_RUN = 0x80;  // followed by a count of 0xFF bytes
+constexpr uint8_t OPCODE_RUN = 0x80;        // OR the count, followed by the byte
+constexpr unsigned MAX_LITERAL = 127;
+constexpr unsigned MAX_WHITE_RUN = 255;
+constexpr unsigned MAX_RUN = 127;
+constexpr unsigned MAX_PENDING_ROWS = 255;
+
+bool write_all(const void* bytes, size_t count, FILE* out) { return fwrite(bytes, 1, count, out) == count; }
+
+void put_word(uint32_t value, FILE* out) {
+  putc(static_cast<int>(value & 0xFF), out);
+  putc(static_cast<int>((value >> 8) & 0xFF), out);
+}
+
+uint16_t wpg_units(uint16_t pixels, uint16_t density) {
+  return static_cast<uint16_t>(uint32_t{pixels} * WPG_UNITS_PER_INCH / density);
+}
+
+}  // namespace
+
+int wpg_record_head(uint8_t type, uint32_t length, int force_long, FILE* out) {
+  putc(type, out);
+  if (!force_long && length < 0xFF) {
+    putc(static_cast<int>(length), out);
+  } else if (!force_long && length <= 0x7FFF) {
+    putc(0xFF, out);
+    put_word(length, out);
+  } else {
+    putc(0xFF, out);
+    put_word((length >> 16) | 0x8000u, out);
+    put_word(length & 0xFFFFu, out);
+  }
+  return ferror(out) ? 0 : 1;
+}
+
+int wpg_repeat_rows(unsigned count, FILE* out) {
+  const uint8_t packet[2] = {0x00, static_cast<uint8_t>(count)};
+  return write_all(packet, sizeof packet, out) ? 1 : 0;
+}
+
+// Walks the row once. A packet starts as a literal; a byte equal to the one
+// before turns a one-byte literal into a run, or ends a longer literal so the
+// pair starts the next packet as a run.
+int wpg_code_row(const uint8_t* row, size_t length, FILE* out) {
+  uint8_t packet[1 + MAX_LITERAL];
+  size_t i = 0;
+  while (i < length) {
+    unsigned run = 0;  // repeats of packet[1] after its first copy
+    unsigned literal = 1;
+    packet[1] = row[i++];
+    const unsigned run_limit = packet[1] == 0xFF ? MAX_WHITE_RUN - 1 : MAX_RUN - 1;
+    while (i < length) {
+      if (row[i] == packet[literal]) {
+        if (literal > 1) {
+          --literal;
+          --i;
+          break;
+        }
+        ++i;
+        if (++run == run_limit) break;
+      } else {
+        if (run > 0) break;
+        packet[++literal] = row[i++];
+        if (literal == MAX_LITERAL) break;
+      }
+    }
+    size_t size;
+    if (run > 0 && packet[1] == 0xFF) {
+      packet[0] = OPCODE_WHITE_RUN;
+      packet[1] = static_cast<uint8_t>(run + 1);
+      size = 2;
+    } else if (run > 0) {
+      packet[0] = static_cast<uint8_t>(OPCODE_RUN | (run + 1));
+      size = 2;
+    } else {
+      packet[0] = static_cast<uint8_t>(literal);
+      size = 1 + literal;
+    }
+    if (!write_all(packet, size, out)) return 0;
+  }
+  return 1;
+}
+
+int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
+  if (!write_all(WPG_PREFIX, sizeof WPG_PREFIX, out)) return 0;
+  if (!wpg_record_head(RECORD_START, START_LENGTH, 0, out)) return 0;
+  uint8_t start[START_LENGTH];
+  start[0] = 1;  // record version
+  start[1] = 0;  // flags
+  put_le16(start + 2, wpg_units(width, x_density));
+  put_le16(start + 4, wpg_units(height, y_density));
+  return write_all(start, sizeof start, out) ? 1 : 0;
+}
+
+// Writes the Bitmap record with a placeholder length, codes the rows (a row
+// equal to the one before becomes a repeat count), then seeks back and puts
+// the real length into the head. The long form keeps the head 6 bytes.
+int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
+              int reverse_video, int invert_input, FILE* in, FILE* out) {
+  long record_start = ftell(out);
+  if (!wpg_record_head(RECORD_BITMAP, BITMAP_HEADER_LENGTH, 1, out)) return 0;
+  uint8_t bitmap_header[BITMAP_HEADER_LENGTH];
+  put_le16(bitmap_header + 0, width);
+  put_le16(bitmap_header + 2, height);
+  put_le16(bitmap_header + 4, 1);  // bits per pixel
+  put_le16(bitmap_header + 6, x_density);
+  put_le16(bitmap_header + 8, y_density);
+  if (!write_all(bitmap_header, sizeof bitmap_header, out)) return 0;
+  long rows_start = ftell(out);
+
+  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
+  // WPG stores 1 as white: the row fetch's last inversion is turned round.
+  const ArtRowFinish finish = {invert_input != 0, true, reverse_video == 0};
+  uint8_t* rows[2] = {allocate_row_buffer(layout.row_length), allocate_row_buffer(layout.row_length)};
+  unsigned current = 0;
+  unsigned pending = 0;
+  int ok = 1;
+  for (uint16_t y = 0; y < height && ok; ++y) {
+    if (!art_fetch_row(in, rows[current], layout, finish)) {
+      ok = 0;
+      break;
+    }
+    if (y > 0 && memcmp(rows[0], rows[1], layout.row_length) == 0) {
+      if (++pending == MAX_PENDING_ROWS) {
+        ok = wpg_repeat_rows(pending, out);
+        pending = 0;
+      }
+      continue;  // the next row overwrites this copy
+    }
+    if (pending > 0) {
+      ok = wpg_repeat_rows(pending, out);
+      pending = 0;
+    }
+    if (ok) ok = wpg_code_row(rows[current], layout.row_length, out);
+    current ^= 1u;
+  }
+  if (ok && pending > 0) ok = wpg_repeat_rows(pending, out);
+  free(rows[0]);
+  free(rows[1]);
+  if (!ok) return 0;
+
+  long rows_end = ftell(out);
+  if (record_start < 0 || rows_start < 0 || rows_end < 0) return 0;
+  if (fseek(out, record_start, SEEK_SET) != 0) return 0;
+  uint32_t length = static_cast<uint32_t>(rows_end - rows_start) + BITMAP_HEADER_LENGTH;
+  if (!wpg_record_head(RECORD_BITMAP, length, 1, out)) return 0;
+  return fseek(out, rows_end, SEEK_SET) == 0 ? 1 : 0;
+}
+
+int wpg_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) {
+  return wpg_record_head(RECORD_END, 0, 0, out);
+}

@@ -1,0 +1,22 @@
+// WordPerfect Graphics (WPG 1.0) output: one run-length coded monochrome
+// bitmap between a Start and an End record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
+              int reverse_video, int invert_input, FILE* in, FILE* out);
+int wpg_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+
+// A record's type byte and content length in the short, medium or (when
+// forced or needed) 6-byte long form. 1 when the stream shows no error after.
+int wpg_record_head(uint8_t type, uint32_t length, int force_long, FILE* out);
+
+// The packet "repeat the previous row": 0x00 and the low byte of the count.
+int wpg_repeat_rows(unsigned count, FILE* out);
+
+// Codes one prepared row as literal and run packets. 1 on success.
+int wpg_code_row(const uint8_t* row, size_t length, FILE* out);

@@ -1,0 +1,191 @@
+// The converter as a user runs it: names, summary lines, errors, statuses.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/pubcvt_runner.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+class PubcvtCli : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void put(const std::string& name, const Bytes& bytes) { write_file(dir.file(name), bytes); }
+  ProcessResult run(const std::vector<std::string>& args) { return run_pubcvt(dir.path(), args); }
+};
+
+TEST_F(PubcvtCli, DefaultConversionPrintsExactlyTheSummary) {
+  put("PIC.art", art_file(640, 480, Bytes(80 * 480, 0xFF)));
+  ProcessResult r = run({"PIC"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out, success_output("640x480", "PIC.art", "PIC.wpg", "8.888W x 6.666H"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(file_exists_at(dir.file("PIC.wpg")));
+}
+
+TEST_F(PubcvtCli, SummaryNumbers) {
+  const struct { uint16_t width, height; std::vector<std::string> args; const char* size; const char* natural; } cases[] = {
+      {7, 1, {"PIC"}, "7x1", "0.097W x 0.013H"},
+      {40000, 1, {"PIC", "/ft"}, "-25536x1", "555.555W x 0.013H"},
+      {300, 600, {"PIC", "/y300"}, "300x600", "1.000W x 2.000H"},
+      {300, 600, {"PIC", "/x150", "/y75"}, "300x600", "2.000W x 8.000H"},
+      {300, 600, {"/x300", "/x0", "PIC"}, "300x600", "4.166W x 8.333H"},
+      {65535, 2, {"PIC", "/x-1", "/fb"}, "-1x2", "1.000W x 0.000H"},
+  };
+  for (const auto& c : cases) {
+    const size_t row = ((c.width + 7u) / 8u + 1u) & ~1u;
+    put("PIC.art", art_file(c.width, c.height, Bytes(row * c.height, 0xFF)));
+    ProcessResult r = run(c.args);
+    EXPECT_EQ(r.exit_status, 0) << c.size << r.err;
+    EXPECT_NE(r.out.find(std::string("First Publisher ") + c.size + " ART file"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("size is ") + c.natural + " inches.\n"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(PubcvtCli, OutputNamesAndFormats) {
+  put("PIC.art", art_file(8, 1, hex("FF 00")));
+  mkdir(dir.file("PICS").c_str(), 0755);
+  const struct { std::vector<std::string> args; const char* output; const char* magic; } cases[] = {
+      {{"PIC"}, "PIC.wpg", "FF 57 50 43"},
+      {{"PIC", "OUT", "/ft"}, "OUT.tif", "49 49 2A 00"},
+      {{"PIC", "OUT.xyz", "/fg"}, "OUT.gif", "47 49 46 38"},
+      {{"PIC", "OUT.TIF"}, "OUT.TIF", "FF 57 50 43"},
+      {{"PIC", "OUT.tiff"}, "OUT.tiff", "49 49 2A 00"},
+      {{"PIC", "PICS/"}, "PICS/PIC.wpg", "FF 57 50 43"},
+      {{"PIC", "/x", "300"}, "300.wpg", "FF 57 50 43"},
+      {{"PIC", "/fp"}, "PIC.pcx", "0A 05 01 01"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run(c.args);
+    ASSERT_EQ(r.exit_status, 0) << c.output << r.err;
+    EXPECT_NE(r.out.find(std::string(" to ") + c.output + "\n"), std::string::npos) << r.out;
+    Bytes written = read_file(dir.file(c.output));
+    ASSERT_GE(written.size(), 4u) << c.output;
+    EXPECT_EQ(to_hex(Bytes(written.begin(), written.begin() + 4)), c.magic) << c.output;
+  }
+}
+
+TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
+  mkdir(dir.file("DIR.art").c_str(), 0755);
+  put("SHORT.art", hex("00 00 0A 00 00"));
+  put("NOTART.art", hex("00 01 0A 00 00 00 01 00 FF FF"));
+  put("NOTART2.art", hex("42 00 0A 00 00 00 01 00 FF FF"));
+  put("ZERO.art", hex("00 00 00 00 00 00 05 00"));
+  const struct { std::vector<std::string> args; const char* error; const char* not_created; } cases[] = {
+      {{"MISSING"}, "Error #2: Can't use: MISSING.art\n", "MISSING.wpg"},
+      {{"DIR"}, "Error #21: Can't read header of: DIR.art\n", "DIR.wpg"},
+      {{"SHORT", "/ft"}, "Error #102: Can't read header of: SHORT.art\n", "SHORT.tif"},
+      {{"NOTART"}, "Error #200: Not an FP ART file: NOTART.art\n", "NOTART.wpg"},
+      {{"NOTART2"}, "Error #200: Not an FP ART file: NOTART2.art\n", "NOTART2.wpg"},
+      {{"ZERO"}, "Error #201: Picture has no width: ZERO.art\n", "ZERO.wpg"},
+      {{"SHORT", "/q"}, "Error #100: Unknown switch: /q\n", "SHORT.wpg"},
+      {{"SHORT", "-"}, "Error #100: Unknown switch: -\n", "SHORT.wpg"},
+      {{"/PICS/CAT"}, "Error #100: Unknown switch: /PICS/CAT\n", "CAT.wpg"},
+      {{"/v"}, "Error #2: Can't use: \n", ".wpg"},
+      {{"SHORT", "nodir/OUT"}, "Error #102: Can't read header of: SHORT.art\n", "nodir"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run(c.args);
+    EXPECT_EQ(r.exit_status, 1) << c.error;
+    EXPECT_EQ(r.err, c.error);
+    EXPECT_EQ(r.out, PUBCVT_BANNER) << c.error;
+    EXPECT_FALSE(file_exists_at(dir.file(c.not_created))) << c.not_created;
+  }
+}
+
+TEST_F(PubcvtCli, OutputThatCannotBeCreated) {
+  put("PIC.art", art_file(8, 1, hex("FF 00")));
+  ProcessResult r = run({"PIC", "nodir/OUT"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "Error #2: Can't use: nodir/OUT.wpg\n");
+}
+
+TEST_F(PubcvtCli, TruncatedPictureKeepsTheCompleteRows) {
+  // Width 16, three rows declared, two and a half present.
+  put("PIC.art", art_file(16, 3, hex("00 FF F0 0F 12")));
+  ProcessResult r = run({"PIC", "OUT.tif"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "Error #102: Can't write TIFF image: OUT.tif\n");
+  EXPECT_NE(r.out.find("First Publisher 16x3"), std::string::npos);
+  Bytes written = read_file(dir.file("OUT.tif"));
+  ASSERT_EQ(written.size(), 134u + 4);
+  EXPECT_EQ(to_hex(Bytes(written.begin() + 134, written.end())), "FF 00 0F F0");
+}
+
+TEST_F(PubcvtCli, MissingLastFillerIsNoError) {
+  put("PIC.art", art_file(8, 2, hex("00 AA 0F")));
+  ProcessResult r = run({"PIC", "/fb"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(to_hex(read_file(dir.file("PIC.bit"))), "42 48 00 48 00 02 00 01 00 FF F0");
+}
+
+TEST_F(PubcvtCli, FullDiskIsNeverSuccess) {
+  put("PIC.art", art_file(16, 2, hex("00 FF F0 0F")));
+  symlink("/dev/full", dir.file("FULL.tif").c_str());
+  symlink("/dev/full", dir.file("FULL.wpg").c_str());
+  ProcessResult r = run({"PIC", "FULL.tif"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "Error #28: Can't write TIFF trailer: FULL.tif\n");
+  // WPG seeks back to patch its bitmap length, which writes the buffer out.
+  r = run({"PIC", "FULL.wpg"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "Error #28: Can't write WPG image: FULL.wpg\n");
+}
+
+TEST_F(PubcvtCli, OutputSameAsInputIsRefused) {
+  const Bytes picture = art_file(8, 1, hex("FF 00"));
+  put("PIC.wpg", picture);
+  put("ART.art", picture);
+  link(dir.file("ART.art").c_str(), dir.file("ART.tif").c_str());
+  symlink("ART.art", dir.file("LINK.pcx").c_str());
+  const struct { std::vector<std::string> args; const char* error; const char* input; } cases[] = {
+      {{"PIC.wpg"}, "Error #103: Can't write over the input file: PIC.wpg\n", "PIC.wpg"},
+      {{"ART", "ART.tif"}, "Error #103: Can't write over the input file: ART.tif\n", "ART.art"},
+      {{"ART", "LINK.pcx"}, "Error #103: Can't write over the input file: LINK.pcx\n", "ART.art"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run(c.args);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, c.error);
+    EXPECT_EQ(read_file(dir.file(c.input)), picture);
+  }
+}
+
+TEST_F(PubcvtCli, InputFoundIgnoringLetterCase) {
+  put("LOGO.ART", art_file(8, 1, hex("FF 00")));
+  put("PIC.Art", art_file(16, 1, hex("FF FF")));
+  put("pic.ART", art_file(24, 1, hex("FF FF FF 00")));
+  ProcessResult r = run({"LOGO"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, success_output("8x1", "LOGO.art", "LOGO.wpg", "0.111W x 0.013H"));
+  r = run({"pic"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_NE(r.out.find("First Publisher 16x1 ART file: pic.art to pic.wpg"), std::string::npos) << r.out;
+  // Only the last component is matched loosely.
+  mkdir(dir.file("sub").c_str(), 0755);
+  write_file(dir.file("sub/X.ART"), art_file(8, 1, hex("FF 00")));
+  r = run({"SUB/X"});
+  EXPECT_EQ(r.err, "Error #2: Can't use: SUB/X.art\n");
+  r = run({"sub/x"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+}
+
+TEST_F(PubcvtCli, HelpPagesWithoutATerminal) {
+  ProcessResult r = run({});
+  EXPECT_EQ(r.exit_status, 0);
+  const std::string& out = r.out;
+  EXPECT_EQ(out.rfind(std::string(PUBCVT_BANNER) + "\nPress a key to get a little help...\n\n"
+                      "Usage: PUBCVT fname1 [fname2] [option] [option] ...\n", 0), 0u) << out;
+  EXPECT_NE(out.find("       /fp        ... option: force PCX (PC Paintbrush) output file\n"
+                     "\nPress a key to continue...\n\n"
+                     "\nPUBCVT is a translator from First Publisher ART image files\n"
+                     "to various word processor image file formats:\n\n"
+                     "To Word Perfect 5 WPG files (this is the default)\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("or PC Paintbrush PCX files (fname2.PCX, or use /fp option).\n\n"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Name rules, switches and the choice of output format.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "converter/command_line.h"
+
+namespace {
+
+ConversionJob parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "pubcvt");
+  ConversionJob job;
+  parse_arguments(static_cast<int>(args.size()), args.data(), job);
+  return job;
+}
+
+TEST(NameRules, Extension) {
+  const struct { const char* name; const char* extension; } cases[] = {
+      {"PIC", ""},           {"PIC.art", "art"},     {"OUT.tiff", "tif"},   {"PIC.", ""},
+      {"C:\\A.B\\PIC", ""},  {"D:PIC", ""},          {"A.B:C", ""},         {"dir.x/PIC", ""},
+      {"X.Y.Z", "Z"},        {".art", "art"},        {"", ""},              {"a/b.gif", "gif"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(name_extension(c.name), c.extension) << c.name;
+}
+
+TEST(NameRules, PutExtension) {
+  const struct { const char* name; const char* result; } cases[] = {
+      {"PIC", "PIC.wpg"},     {"PIC.art", "PIC.wpg"},       {"OUT.", "OUT.wpg"},
+      {"X.Y:Z", "X.wpg"},     {"A.B\\PIC", "A.B\\PIC.wpg"}, {"a.b/c", "a.b/c.wpg"},
+      {"", ".wpg"},           {".art", ".wpg"},             {"A.B.C", "A.B.wpg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(put_extension(c.name, "wpg"), c.result) << c.name;
+}
+
+TEST(NameRules, FilePart) {
+  EXPECT_EQ(file_part("D:\\ART\\CAT.wpg"), "CAT.wpg");
+  EXPECT_EQ(file_part("B:CAT.wpg"), "CAT.wpg");
+  EXPECT_EQ(file_part("a/b/ABCDEFGHIJKLMNOP.wpg"), "ABCDEFGHIJKL");
+  EXPECT_EQ(file_part("PIC.wpg"), "PIC.wpg");
+}
+
+TEST(Switches, DensityNumbers) {
+  const struct { const char* text; int16_t value; } cases[] = {
+      {"300", 300}, {"", 0},       {"abc", 0},          {"  \t+75x", 75}, {"-1", -1},
+      {"65536", 0}, {"65537", 1},  {"40000", -25536},   {"\n\v\f\r12", 12}, {"- 5", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_density(c.text), c.value) << c.text;
+}
+
+struct NamingCase {
+  std::vector<const char*> args;
+  const char* input;
+  const char* output;
+  OutputFormat format;
+};
+
+TEST(Switches, NamesAndFormats) {
+  const NamingCase cases[] = {
+      {{"PIC"}, "PIC.art", "PIC.wpg", FORMAT_WPG},
+      {{"PIC", "OUT", "/ft"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
+      {{"PIC", "OUT.xyz", "/fg"}, "PIC.art", "OUT.gif", FORMAT_GIF},
+      {{"PIC", "OUT.TIF"}, "PIC.art", "OUT.TIF", FORMAT_WPG},
+      {{"PIC", "OUT.tif"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
+      {{"PIC", "OUT.tiff"}, "PIC.art", "OUT.tiff", FORMAT_TIFF},
+      {{"PIC", "OUT.TIF", "/ft"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
+      {{"PIC", "C:\\PICS\\"}, "PIC.art", "C:\\PICS\\PIC.wpg", FORMAT_WPG},
+      {{"D:\\ART\\CAT.ART", "B:"}, "D:\\ART\\CAT.ART", "B:CAT.wpg", FORMAT_WPG},
+      {{"D:\\ART\\CAT", "/fp"}, "D:\\ART\\CAT.art", "D:\\ART\\CAT.pcx", FORMAT_PCX},
+      {{"PIC", "/ft", "/fw"}, "PIC.art", "PIC.wpg", FORMAT_WPG},
+      {{"PIC", "OUT.gif", "/fw"}, "PIC.art", "OUT.gif", FORMAT_GIF},
+      {{"PIC", "/fb"}, "PIC.art", "PIC.bit", FORMAT_BIT},
+      {{"PIC", "/FR"}, "PIC.art", "PIC.rle", FORMAT_RLE},
+      {{"PIC", "/fi"}, "PIC.art", "PIC.img", FORMAT_IMG},
+      {{"PIC", "-fp"}, "PIC.art", "PIC.pcx", FORMAT_PCX},
+      {{"PIC", "/fz", "/f"}, "PIC.art", "PIC.wpg", FORMAT_WPG},
+      {{"PIC", "/ftiff"}, "PIC.art", "PIC.tif", FORMAT_TIFF},
+      {{"PIC", "/x", "300"}, "PIC.art", "300.wpg", FORMAT_WPG},
+      {{"PIC."}, "PIC..art", "PIC..wpg", FORMAT_WPG},
+      {{"PIC", "OUT."}, "PIC.art", "OUT.wpg", FORMAT_WPG},
+      {{"PIC", "OUT", "THIRD"}, "PIC.art", "OUT.wpg", FORMAT_WPG},
+      {{""}, ".art", ".wpg", FORMAT_WPG},
+      {{"PIC", "X.Y:Z", "/ft"}, "PIC.art", "X.tif", FORMAT_TIFF},
+      {{"X.Y:Z"}, "X.Y:Z.art", "X.Y:Z.wpg", FORMAT_WPG},
+      {{"/ft"}, "", ".tif", FORMAT_TIFF},
+      {{"/v"}, "", "", FORMAT_WPG},
+  };
+  for (const NamingCase& c : cases) {
+    ConversionJob job = parse(c.args);
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    EXPECT_EQ(job.input_name, c.input) << line;
+    EXPECT_EQ(job.output_name, c.output) << line;
+    EXPECT_EQ(job.format, c.format) << line;
+  }
+}
+
+TEST(Switches, DensitiesAndReverseVideo) {
+  ConversionJob job = parse({"/Y300", "PIC"});
+  EXPECT_EQ(job.given_x_density, 0);
+  EXPECT_EQ(job.given_y_density, 300);
+  job = parse({"PIC", "/x300", "/x0", "/v", "/vv"});
+  EXPECT_EQ(job.given_x_density, 0);  // the later switch wins, 0 is "not given"
+  EXPECT_TRUE(job.reverse_video);
+  job = parse({"PIC", "/x150", "/y75"});
+  EXPECT_EQ(job.given_x_density, 150);
+  EXPECT_EQ(job.given_y_density, 75);
+  EXPECT_FALSE(job.reverse_video);
+}
+
+TEST(Switches, NameLengthCuts) {
+  const std::string long_name(70, 'A');
+  ConversionJob job = parse({long_name.c_str()});
+  EXPECT_EQ(job.input_name, std::string(59, 'A') + ".art");
+
+  // A directory whose joined name would pass 63 characters is ignored.
+  const std::string long_dir = std::string(60, 'd') + "/";
+  job = parse({"PIC", long_dir.c_str()});
+  EXPECT_EQ(job.output_name, "PIC.wpg");
+
+  // A joined name may reach 63 before "wpg" is put on it: no further cut.
+  const std::string dir50 = std::string(49, 'd') + "/";
+  job = parse({"ABCDEFGHIJKLMN", dir50.c_str()});
+  EXPECT_EQ(job.output_name, dir50 + "ABCDEFGHIJKL.wpg");
+  EXPECT_EQ(job.output_name.size(), 66u);
+}
+
+TEST(Switches, UnknownSwitchEndsTheRun) {
+  const struct { const char* arg; const char* message; } cases[] = {
+      {"/q", "Error #100: Unknown switch: /q"},
+      {"-", "Error #100: Unknown switch: -"},
+      {"/PICS/CAT", "Error #100: Unknown switch: /PICS/CAT"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> args = {"PIC", c.arg};
+    EXPECT_EXIT(parse(args), ::testing::ExitedWithCode(1), c.message) << c.arg;
+  }
+}
+
+}  // namespace

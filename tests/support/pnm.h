@@ -1,0 +1,16 @@
+// Reads the PBM, PGM and PPM files that the netpbm decoders write.
+#pragma once
+
+#include <string>
+
+#include "tests/support/test_files.h"
+
+// Dark pixels (luminance below half) are black. Fails the test when the
+// file is not a PNM file it can read; the picture is then empty.
+Picture read_pnm(const std::string& path);
+
+// Writes the picture as a raw PBM file.
+void write_pbm(const Picture& picture, const std::string& path);
+
+// The first pixel where two pictures differ, or "" when they are equal.
+std::string picture_difference(const Picture& expected, const Picture& actual);

@@ -1,0 +1,36 @@
+#include "tests/support/writer_runner.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "converter/art_source.h"
+#include "converter/format_table.h"
+
+WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, uint16_t x_density,
+                     uint16_t y_density) {
+  if (art.size() < ART_HEADER_SIZE) throw std::runtime_error("ART fixture shorter than its header");
+  ArtHeader header;
+  for (size_t i = 0; i < ART_HEADER_SIZE; ++i) header.bytes[i] = art[i];
+  const uint16_t width = art_width(header), height = art_height(header);
+  FILE* in = tmpfile();
+  if (in != nullptr) {
+    fwrite(art.data() + ART_HEADER_SIZE, 1, art.size() - ART_HEADER_SIZE, in);
+    rewind(in);
+  }
+  FILE* out = tmpfile();
+  if (in == nullptr || out == nullptr) throw std::runtime_error("cannot open test streams");
+
+  const FormatWriter& writer = format_writer(format);
+  WriterRun run;
+  run.header_result = writer.header(width, height, x_density, y_density, out);
+  if (run.header_result) run.image_result = writer.image(width, height, x_density, y_density, 1, reverse_video, 1, in, out);
+  if (run.image_result) run.trailer_result = writer.trailer(width, height, x_density, y_density, out);
+
+  fflush(out);
+  rewind(out);
+  int c;
+  while ((c = getc(out)) != EOF) run.output.push_back(static_cast<uint8_t>(c));
+  fclose(out);
+  fclose(in);
+  return run;
+}

@@ -1,0 +1,148 @@
+// WPG: the row coder, record heads, repeated rows and whole files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "converter/writers/wpg_writer.h"
+#include "tests/support/writer_runner.h"
+
+namespace {
+
+Bytes captured(int (*write)(FILE*)) {
+  FILE* out = tmpfile();
+  EXPECT_EQ(write(out), 1);
+  Bytes bytes;
+  rewind(out);
+  int c;
+  while ((c = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+  fclose(out);
+  return bytes;
+}
+
+Bytes code_row(const Bytes& row) {
+  static const Bytes* current;
+  current = &row;
+  return captured([](FILE* out) { return wpg_code_row(current->data(), current->size(), out); });
+}
+
+Bytes distinct_bytes(size_t count) {
+  Bytes bytes;
+  for (size_t i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>(i % 2 == 0 ? i / 2 : 0x80 + i / 2));
+  return bytes;
+}
+
+TEST(WpgRowCoder, Packets) {
+  const Bytes distinct126 = distinct_bytes(126);
+  const Bytes distinct130 = distinct_bytes(130);
+  const struct { Bytes row; Bytes packets; } cases[] = {
+      {hex("FF FF FF 00 12 34 34"), hex("80 03 02 00 12 82 34")},
+      {hex("41"), hex("01 41")},
+      {hex("41 41"), hex("82 41")},
+      {hex("41 42 42"), hex("01 41 82 42")},
+      {hex("01 02 03 03 03"), hex("02 01 02 83 03")},
+      {hex("FF 00"), hex("02 FF 00")},
+      {repeat(0xFF, 300), hex("80 FF 80 2D")},
+      {repeat(0x00, 300), hex("FF 00 FF 00 AE 00")},
+      {repeat(0x00, 128), hex("FF 00 01 00")},
+      {repeat(0xFF, 256), hex("80 FF 01 FF")},
+      {repeat(0xFF, 255), hex("80 FF")},
+      {repeat(0x00, 127), hex("FF 00")},
+      {concat({distinct126, hex("AA AA")}), concat({hex("7F"), distinct126, hex("AA 01 AA")})},
+      {distinct130, concat({hex("7F"), Bytes(distinct130.begin(), distinct130.begin() + 127), hex("03"),
+                            Bytes(distinct130.begin() + 127, distinct130.end())})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_hex(code_row(c.row)), to_hex(c.packets)) << to_hex(c.row);
+}
+
+TEST(WpgRecordHead, Forms) {
+  const struct { uint32_t length; int force; const char* head; } cases[] = {
+      {6, 0, "0B 06"},           {254, 0, "0B FE"},           {255, 0, "0B FF FF 00"},
+      {0x7FFF, 0, "0B FF FF 7F"}, {0x8000, 0, "0B FF 00 80 00 80"}, {0x10045, 0, "0B FF 01 80 45 00"},
+      {0x34, 1, "0B FF 00 80 34 00"},
+  };
+  for (const auto& c : cases) {
+    static uint32_t length;
+    static int force;
+    length = c.length;
+    force = c.force;
+    EXPECT_EQ(to_hex(captured([](FILE* out) { return wpg_record_head(0x0B, length, force, out); })), c.head)
+        << c.length;
+  }
+}
+
+// The body of the Bitmap record after its 10-byte header: rows coded, up to the End record.
+Bytes coded_rows(const Bytes& file) {
+  const size_t rows_start = 16 + 8 + 6 + 10;
+  return Bytes(file.begin() + rows_start, file.end() - 2);
+}
+
+TEST(WpgImage, RepeatedRows) {
+  const Bytes a = hex("FF FF"), b = hex("00 00");  // width 16
+  auto rows_of = [](std::initializer_list<Bytes> rows) {
+    Bytes data;
+    for (const Bytes& r : rows) data.insert(data.end(), r.begin(), r.end());
+    return data;
+  };
+  auto repeated = [&](const Bytes& row, int n) {
+    Bytes data;
+    for (int i = 0; i < n; ++i) data.insert(data.end(), row.begin(), row.end());
+    return data;
+  };
+  // Stored FF is white; WPG stores white as 1 too, so A codes as 80 02.
+  const struct { Bytes data; uint16_t height; const char* rows; } cases[] = {
+      {rows_of({a, a}), 2, "80 02 00 01"},
+      {repeated(a, 256), 256, "80 02 00 FF"},
+      {repeated(a, 257), 257, "80 02 00 FF 00 01"},
+      {rows_of({a, a, b}), 3, "80 02 00 01 82 00"},
+      {rows_of({a, b, a}), 3, "80 02 82 00 80 02"},
+  };
+  for (const auto& c : cases) {
+    WriterRun run = run_writer(FORMAT_WPG, art_file(16, c.height, c.data));
+    ASSERT_EQ(run.trailer_result, 1);
+    EXPECT_EQ(to_hex(coded_rows(run.output)), c.rows) << c.height;
+  }
+}
+
+TEST(WpgFile, TenByThreeExample) {
+  WriterRun run = run_writer(FORMAT_WPG, art_file(10, 3, hex("FF FF FF FF 00 00")));
+  ASSERT_EQ(run.trailer_result, 1);
+  EXPECT_EQ(to_hex(run.output),
+            "FF 57 50 43 10 00 00 00 01 16 01 00 00 00 00 00 "
+            "0F 06 01 00 A6 00 32 00 "
+            "0B FF 00 80 11 00 0A 00 03 00 01 00 48 00 48 00 80 02 00 01 02 00 3F "
+            "10 00");
+}
+
+TEST(WpgFile, EdgeBitsAndReverseVideo) {
+  // Width 10: the six bits beyond the width are 1 (white) normally, 0 reversed.
+  const Bytes art = art_file(10, 1, hex("0F 00"));
+  WriterRun normal = run_writer(FORMAT_WPG, art);
+  WriterRun reverse = run_writer(FORMAT_WPG, art, true);
+  EXPECT_EQ(to_hex(coded_rows(normal.output)), "02 0F 3F");
+  EXPECT_EQ(to_hex(coded_rows(reverse.output)), "02 F0 C0");
+}
+
+TEST(WpgFile, EmptyPictureAndSizes) {
+  WriterRun run = run_writer(FORMAT_WPG, art_file(10, 0, {}));
+  ASSERT_EQ(run.trailer_result, 1);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 24, run.output.begin() + 30)), "0B FF 00 80 0A 00");
+  EXPECT_EQ(run.output.size(), 16u + 8 + 6 + 10 + 2);
+  // 100 pixels at 1 pixel per inch is 120000 units: the low 16 bits are stored.
+  run = run_writer(FORMAT_WPG, art_file(100, 0, {}), false, 1, 1);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 20, run.output.begin() + 22)), "C0 D4");
+}
+
+TEST(WpgFile, OddRowLengthSkipsFiller) {
+  // Width 20: three data bytes and one filler per row.
+  WriterRun run = run_writer(FORMAT_WPG, art_file(20, 2, hex("00 FF 00 77  FF 00 FF 99")));
+  ASSERT_EQ(run.trailer_result, 1);
+  EXPECT_EQ(to_hex(coded_rows(run.output)), "03 00 FF 0F 03 FF 00 FF");
+}
+
+TEST(WpgFile, TruncatedPictureFailsTheImage) {
+  WriterRun run = run_writer(FORMAT_WPG, art_file(16, 3, hex("FF FF 00 00 12")));
+  EXPECT_EQ(run.header_result, 1);
+  EXPECT_EQ(run.image_result, 0);
+}
+
+}  // namespace

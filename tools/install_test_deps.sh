@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs, non-interactively, the Debian packages the tests need, and only
+# those that are missing: the independent decoders the outputs are judged by.
+set -euo pipefail
+
+packages=(cmake g++ make libgtest-dev netpbm libtiff-tools giflib-tools imagemagick python3-pil)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
