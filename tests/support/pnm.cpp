@@ -24,7 +24,7 @@ bool read_number(const Bytes& data, size_t& at, int& value) {
 
 }  // namespace
 
-Picture read_pnm(const std::string& path) {
+Picture read_pnm(const std::string& path, bool pure_black_only) {
   Picture picture;
   const Bytes data = read_file(path);
   if (data.size() < 3 || data[0] != 'P') return picture;
@@ -53,11 +53,12 @@ Picture read_pnm(const std::string& path) {
         black = (data[byte] >> (7 - x % 8)) & 1;
       } else if (kind == '5') {
         if (at + sample_bytes > data.size()) return Picture{};
-        black = sample(at) * 2 < max_value;
+        const int v = sample(at);
+        black = pure_black_only ? v == 0 : v * 2 < max_value;
       } else if (kind == '6') {
         if (at + 3 * sample_bytes > data.size()) return Picture{};
         const int r = sample(at), g = sample(at), b = sample(at);
-        black = (r * 299 + g * 587 + b * 114) * 2 < max_value * 1000;
+        black = pure_black_only ? (r | g | b) == 0 : (r * 299 + g * 587 + b * 114) * 2 < max_value * 1000;
       } else {
         return Picture{};
       }

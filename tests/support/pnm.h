@@ -5,9 +5,10 @@
 
 #include "tests/support/test_files.h"
 
-// Dark pixels (luminance below half) are black. Fails the test when the
-// file is not a PNM file it can read; the picture is then empty.
-Picture read_pnm(const std::string& path);
+// Dark pixels (luminance below half) are black, or with `pure_black_only`
+// only pixels whose every sample is 0. The picture is empty when the file
+// is not a PNM file it can read.
+Picture read_pnm(const std::string& path, bool pure_black_only = false);
 
 // Writes the picture as a raw PBM file.
 void write_pbm(const Picture& picture, const std::string& path);
