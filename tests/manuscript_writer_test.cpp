@@ -1,0 +1,85 @@
+// Lotus Manuscript BIT and RLE: headers, plain rows and the run coder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "converter/writers/manuscript_writer.h"
+#include "tests/support/writer_runner.h"
+
+namespace {
+
+Bytes runs(const Bytes& row, int flip = 0) {
+  FILE* out = tmpfile();
+  EXPECT_EQ(manuscript_code_row(row.data(), row.size(), flip, out), 1);
+  rewind(out);
+  Bytes bytes;
+  int c;
+  while ((c = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+  fclose(out);
+  return bytes;
+}
+
+Bytes bits(std::initializer_list<std::pair<int, int>> stretches) {
+  // (colour, count) stretches packed MSB first.
+  Bytes bytes;
+  int n = 0;
+  for (auto [colour, count] : stretches)
+    for (int i = 0; i < count; ++i, ++n) {
+      if (n % 8 == 0) bytes.push_back(0);
+      if (colour) bytes.back() = static_cast<uint8_t>(bytes.back() | (0x80 >> (n % 8)));
+    }
+  return bytes;
+}
+
+TEST(ManuscriptRle, Runs) {
+  const struct { Bytes row; const char* runs; } cases[] = {
+      {repeat(0x00, 16), "00"},
+      {repeat(0xFF, 16), "80"},
+      {repeat(0x00, 17), "00 08"},
+      {repeat(0xFF, 38), "80 80 B0"},
+      {hex("AA"), "81 01 81 01 81 01 81 01"},
+      {hex("81 01"), "81 06 81 07 81"},
+      {hex("FF 00"), "88 08"},
+      {hex("F0 00"), "84 0C"},
+      {bits({{1, 127}, {0, 9}}), "FF 09"},
+      {bits({{1, 129}, {0, 7}}), "80 81 07"},
+      {bits({{0, 3}, {1, 250}, {0, 3}}), "03 80 FA 03"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_hex(runs(c.row)), c.runs) << to_hex(c.row);
+  EXPECT_EQ(to_hex(runs(hex("F0 00"), 1)), "04 8C");
+}
+
+TEST(ManuscriptFile, Headers) {
+  WriterRun bit = run_writer(FORMAT_BIT, art_file(10, 0, {}));
+  WriterRun rle = run_writer(FORMAT_RLE, art_file(10, 0, {}));
+  ASSERT_EQ(bit.trailer_result, 1);
+  ASSERT_EQ(rle.trailer_result, 1);
+  EXPECT_EQ(to_hex(bit.output), "42 48 00 48 00 00 00 02 00");
+  EXPECT_EQ(to_hex(rle.output), "52 48 00 48 00 00 00 02 00");
+  bit = run_writer(FORMAT_BIT, art_file(10, 3, Bytes(6, 0xFF)), false, 300, 150);
+  EXPECT_EQ(to_hex(Bytes(bit.output.begin(), bit.output.begin() + 9)), "42 2C 01 96 00 03 00 02 00");
+}
+
+TEST(ManuscriptFile, RowsBothWays) {
+  const Bytes art = art_file(10, 1, hex("0F FF"));
+  const struct { OutputFormat format; bool reverse; const char* rows; } cases[] = {
+      {FORMAT_BIT, false, "F0 00"}, {FORMAT_BIT, true, "0F FF"},
+      {FORMAT_RLE, false, "84 0C"}, {FORMAT_RLE, true, "04 8C"},
+  };
+  for (const auto& c : cases) {
+    WriterRun run = run_writer(c.format, art, c.reverse);
+    ASSERT_EQ(run.trailer_result, 1);
+    EXPECT_EQ(to_hex(Bytes(run.output.begin() + 9, run.output.end())), c.rows);
+  }
+  // Odd row lengths: the filler is skipped, the BIT row stays 3 bytes.
+  WriterRun run = run_writer(FORMAT_BIT, art_file(24, 2, hex("00 FF 0F 99 FF 00 F0 88")));
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 9, run.output.end())), "FF 00 F0 00 FF 0F");
+}
+
+TEST(ManuscriptFile, TruncatedPictureFails) {
+  WriterRun run = run_writer(FORMAT_RLE, art_file(16, 2, hex("00 00 FF")));
+  EXPECT_EQ(run.image_result, 0);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 9, run.output.end())), "90");  // the first row, 16 black pixels
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// PCX: the run coder, the header and whole small files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "converter/writers/pcx_writer.h"
+#include "tests/support/writer_runner.h"
+
+namespace {
+
+Bytes coded(const Bytes& row) {
+  FILE* out = tmpfile();
+  EXPECT_EQ(pcx_code_row(row.data(), row.size(), 0x00, out), 1);
+  rewind(out);
+  Bytes bytes;
+  int c;
+  while ((c = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+  fclose(out);
+  return bytes;
+}
+
+TEST(PcxRunCoder, PutRun) {
+  const struct { uint8_t v, n; int result; const char* bytes; } cases[] = {
+      {0x3F, 1, 1, "3F"}, {0xBF, 1, 1, "BF"}, {0xC0, 1, 2, "C1 C0"}, {0xFF, 1, 2, "C1 FF"},
+      {0x12, 2, 2, "C2 12"}, {0x00, 63, 2, "FF 00"}, {0x55, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    FILE* out = tmpfile();
+    EXPECT_EQ(pcx_put_run(c.v, c.n, out), c.result);
+    rewind(out);
+    Bytes bytes;
+    int ch;
+    while ((ch = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(ch));
+    fclose(out);
+    EXPECT_EQ(to_hex(bytes), c.bytes);
+  }
+}
+
+TEST(PcxRunCoder, Rows) {
+  const struct { Bytes row; const char* packets; } cases[] = {
+      {repeat(0, 63), "FF 00"},
+      {repeat(0, 64), "FF 00 00"},
+      {repeat(0, 126), "FF 00 FF 00"},
+      {repeat(0, 127), "FF 00 FF 00 00"},
+      {concat({repeat(0, 62), hex("01")}), "FE 00 01"},
+      {hex("C5"), "C1 C5"},
+      {hex("3F"), "3F"},
+      {hex("12 12"), "C2 12"},
+      {hex("C0 01"), "C1 C0 01"},
+      {hex("FF FF FF 00"), "C3 FF 00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_hex(coded(c.row)), c.packets) << to_hex(c.row);
+}
+
+TEST(PcxFile, TenByThreeExample) {
+  const Bytes art = art_file(10, 3, hex("FF FF FF FF 00 00"));
+  WriterRun run = run_writer(FORMAT_PCX, art, false, 300, 150);
+  ASSERT_EQ(run.trailer_result, 1);
+  const Bytes header = concat({hex("0A 05 01 01 00 00 00 00 09 00 02 00 0A 00 03 00"), repeat(0, 48),
+                               hex("00 01 02 00 00 00"), repeat(0, 58)});
+  EXPECT_EQ(to_hex(run.output), to_hex(concat({header, hex("C2 FF C2 FF 00 3F")})));
+  WriterRun reverse = run_writer(FORMAT_PCX, art, true);
+  EXPECT_EQ(to_hex(Bytes(reverse.output.begin() + 128, reverse.output.end())), "C2 00 C2 00 C1 FF C1 C0");
+}
+
+TEST(PcxFile, RowsAreCodedApartAndOddLinesStayOdd) {
+  // Width 8: one byte a line, each row consumes two ART bytes.
+  WriterRun run = run_writer(FORMAT_PCX, art_file(8, 2, hex("FF 11 FF 22")));
+  ASSERT_EQ(run.trailer_result, 1);
+  EXPECT_EQ(run.output[66], 1);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 128, run.output.end())), "C1 FF C1 FF");
+}
+
+TEST(PcxFile, EmptyPicture) {
+  WriterRun run = run_writer(FORMAT_PCX, art_file(10, 0, {}));
+  ASSERT_EQ(run.trailer_result, 1);
+  ASSERT_EQ(run.output.size(), 128u);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 10, run.output.begin() + 12)), "FF FF");
+}
+
+}  // namespace
