@@ -1,0 +1,92 @@
+#include "extractor/directory_listing.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "extractor/console.h"
+#include "extractor/drive_c.h"
+#include "extractor/fatal_report.h"
+
+namespace {
+
+constexpr int ENTRY_COLUMNS = 18;
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool ends_with_ignoring_case(const std::string& name, const std::string& tail) {
+  if (name.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i)
+    if (ascii_lower(name[name.size() - tail.size() + i]) != ascii_lower(tail[i])) return false;
+  return true;
+}
+
+std::string padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+struct Match {
+  std::string name;
+  bool is_directory;
+};
+
+}  // namespace
+
+std::string directory_entry(const std::string& name, bool is_directory) {
+  const size_t dot = name.rfind('.');
+  const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  return padded(base, 8) + padded(extension, 4) + (is_directory ? "<DIR> " : "      ");
+}
+
+void list_directory(const std::string& pattern) {
+  std::string relative;
+  if (!current_directory_below_root(relative)) fatal_report("Device unavailable");
+  console_write("C:\\");
+  console_write_host_text(relative);
+  console_line_end();
+
+  // "c:\PM\*.SDR": the directory part, and the tail every name must end in.
+  const size_t star = pattern.rfind('*');
+  const std::string directory = host_path(pattern.substr(0, star));
+  const std::string tail = pattern.substr(star + 1);
+  std::vector<Match> matches;
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name[0] == '.' || !ends_with_ignoring_case(name, tail)) continue;
+      struct stat info;
+      const bool is_directory = stat((directory + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+      matches.push_back({name, is_directory});
+    }
+    closedir(dir);
+  }
+  if (matches.empty()) fatal_report("File not found");
+  // Host directories come in no useful order; byte order is one a reader can follow.
+  std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.name < b.name; });
+
+  const int width = console_width();
+  int column = 0;
+  for (const Match& match : matches) {
+    check_break();
+    const std::string entry = directory_entry(match.name, match.is_directory);
+    console_write_host_text(entry);  // a host name may hold any byte
+    column += ENTRY_COLUMNS;
+    if (column + ENTRY_COLUMNS >= width) {
+      console_line_end();
+      column = 0;
+    }
+  }
+  console_line_end();
+
+  struct statvfs space;
+  unsigned long long free_bytes = 0;
+  if (statvfs(drive_c_root().c_str(), &space) == 0)
+    free_bytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+  console_write(" " + std::to_string(free_bytes) + " Bytes free");
+  console_line_end();
+}

@@ -1,0 +1,90 @@
+#include "extractor/drive_c.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
+
+// The entry of `directory` named `component`, exactly if there is one, else
+// the first in byte order that matches ignoring case, else `component` itself
+// (a file still to be created keeps the name as formed).
+std::string find_component(const std::string& directory, const std::string& component) {
+  struct stat info;
+  if (lstat((directory + "/" + component).c_str(), &info) == 0) return component;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return component;
+  std::string best;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (equal_ignoring_case(name, component) && (best.empty() || name < best)) best = name;
+  }
+  closedir(dir);
+  return best.empty() ? component : best;
+}
+
+bool has_drive_c_prefix(const std::string& name) {
+  return name.size() >= 3 && (name[0] == 'c' || name[0] == 'C') && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+}
+
+std::string real_path(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
+}  // namespace
+
+std::string drive_c_root() {
+  const char* root = getenv("ICOPIK_DRIVE_C");
+  return root != nullptr && root[0] != '\0' ? std::string(root) : std::string(".");
+}
+
+std::string host_path(const std::string& dos_name) {
+  if (!has_drive_c_prefix(dos_name)) return dos_name;
+  std::vector<std::string> components;
+  std::string part;
+  const std::string rest = dos_name.substr(3) + "\\";
+  for (char c : rest) {
+    if (c != '\\' && c != '/') {
+      part += c;
+      continue;
+    }
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!part.empty() && part != ".") {
+      components.push_back(part);
+    }
+    part.clear();
+  }
+  std::string path = drive_c_root();
+  for (const std::string& component : components) path += "/" + find_component(path, component);
+  return path;
+}
+
+bool current_directory_below_root(std::string& relative) {
+  relative.clear();
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return false;
+  const std::string root = real_path(drive_c_root());
+  if (root.empty()) return false;
+  const std::string here = cwd;
+  const std::string prefix = root == "/" ? root : root + "/";
+  if (here == root || here.compare(0, prefix.size(), prefix) != 0) return true;
+  relative = here.substr(prefix.size());
+  for (char& c : relative)
+    if (c == '/') c = '\\';
+  return true;
+}

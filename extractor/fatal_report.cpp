@@ -1,0 +1,45 @@
+#include "extractor/fatal_report.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "extractor/console.h"
+
+namespace {
+
+constexpr int EXIT_BREAK = 130;
+
+[[noreturn]] void return_to_system(int status) {
+  if (console_both_terminals()) {
+    console_line_end();
+    console_write("Hit any key to return to system");
+    fflush(stdout);
+    usleep(300000);  // a short pause, so a key already on its way is not taken
+    console_discard_input();
+    console_wait_key();
+    console_line_end();
+  }
+  console_finish();
+  exit(status);
+}
+
+}  // namespace
+
+void fatal_report(const char* message) {
+  console_line_end();
+  console_write(std::string(message) + " in module ICOPIK");
+  console_line_end();
+  return_to_system(1);
+}
+
+void break_report() {
+  console_discard_input();
+  console_write("*Break*");
+  return_to_system(EXIT_BREAK);
+}
+
+void check_break() {
+  if (console_break_pressed()) break_report();
+}

@@ -1,0 +1,123 @@
+#include "extractor/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "extractor/drive_c.h"
+#include "extractor/fatal_report.h"
+
+namespace {
+
+std::vector<RecordFile*> open_files;
+
+bool is_lock_conflict(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == ETXTBSY; }
+bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The byte position of record k, or false when k is below 1 or the position
+// does not fit in 32 bits.
+bool record_position(int32_t k, uint16_t length, off_t& position) {
+  if (k < 1) return false;
+  const uint64_t at = uint64_t(uint32_t(k) - 1u) * length;
+  if (at > 0xFFFFFFFFull) return false;
+  position = static_cast<off_t>(at);
+  return true;
+}
+
+}  // namespace
+
+const char* open_failure_message(int error, bool creating) {
+  if (error == EMFILE || error == ENFILE || (creating && error == ENOSPC)) return "Too many files";
+  if (is_lock_conflict(error)) return "Permission denied";
+  return "Path/File access error";
+}
+
+const char* write_failure_message(int error) {
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return "Disk full";
+  if (is_lock_conflict(error)) return "Permission denied";
+  return "Path/File access error";
+}
+
+const char* read_failure_message(int error) {
+  return is_lock_conflict(error) ? "Permission denied" : "Path/File access error";
+}
+
+void RecordFile::open(const std::string& file_name, uint16_t length) {
+  name = file_name;
+  record_length = length;
+  buffer.assign(length, 0);
+  end_flag = false;
+  const std::string path = host_path(file_name);
+  handle = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (handle < 0 && errno == ENOENT) {
+    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (created < 0 && errno != EEXIST) fatal_report(open_failure_message(errno, true));
+    if (created >= 0) close(created);
+    handle = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  }
+  if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) fatal_report(open_failure_message(errno, false));
+  open_files.push_back(this);
+}
+
+void RecordFile::read_record(int32_t k) {
+  off_t position;
+  if (!record_position(k, record_length, position)) fatal_report("Bad record number");
+  size_t got = 0;
+  while (got < record_length) {
+    const ssize_t n = pread(handle, buffer.data() + got, record_length - got, position + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fatal_report(read_failure_message(errno));
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  memset(buffer.data() + got, 0, record_length - got);
+  end_flag = got < record_length;
+}
+
+void RecordFile::write_record(int32_t k) {
+  off_t position;
+  if (!record_position(k, record_length, position)) fatal_report("Bad record number");
+  size_t put = 0;
+  while (put < record_length) {
+    const ssize_t n = pwrite(handle, buffer.data() + put, record_length - put, position + static_cast<off_t>(put));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fatal_report(write_failure_message(errno));
+    if (n == 0) fatal_report("Disk full");
+    put += static_cast<size_t>(n);
+  }
+}
+
+void close_all() {
+  std::vector<RecordFile*> files;
+  files.swap(open_files);
+  int failure = 0;
+  for (RecordFile* file : files) {
+    if (file->handle >= 0 && close(file->handle) != 0 && failure == 0) failure = errno;
+    file->handle = -1;
+  }
+  if (failure != 0) fatal_report(write_failure_message(failure));
+}
+
+IconNameRecord make_output_name(const IconNameRecord& name) {
+  IconNameRecord out = name;
+  out.bytes[NAME_RECORD_LENGTH - 1] = 0;
+  return out;
+}
+
+void file_exists(const std::string& name_with_zero, int16_t& result) {
+  const std::string name = name_with_zero.substr(0, name_with_zero.find('\0'));
+  result = 0;
+  if (name.find_first_of("*?") != std::string::npos) return;
+  const std::string path = host_path(name);
+  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (handle < 0) return;
+  struct stat info;
+  const bool is_directory = fstat(handle, &info) == 0 && S_ISDIR(info.st_mode);
+  close(handle);
+  if (!is_directory) result = -1;
+}

@@ -1,0 +1,54 @@
+// PrintMaster icon libraries: fixed-length record files, the name and
+// shape records, and the probe that tells whether a file can be opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint16_t NAME_RECORD_LENGTH = 16;
+constexpr uint16_t SHAPE_RECORD_LENGTH = 577;
+
+struct IconNameRecord {
+  uint8_t bytes[NAME_RECORD_LENGTH];
+};
+
+struct IconShapeRecord {
+  uint8_t bytes[SHAPE_RECORD_LENGTH];
+};
+
+// One open file read and written in records of a fixed length; record k
+// lies at byte (k - 1) * length. Every failure but a read past the end ends
+// the program through the fatal report.
+struct RecordFile {
+  std::string name;
+  uint16_t record_length = 0;
+  int handle = -1;
+  std::vector<uint8_t> buffer;
+  bool end_flag = false;
+
+  // Opens for reading and writing, creating a missing file empty; a file the
+  // system refuses is tried for writing only, then for reading only.
+  void open(const std::string& file_name, uint16_t length);
+  // Fills the buffer with record k; bytes the file lacks read as 0.
+  void read_record(int32_t k);
+  bool at_end() const { return end_flag; }
+  // Writes the buffer as record k, growing the file as needed.
+  void write_record(int32_t k);
+};
+
+// Closes every RecordFile that is open.
+void close_all();
+
+// Bytes 1 to 15 of the record, then a zero byte.
+IconNameRecord make_output_name(const IconNameRecord& name);
+
+// Stores -1 in result when the file can be opened for reading, else 0. The
+// name ends in a zero byte. A directory, or a name with "*" or "?", is absent.
+void file_exists(const std::string& name_with_zero, int16_t& result);
+
+// The message of the fatal report for a failed open, read or write.
+const char* open_failure_message(int error, bool creating);
+const char* write_failure_message(int error);
+const char* read_failure_message(int error);
