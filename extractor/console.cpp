@@ -167,7 +167,7 @@ void console_discard_input() {
   if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-void console_wait_key() {
+void console_wait_key(int pause_ms) {
   fflush(stdout);
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
@@ -176,6 +176,9 @@ void console_wait_key() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  // Keys already on their way are not taken for the answer.
+  usleep(static_cast<useconds_t>(pause_ms) * 1000u);
+  console_discard_input();
   unsigned char key;
   while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
   }

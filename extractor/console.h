@@ -37,8 +37,9 @@ bool console_read_line(std::string& line);
 int console_width();
 
 bool console_both_terminals();
-// Waits for one key without echo (Ctrl+C counts as the key).
-void console_wait_key();
+// After a pause and discarding the keys typed meanwhile, waits for one key
+// without echo (Ctrl+C counts as the key).
+void console_wait_key(int pause_ms);
 // Throws away keys typed ahead.
 void console_discard_input();
 

@@ -1,7 +1,5 @@
 #include "extractor/fatal_report.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,15 +8,13 @@
 namespace {
 
 constexpr int EXIT_BREAK = 130;
+constexpr int PAUSE_MS = 300;
 
 [[noreturn]] void return_to_system(int status) {
   if (console_both_terminals()) {
     console_line_end();
     console_write("Hit any key to return to system");
-    fflush(stdout);
-    usleep(300000);  // a short pause, so a key already on its way is not taken
-    console_discard_input();
-    console_wait_key();
+    console_wait_key(PAUSE_MS);
     console_line_end();
   }
   console_finish();

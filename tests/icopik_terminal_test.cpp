@@ -1,0 +1,94 @@
+// The extractor at a terminal: colours, clearing, echo, key waits, Ctrl+C.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "tests/support/icon_library.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+const char CYAN[] = "\x1b[0;96;44m";
+const char YELLOW[] = "\x1b[0;93;44m";
+const char RED[] = "\x1b[0;91;44m";
+const char RESET[] = "\x1b[0m";
+
+class IcopikTerminal : public ::testing::Test {
+ protected:
+  TempDir drive;
+  void SetUp() override {
+    mkdir(drive.file("PM").c_str(), 0755);
+    write_library(drive.file("PM"), "ANIMALS", {"CAT", "DOG"});
+  }
+  std::unique_ptr<PtySession> start(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    std::vector<std::string> argv = {ICOPIK_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("ICOPIK_DRIVE_C=" + drive.path());
+    return std::make_unique<PtySession>(argv, drive.path(), env);
+  }
+};
+
+TEST_F(IcopikTerminal, ColoursAndEcho) {
+  auto session = start({"animals"});
+  ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? ")) << session->output();
+  session->send("2\r");
+  EXPECT_EQ(session->wait_exit(), 0);
+  const std::string& out = session->output();
+  EXPECT_EQ(out.find(std::string(CYAN) + "PrintMaster Icon files"), 0u) << out;
+  EXPECT_NE(out.find(std::string(YELLOW) + "  1 CAT"), std::string::npos) << out;
+  EXPECT_NE(out.find("WHICH ICON NUMBER? 2\r\n"), std::string::npos) << out;  // the terminal's echo
+  EXPECT_NE(out.find(std::string(RED) + "Writing ICOPIK.sdr"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 4), RESET);
+  EXPECT_EQ(out.find("Hit any key"), std::string::npos);
+}
+
+TEST_F(IcopikTerminal, NoColorMeansNoEscapeSequence) {
+  auto session = start({"animals"}, {"NO_COLOR=1"});
+  ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
+  session->send("1\r");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_EQ(session->output().find('\x1b'), std::string::npos) << session->output();
+}
+
+TEST_F(IcopikTerminal, NotFoundClearsTheScreen) {
+  auto session = start({"zoo"});
+  ASSERT_TRUE(session->wait_for("WHICH FILE NAME (W/OUT EXTENSION)? ")) << session->output();
+  EXPECT_NE(session->output().find(std::string(YELLOW) + "\x1b[2J\x1b[H" + RED + "File c:\\PM\\ZOO Does NOT EXIST\r\n" +
+                                   YELLOW + "C:\\\r\n"),
+            std::string::npos) << session->output();
+  session->send("animals\r");
+  ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
+  session->send("1\r");
+  EXPECT_EQ(session->wait_exit(), 0);
+}
+
+TEST_F(IcopikTerminal, FatalReportWaitsForAKey) {
+  auto session = start({"animals"});
+  ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
+  session->send("0\r");
+  ASSERT_TRUE(session->wait_for("Bad record number in module ICOPIK\r\n\r\nHit any key to return to system"))
+      << session->output();
+  usleep(600000);  // keys typed during the pause are thrown away
+  session->send("\x1b[A");  // a cursor key is one key
+  EXPECT_EQ(session->wait_exit(), 1);
+  EXPECT_EQ(session->output().substr(session->output().size() - 4), RESET);
+  EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));
+}
+
+TEST_F(IcopikTerminal, CtrlCAtAPromptIsABreak) {
+  auto session = start({});
+  ASSERT_TRUE(session->wait_for("WHICH FILE NAME (W/OUT EXTENSION)? "));
+  session->send("half typed");
+  session->interrupt();
+  ASSERT_TRUE(session->wait_for("*Break*\r\nHit any key to return to system")) << session->output();
+  usleep(600000);
+  session->interrupt();  // Ctrl+C counts as the key
+  EXPECT_EQ(session->wait_exit(), 130);
+  EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));
+}
+
+}  // namespace

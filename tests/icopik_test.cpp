@@ -1,0 +1,231 @@
+// The extractor's dialogue through pipes: exact screens, answers, records
+// and the ways it ends.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "tests/support/icon_library.h"
+#include "tests/support/run_process.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+const char NOTICE[] = "PrintMaster Icon files (.SDR and SHP) must be in subdirectory C:\\PM\n";
+const char ICON_PROMPT[] = "WHICH ICON NUMBER? ";
+const char FILE_PROMPT[] = "WHICH FILE NAME (W/OUT EXTENSION)? ";
+const char WRITING[] = "Writing ICOPIK.sdr and ICOPIK.shp containing ";
+
+class Icopik : public ::testing::Test {
+ protected:
+  TempDir drive;  // plays drive C:, and is the current directory
+  void SetUp() override { mkdir(drive.file("PM").c_str(), 0755); }
+
+  ProcessResult run(const std::vector<std::string>& args, const std::string& input, bool close_input = false) {
+    std::vector<std::string> argv = {ICOPIK_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.directory = drive.path();
+    options.input = input;
+    options.close_input = close_input;
+    options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
+    options.timeout_seconds = 20;
+    ProcessResult r = run_process(argv, options);
+    EXPECT_FALSE(r.timed_out);
+    return r;
+  }
+  void library(const std::string& base, const std::vector<std::string>& names) {
+    write_library(drive.file("PM"), base, names);
+  }
+};
+
+// A listing entry as shown: number field, blank, the 16 bytes (zeros as blanks).
+std::string entry(int k, const std::string& name) {
+  std::string number = "   " + std::string(" ") + std::to_string(k);
+  std::string shown = name;
+  shown.resize(16, ' ');
+  return number.substr(number.size() - 3) + " " + shown;
+}
+
+TEST_F(Icopik, FourNamesMakeOneFullLineThenAnEmptyLine) {
+  library("ANIMALS", {"CAT", "DOG", "ABCDEFGHIJKLMNOP", "BIRD"});
+  ProcessResult r = run({"animals"}, "2\n");
+  EXPECT_EQ(r.exit_status, 0) << r.out;
+  const std::string line = entry(1, "CAT") + entry(2, "DOG") + entry(3, "ABCDEFGHIJKLMNOP") + entry(4, "BIRD");
+  ASSERT_EQ(line.size(), 80u);
+  EXPECT_EQ(r.out, std::string(NOTICE) + line + "\n\n" + ICON_PROMPT + WRITING + "DOG             \n");
+  EXPECT_EQ(read_file(drive.file("icopik.SDR")), name_record("DOG"));
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(2));
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(Icopik, FiveNamesAndTheSixteenLetterName) {
+  library("ANIMALS", {"CAT", "DOG", "ABCDEFGHIJKLMNOP", "BIRD", "FISH"});
+  ProcessResult r = run({"  animals"}, "3\n");
+  EXPECT_EQ(r.exit_status, 0);
+  const std::string line = entry(1, "CAT") + entry(2, "DOG") + entry(3, "ABCDEFGHIJKLMNOP") + entry(4, "BIRD");
+  EXPECT_EQ(r.out, std::string(NOTICE) + line + "\n" + entry(5, "FISH") + "\n" + ICON_PROMPT + WRITING +
+                       "ABCDEFGHIJKLMNOP\n");
+  EXPECT_EQ(read_file(drive.file("icopik.SDR")), concat({name_record("ABCDEFGHIJKLMNO"), Bytes()}));
+}
+
+TEST_F(Icopik, ThousandthNameShowsThreeDigits) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 1001; ++i) names.push_back("N" + std::to_string(i));
+  library("BIG", names);
+  ProcessResult r = run({"big"}, "1000\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find(entry(999, "N999") + "000 N1000           \n" + "001 N1001           \n" + ICON_PROMPT),
+            std::string::npos);
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(1000));
+}
+
+TEST_F(Icopik, IconAnswers) {
+  library("ANIMALS", {"ONE", "TWO", "THREE", "FOUR"});
+  const struct { const char* answer; int icon; } cases[] = {
+      {"2.5", 2}, {"3.5", 4}, {" 1 ", 1}, {"5.", 5}, {"1e0", 1}, {"4.4", 4},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run({"animals"}, std::string(c.answer) + "\n");
+    EXPECT_EQ(r.exit_status, 0) << c.answer;
+    const Bytes expected_shape = c.icon <= 4 ? shape_record(c.icon) : Bytes(577, 0);
+    EXPECT_EQ(read_file(drive.file("icopik.SHP")), expected_shape) << c.answer;
+  }
+}
+
+TEST_F(Icopik, BadRecordNumbersEndTheRunBeforeTheOutputOpens) {
+  library("ANIMALS", {"ONE"});
+  for (const char* answer : {"0", "-1", "", ".5", "-0", "1e40", "-1e40", "4294967296"}) {
+    ProcessResult r = run({"animals"}, std::string(answer) + "\n");
+    EXPECT_EQ(r.exit_status, 1) << answer;
+    EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nBad record number in module ICOPIK\n"), std::string::npos)
+        << answer << ": " << r.out;
+    EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR"))) << answer;
+  }
+}
+
+TEST_F(Icopik, RedoFromStart) {
+  library("ANIMALS", {"ONE"});
+  library("A,B", {"COMMA"});
+  ProcessResult r = run({"animals"}, "1,2\nx\n1\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nRedo from start\n" + ICON_PROMPT + "\nRedo from start\n" +
+                       ICON_PROMPT + WRITING),
+            std::string::npos) << r.out;
+  r = run({}, "A,B\n\"A,B\"\n1\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find(std::string(FILE_PROMPT) + "\nRedo from start\n" + FILE_PROMPT + entry(1, "COMMA")),
+            std::string::npos) << r.out;
+}
+
+TEST_F(Icopik, AskingForTheLibrary) {
+  library("ANIMALS", {"ONE"});
+  write_file(drive.file("PM/zoo.sdr.bak"), Bytes());
+  mkdir(drive.file("PM/OLD.SDR").c_str(), 0755);
+  write_file(drive.file("PM/.HIDDEN.SDR"), Bytes());
+  ProcessResult r = run({}, "zoo\nanimals\n1\n");
+  EXPECT_EQ(r.exit_status, 0) << r.out;
+  const std::string listing = "C:\\\nANIMALS .SDR      OLD     .SDR<DIR> \n";
+  const std::regex free_line(" [0-9]+ Bytes free\n");
+  std::string out = std::regex_replace(r.out, free_line, " N Bytes free\n");
+  EXPECT_EQ(out, std::string(NOTICE) + listing + " N Bytes free\n" + FILE_PROMPT +
+                     "File c:\\PM\\zoo Does NOT EXIST\n" + listing + " N Bytes free\n" + FILE_PROMPT +
+                     entry(1, "ONE") + "\n" + ICON_PROMPT + WRITING + "ONE             \n");
+}
+
+TEST_F(Icopik, NotFoundNamesAreShownAsTyped) {
+  library("ANIMALS", {"ONE"});
+  ProcessResult r = run({"animals.sdr"}, "\n");
+  EXPECT_NE(r.out.find("File c:\\PM\\ANIMALS.SDR Does NOT EXIST\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(std::string(FILE_PROMPT) + "File c:\\PM\\ Does NOT EXIST\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("\nInput past end of file in module ICOPIK\n"), std::string::npos);
+}
+
+TEST_F(Icopik, IconPastTheEndWritesZeroRecords) {
+  library("ANIMALS", {"ONE", "TWO"});
+  ProcessResult r = run({"animals"}, "9\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find(std::string(WRITING) + std::string(16, ' ') + "\n"), std::string::npos);
+  EXPECT_EQ(read_file(drive.file("icopik.SDR")), Bytes(16, 0));
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), Bytes(577, 0));
+}
+
+TEST_F(Icopik, ExistingOutputKeepsItsOtherRecords) {
+  library("ANIMALS", {"ONE", "TWO"});
+  write_file(drive.file("icopik.SHP"), Bytes(3 * 577, 0xEE));
+  ProcessResult r = run({"animals"}, "2\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), concat({shape_record(2), Bytes(2 * 577, 0xEE)}));
+}
+
+TEST_F(Icopik, MissingNameFileIsCreatedEmpty) {
+  write_file(drive.file("PM/LONE.SHP"), shape_record(1));
+  ProcessResult r = run({"lone"}, "1\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out, std::string(NOTICE) + "\n" + ICON_PROMPT + WRITING + std::string(16, ' ') + "\n");
+  EXPECT_TRUE(file_exists_at(drive.file("PM/LONE.SDR")));
+  EXPECT_EQ(read_file(drive.file("PM/LONE.SDR")).size(), 0u);
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(1));
+}
+
+TEST_F(Icopik, WaysItEnds) {
+  ProcessResult r = run({}, "");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.out, std::string(NOTICE) + "C:\\\n\nFile not found in module ICOPIK\n");
+  library("ANIMALS", {"ONE"});
+  r = run({"animals"}, "");
+  EXPECT_EQ(r.exit_status, 1);
+  const std::string ending = std::string(ICON_PROMPT) + "\nInput past end of file in module ICOPIK\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - ending.size()), ending);
+  r = run({"animals"}, "", true);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("Input past end of file"), std::string::npos);
+  r = run({"animals"}, "1");  // a last line without a line end is still an answer
+  EXPECT_EQ(r.exit_status, 0);
+  r = run({"animals"}, "1\r\n");  // answers written on DOS
+  EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST_F(Icopik, HostileInputs) {
+  // Name records holding escape sequences never reach the output raw.
+  library("EVIL", {"\x1b[2J\x1b]0;x\x07", "\x9b" "31m"});
+  ProcessResult r = run({"evil"}, "1\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+  EXPECT_NE(r.out.find("\xe2\x86\x90[2J"), std::string::npos);  // ESC as its glyph
+
+  // A name file that is a directory.
+  write_file(drive.file("PM/DIRLIB.SHP"), shape_record(1));
+  mkdir(drive.file("PM/DIRLIB.SDR").c_str(), 0755);
+  r = run({"dirlib"}, "1\n");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("Path/File access error in module ICOPIK"), std::string::npos) << r.out;
+
+  // A 10,000-character answer.
+  r = run({}, std::string(10000, 'x') + "\n");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("Does NOT EXIST"), std::string::npos);
+}
+
+TEST_F(Icopik, NamesNeverLeaveTheDriveRoot) {
+  // A library beside the drive root must not be reachable by climbing.
+  TempDir outer;
+  const std::string inner = outer.file("drive");
+  mkdir(inner.c_str(), 0755);
+  mkdir((inner + "/PM").c_str(), 0755);
+  write_library(outer.path(), "OUTSIDE", {"SECRET"});
+  std::vector<std::string> argv = {ICOPIK_PATH, "..\\..\\OUTSIDE"};
+  ProcessOptions options;
+  options.directory = inner;
+  options.environment = {"ICOPIK_DRIVE_C=" + inner};
+  options.input = "";
+  ProcessResult r = run_process(argv, options);
+  EXPECT_NE(r.out.find("File c:\\PM\\..\\..\\OUTSIDE Does NOT EXIST"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("SECRET"), std::string::npos);
+  EXPECT_EQ(r.exit_status, 1);
+}
+
+}  // namespace

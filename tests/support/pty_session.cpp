@@ -1,0 +1,91 @@
+#include "tests/support/pty_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+long now_ms() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::vector<std::string>& argv, const std::string& directory,
+                       const std::vector<std::string>& environment, int columns) {
+  winsize size = {};
+  size.ws_row = 25;
+  size.ws_col = static_cast<unsigned short>(columns);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ == 0) {
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+    unsetenv("NO_COLOR");
+    for (const std::string& entry : environment) putenv(strdup(entry.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtySession::read_available(int timeout_ms) {
+  pollfd p = {master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return;
+  char buffer[4096];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n > 0) output_.append(buffer, static_cast<size_t>(n));
+}
+
+bool PtySession::wait_for(const std::string& text, int timeout_ms) {
+  const long deadline = now_ms() + timeout_ms;
+  while (output_.find(text) == std::string::npos) {
+    const long left = deadline - now_ms();
+    if (left <= 0) return false;
+    read_available(static_cast<int>(left < 50 ? left : 50));
+  }
+  return true;
+}
+
+void PtySession::send(const std::string& bytes) {
+  ssize_t ignored = write(master_, bytes.data(), bytes.size());
+  (void)ignored;
+}
+
+void PtySession::interrupt() { send("\x03"); }
+
+int PtySession::wait_exit(int timeout_ms) {
+  const long deadline = now_ms() + timeout_ms;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      read_available(20);
+      for (int i = 0; i < 50; ++i) read_available(1);
+      pid_ = -1;
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      return -1;
+    }
+    if (now_ms() > deadline) return -1;
+    read_available(20);
+  }
+}
