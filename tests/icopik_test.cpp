@@ -210,6 +210,16 @@ TEST_F(Icopik, HostileInputs) {
   EXPECT_NE(r.out.find("Does NOT EXIST"), std::string::npos);
 }
 
+TEST_F(Icopik, CurrentDirectoryGoneIsDeviceUnavailable) {
+  library("ANIMALS", {"ONE"});
+  ProcessOptions options;
+  options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
+  options.directory = drive.path();
+  ProcessResult r = run_process({"/bin/sh", "-c", std::string("mkdir gone && cd gone && rmdir ../gone && exec ") + ICOPIK_PATH}, options);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.out, std::string(NOTICE) + "\nDevice unavailable in module ICOPIK\n");
+}
+
 TEST_F(Icopik, NamesNeverLeaveTheDriveRoot) {
   // A library beside the drive root must not be reachable by climbing.
   TempDir outer;
