@@ -17,7 +17,9 @@ Bytes code_stream(const Bytes& gif, size_t& after_terminator) {
     const size_t n = gif[at];
     stream.insert(stream.end(), gif.begin() + static_cast<long>(at + 1), gif.begin() + static_cast<long>(at + 1 + n));
     at += 1 + n;
-    if (at < gif.size() && gif[at] != 0) EXPECT_EQ(n, 255u) << "short sub-block before the last";
+    if (at < gif.size() && gif[at] != 0) {
+      EXPECT_EQ(n, 255u) << "short sub-block before the last";
+    }
   }
   after_terminator = at + 1;
   return stream;

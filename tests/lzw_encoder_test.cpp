@@ -6,6 +6,7 @@
 
 #include "converter/writers/lzw_encoder.h"
 #include "tests/support/lzw_decoder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 // next free code reaches 2^width, and stops adding when the table is full.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/support/test_files.h"
+using Bytes = std::vector<uint8_t>;
 
 struct LzwDecoded {
   std::vector<int> pixels;

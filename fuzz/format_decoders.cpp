@@ -1,0 +1,313 @@
+#include "fuzz/format_decoders.h"
+
+#include "tests/support/lzw_decoder.h"
+
+namespace {
+
+struct Reader {
+  const FileBytes& file;
+  size_t at = 0;
+  bool ok = true;
+  explicit Reader(const FileBytes& f, size_t start = 0) : file(f), at(start) {}
+  bool has(size_t n) const { return ok && at + n <= file.size(); }
+  unsigned u8() {
+    if (!has(1)) return ok = false, 0u;
+    return file[at++];
+  }
+  unsigned le16() { unsigned lo = u8(); return lo | u8() << 8; }
+  unsigned be16() { unsigned hi = u8(); return hi << 8 | u8(); }
+  unsigned long le32() { unsigned long lo = le16(); return lo | static_cast<unsigned long>(le16()) << 16; }
+};
+
+size_t row_length_of(int width) { return (static_cast<size_t>(width) + 7) / 8; }
+
+// Makes 1 black if `one_is_white`, then clears the pixels beyond the width.
+void finish_rows(DecodedPicture& p, bool one_is_white) {
+  const size_t length = row_length_of(p.width);
+  if (length == 0) return;
+  const uint8_t mask = static_cast<uint8_t>(0xFF << (8 * length - static_cast<size_t>(p.width)));
+  for (size_t y = 0; y < static_cast<size_t>(p.height); ++y) {
+    uint8_t* row = p.rows.data() + y * length;
+    if (one_is_white)
+      for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(~row[i]);
+    row[length - 1] = static_cast<uint8_t>(row[length - 1] & mask);
+  }
+}
+
+DecodedPicture failed(const char* why) {
+  DecodedPicture p;
+  p.error = why;
+  return p;
+}
+
+}  // namespace
+
+bool wpg_decode_row(const FileBytes& packets, size_t row_length, FileBytes& row) {
+  row.clear();
+  Reader r(packets);
+  while (r.ok && r.at < packets.size()) {
+    const unsigned op = r.u8();
+    size_t count;
+    unsigned value = 0;
+    bool literal = false;
+    if (op == 0x00) return false;  // a repeat is not part of a row
+    if (op < 0x80) {
+      count = op;
+      literal = true;
+    } else if (op == 0x80) {
+      count = r.u8();
+      value = 0xFF;
+      if (count < 2) return false;  // the writer never codes a run of one
+    } else {
+      count = op & 0x7F;
+      value = r.u8();
+      if (count < 2 || value == 0xFF) return false;
+    }
+    if (!r.ok || row.size() + count > row_length) return false;
+    for (size_t i = 0; i < count; ++i) row.push_back(static_cast<uint8_t>(literal ? r.u8() : value));
+  }
+  return r.ok && row.size() == row_length;
+}
+
+DecodedPicture decode_wpg(const FileBytes& f) {
+  static const uint8_t prefix[16] = {0xFF, 'W', 'P', 'C', 16, 0, 0, 0, 1, 0x16, 1, 0, 0, 0, 0, 0};
+  if (f.size() < 42) return failed("too short");
+  for (int i = 0; i < 16; ++i)
+    if (f[static_cast<size_t>(i)] != prefix[i]) return failed("bad prefix");
+  Reader r(f, 16);
+  if (r.u8() != 0x0F || r.u8() != 6 || r.u8() != 1 || r.u8() != 0) return failed("bad start record");
+  r.le16();
+  r.le16();
+  if (r.u8() != 0x0B || r.u8() != 0xFF) return failed("bad bitmap head");
+  const unsigned high = r.le16(), low = r.le16();
+  if (!(high & 0x8000)) return failed("bitmap head not long");
+  const size_t length = (static_cast<size_t>(high & 0x7FFF) << 16) | low;
+  if (30 + length + 2 != f.size() || f[f.size() - 2] != 0x10 || f[f.size() - 1] != 0) return failed("bad record lengths");
+  DecodedPicture p;
+  p.width = static_cast<int>(r.le16());
+  p.height = static_cast<int>(r.le16());
+  if (r.le16() != 1) return failed("not 1 bit");
+  r.le16();
+  r.le16();
+  const size_t row_length = row_length_of(p.width), end = 30 + length;
+  FileBytes current, previous;
+  int rows = 0;
+  while (r.ok && r.at < end) {
+    const unsigned op = r.u8();
+    if (op == 0x00) {
+      const unsigned n = r.u8();
+      if (!current.empty() || rows == 0 || n == 0) return failed("misplaced repeat");
+      for (unsigned i = 0; i < n; ++i, ++rows) p.rows.insert(p.rows.end(), previous.begin(), previous.end());
+      continue;
+    }
+    // Collect this packet, then let the row decoder judge it.
+    const size_t start = r.at - 1;
+    if (op < 0x80) r.at += op; else r.at += 1;
+    if (r.at > end) return failed("packet past the record");
+    FileBytes packet(f.begin() + static_cast<long>(start), f.begin() + static_cast<long>(r.at));
+    FileBytes bytes;
+    const size_t count = op < 0x80 ? op : (op == 0x80 ? f[start + 1] : (op & 0x7Fu));
+    if (!wpg_decode_row(packet, count, bytes) || current.size() + count > row_length) return failed("bad packet");
+    current.insert(current.end(), bytes.begin(), bytes.end());
+    if (current.size() == row_length) {
+      p.rows.insert(p.rows.end(), current.begin(), current.end());
+      previous.swap(current);
+      current.clear();
+      ++rows;
+    }
+  }
+  if (!current.empty() || rows != p.height) return failed("wrong row count");
+  finish_rows(p, true);
+  return p;
+}
+
+DecodedPicture decode_tiff(const FileBytes& f) {
+  Reader r(f);
+  if (r.u8() != 'I' || r.u8() != 'I' || r.le16() != 42 || r.le32() != 8 || r.le16() != 10) return failed("bad header");
+  unsigned long width = 0, height = 0, strip = 0, count = 0, photometric = 9, compression = 9;
+  unsigned long xres = 0, yres = 0, rows_per_strip = 0;
+  for (int i = 0; i < 10; ++i) {
+    const unsigned tag = r.le16(), type = r.le16();
+    if (r.le32() != 1) return failed("count not 1");
+    unsigned long value = type == 3 ? r.le16() : r.le32();
+    if (type == 3) r.le16();
+    switch (tag) {
+      case 256: width = value; break;
+      case 257: height = value; break;
+      case 259: compression = value; break;
+      case 262: photometric = value; break;
+      case 273: strip = value; break;
+      case 278: rows_per_strip = value; break;
+      case 279: count = value; break;
+      case 282: xres = value; break;
+      case 283: yres = value; break;
+      default: break;
+    }
+  }
+  if (!r.ok || r.le32() != 0) return failed("bad directory");
+  const size_t row_length = row_length_of(static_cast<int>(width));
+  if (compression != 1 || photometric != 0 || strip != 134 || count != height * row_length || rows_per_strip != height)
+    return failed("bad fields");
+  if (xres != 134 + count || yres != 142 + count || f.size() != 150 + count) return failed("bad layout");
+  DecodedPicture p;
+  p.width = static_cast<int>(width);
+  p.height = static_cast<int>(height);
+  p.rows.assign(f.begin() + 134, f.begin() + static_cast<long>(134 + count));
+  finish_rows(p, false);
+  return p;
+}
+
+DecodedPicture decode_manuscript(const FileBytes& f, int width) {
+  Reader r(f);
+  const unsigned letter = r.u8();
+  r.le16();
+  r.le16();
+  DecodedPicture p;
+  p.width = width;
+  p.height = static_cast<int>(r.le16());
+  const size_t row_length = r.le16();
+  if (!r.ok || row_length != row_length_of(width)) return failed("bad header");
+  for (int y = 0; y < p.height; ++y) {
+    if (letter == 'B') {
+      if (!r.has(row_length)) return failed("short row");
+      p.rows.insert(p.rows.end(), f.begin() + static_cast<long>(r.at), f.begin() + static_cast<long>(r.at + row_length));
+      r.at += row_length;
+      continue;
+    }
+    if (letter != 'R') return failed("bad letter");
+    FileBytes row(row_length, 0);
+    size_t x = 0;
+    while (x < 8 * row_length) {
+      const unsigned run = r.u8();
+      if (!r.ok) return failed("short row");
+      const size_t n = (run & 0x7F) == 0 ? 128 : (run & 0x7F);
+      if (x + n > 8 * row_length) return failed("run crosses the row end");
+      if (run & 0x80)
+        for (size_t i = x; i < x + n; ++i) row[i / 8] = static_cast<uint8_t>(row[i / 8] | (0x80 >> (i % 8)));
+      x += n;
+    }
+    p.rows.insert(p.rows.end(), row.begin(), row.end());
+  }
+  if (r.at != f.size()) return failed("bytes after the rows");
+  finish_rows(p, false);
+  return p;
+}
+
+DecodedPicture decode_img(const FileBytes& f) {
+  Reader r(f);
+  if (r.be16() != 1 || r.be16() != 8 || r.be16() != 1 || r.be16() != 2) return failed("bad header");
+  r.be16();
+  r.be16();
+  DecodedPicture p;
+  p.width = static_cast<int>(r.be16());
+  p.height = static_cast<int>(r.be16());
+  const size_t row_length = row_length_of(p.width);
+  for (int y = 0; y < p.height; ++y) {
+    size_t got = 0;
+    while (got < row_length) {
+      if (r.u8() != 0x80) return failed("not a bit string");
+      const size_t n = r.u8();
+      if (!r.has(n) || n == 0 || got + n > row_length) return failed("bad item");
+      p.rows.insert(p.rows.end(), f.begin() + static_cast<long>(r.at), f.begin() + static_cast<long>(r.at + n));
+      r.at += n;
+      got += n;
+    }
+  }
+  if (r.at != f.size()) return failed("bytes after the rows");
+  finish_rows(p, false);
+  return p;
+}
+
+bool lzw_decode_stream(const FileBytes& stream, int min_code_size, std::vector<int>& pixels) {
+  LzwDecoded decoded = lzw_decode(stream, min_code_size);
+  pixels = decoded.pixels;
+  return decoded.error.empty() && decoded.ended;
+}
+
+DecodedPicture decode_gif(const FileBytes& f) {
+  static const uint8_t head[6] = {'G', 'I', 'F', '8', '7', 'a'};
+  if (f.size() < 32) return failed("too short");
+  for (int i = 0; i < 6; ++i)
+    if (f[static_cast<size_t>(i)] != head[i]) return failed("bad signature");
+  Reader r(f, 6);
+  DecodedPicture p;
+  p.width = static_cast<int>(r.le16());
+  p.height = static_cast<int>(r.le16());
+  if (r.u8() != 0x80 || r.u8() != 0 || r.u8() != 0) return failed("bad screen");
+  for (unsigned expected : {0u, 0u, 0u, 255u, 255u, 255u})
+    if (r.u8() != expected) return failed("bad colours");
+  if (r.u8() != 0x2C || r.le16() != 0 || r.le16() != 0 || r.le16() != static_cast<unsigned>(p.width) ||
+      r.le16() != static_cast<unsigned>(p.height) || r.u8() != 0 || r.u8() != 2)
+    return failed("bad image descriptor");
+  FileBytes stream;
+  for (;;) {
+    const size_t n = r.u8();
+    if (!r.ok) return failed("no terminator");
+    if (n == 0) break;
+    if (!r.has(n)) return failed("short sub-block");
+    stream.insert(stream.end(), f.begin() + static_cast<long>(r.at), f.begin() + static_cast<long>(r.at + n));
+    r.at += n;
+    if (n != 255 && r.has(1) && f[r.at] != 0) return failed("short sub-block before the last");
+  }
+  if (r.u8() != 0x3B || r.at != f.size()) return failed("bad trailer");
+  std::vector<int> pixels;
+  if (!stream.empty() && !lzw_decode_stream(stream, 2, pixels)) return failed("bad code stream");
+  if (pixels.size() != static_cast<size_t>(p.width) * static_cast<size_t>(p.height)) return failed("wrong pixel count");
+  const size_t row_length = row_length_of(p.width);
+  p.rows.assign(row_length * static_cast<size_t>(p.height), 0);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const size_t y = i / static_cast<size_t>(p.width), x = i % static_cast<size_t>(p.width);
+    if (pixels[i] > 1) return failed("pixel beyond the colour table");
+    if (pixels[i] == 0) p.rows[y * row_length + x / 8] = static_cast<uint8_t>(p.rows[y * row_length + x / 8] | (0x80 >> (x % 8)));
+  }
+  return p;
+}
+
+bool pcx_decode_row(const FileBytes& packets, size_t row_length, FileBytes& row) {
+  row.clear();
+  Reader r(packets);
+  while (r.ok && r.at < packets.size()) {
+    const unsigned c = r.u8();
+    if ((c & 0xC0) == 0xC0) {
+      const size_t n = c & 0x3F;
+      const unsigned v = r.u8();
+      if (!r.ok || n == 0 || row.size() + n > row_length) return false;
+      row.insert(row.end(), n, static_cast<uint8_t>(v));
+    } else {
+      if (row.size() + 1 > row_length) return false;
+      row.push_back(static_cast<uint8_t>(c));
+    }
+  }
+  return r.ok && row.size() == row_length;
+}
+
+DecodedPicture decode_pcx(const FileBytes& f) {
+  if (f.size() < 128) return failed("too short");
+  Reader r(f);
+  if (r.u8() != 0x0A || r.u8() != 5 || r.u8() != 1 || r.u8() != 1 || r.le16() != 0 || r.le16() != 0) return failed("bad header");
+  DecodedPicture p;
+  p.width = static_cast<int>((r.le16() + 1) & 0xFFFF);
+  p.height = static_cast<int>((r.le16() + 1) & 0xFFFF);
+  const size_t row_length = row_length_of(p.width);
+  if (f[65] != 1 || (f[66] | f[67] << 8) != static_cast<int>(row_length)) return failed("bad planes or line length");
+  r.at = 128;
+  for (int y = 0; y < p.height; ++y) {
+    size_t got = 0;
+    while (got < row_length) {
+      const unsigned c = r.u8();
+      if (!r.ok) return failed("short row");
+      size_t n = 1;
+      unsigned v = c;
+      if ((c & 0xC0) == 0xC0) {
+        n = c & 0x3F;
+        v = r.u8();
+      }
+      if (!r.ok || n == 0 || got + n > row_length) return failed("run crosses the row end");
+      p.rows.insert(p.rows.end(), n, static_cast<uint8_t>(v));
+      got += n;
+    }
+  }
+  if (r.at != f.size()) return failed("bytes after the rows");
+  finish_rows(p, true);
+  return p;
+}

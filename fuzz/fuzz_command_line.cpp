@@ -1,0 +1,58 @@
+// Bytes split into arguments at zero bytes through the argument parser and
+// the name rules: names stay within their bounds and always end up with an
+// extension, and the format always follows the output extension.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "converter/command_line.h"
+
+namespace {
+
+bool is_known_switch(const std::string& argument) {
+  if (argument.empty() || (argument[0] != '-' && argument[0] != '/')) return true;
+  if (argument.size() < 2) return false;
+  const char c = argument[1];
+  return c == 'x' || c == 'X' || c == 'y' || c == 'Y' || c == 'v' || c == 'V' || c == 'f' || c == 'F';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> arguments = {"pubcvt"};
+  std::string current;
+  for (size_t i = 0; i < size && arguments.size() < 16; ++i) {
+    if (data[i] == 0) {
+      arguments.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  if (arguments.size() < 16) arguments.push_back(current);
+  std::vector<const char*> argv;
+  for (const std::string& a : arguments) {
+    if (!is_known_switch(a)) return 0;  // an unknown switch ends the program, as it should
+    argv.push_back(a.c_str());
+  }
+  ConversionJob job;
+  parse_arguments(static_cast<int>(argv.size()), argv.data(), job);
+  if (job.input_name.size() > NAME_LIMIT || job.output_name.size() > NAME_LIMIT + 4) abort();
+  if (job.names_seen > 0 && name_extension(job.input_name).empty()) abort();
+  if (job.names_seen > 0 && name_extension(job.output_name).empty()) abort();
+  const std::string extension = name_extension(job.output_name);
+  const char* expected = "wpg";
+  switch (job.format) {
+    case FORMAT_TIFF: expected = "tif"; break;
+    case FORMAT_BIT: expected = "bit"; break;
+    case FORMAT_RLE: expected = "rle"; break;
+    case FORMAT_IMG: expected = "img"; break;
+    case FORMAT_GIF: expected = "gif"; break;
+    case FORMAT_PCX: expected = "pcx"; break;
+    default: if (extension == "tif" || extension == "bit" || extension == "rle" || extension == "img" ||
+                 extension == "gif" || extension == "pcx") abort();
+  }
+  if (job.format != FORMAT_WPG && extension != expected) abort();
+  return 0;
+}
