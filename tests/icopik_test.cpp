@@ -210,6 +210,43 @@ TEST_F(Icopik, HostileInputs) {
   EXPECT_NE(r.out.find("Does NOT EXIST"), std::string::npos);
 }
 
+// Runs icopik as the unprivileged user "nobody", for whom permission bits
+// hold (the tests may run as root, who passes them all).
+ProcessResult run_as_nobody(const std::string& directory, const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", ICOPIK_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProcessOptions options;
+  options.directory = directory;
+  options.input = input;
+  options.environment = {"ICOPIK_DRIVE_C=" + directory};
+  return run_process(argv, options);
+}
+
+TEST_F(Icopik, ReadOnlyAndUnreadableFiles) {
+  library("ANIMALS", {"CAT", "DOG"});
+  library("SECRET", {"HIDDEN"});
+  chmod(drive.path().c_str(), 0777);
+  chmod(drive.file("PM/ANIMALS.SDR").c_str(), 0444);
+  chmod(drive.file("PM/ANIMALS.SHP").c_str(), 0444);
+  chmod(drive.file("PM/SECRET.SHP").c_str(), 0000);
+  // A read-only library opens for reading.
+  ProcessResult r = run_as_nobody(drive.path(), {"animals"}, "2\n");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(2));
+  // An unreadable shape file counts as absent.
+  r = run_as_nobody(drive.path(), {"secret"}, "");
+  EXPECT_NE(r.out.find("File c:\\PM\\SECRET Does NOT EXIST"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_status, 1);
+  // A read-only output opens for reading only, and its write is refused.
+  run_shell("rm -f '" + drive.file("icopik.SDR") + "' '" + drive.file("icopik.SHP") + "'");
+  write_file(drive.file("icopik.SDR"), Bytes(16, 'x'));
+  chmod(drive.file("icopik.SDR").c_str(), 0444);
+  r = run_as_nobody(drive.path(), {"animals"}, "1\n");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("\nPath/File access error in module ICOPIK\n"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(drive.file("icopik.SDR")), Bytes(16, 'x'));
+}
+
 TEST_F(Icopik, CurrentDirectoryGoneIsDeviceUnavailable) {
   library("ANIMALS", {"ONE"});
   ProcessOptions options;

@@ -1,0 +1,116 @@
+// A disk that fills at every offset: pubcvt and icopik, with their output
+// limited to n bytes (RLIMIT_FSIZE, so the write at n fails with EFBIG),
+// must fail cleanly every time, keeping exactly the first n good bytes.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "tests/support/icon_library.h"
+#include "tests/support/pubcvt_runner.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+struct FormatCase {
+  const char* extension;
+  const char* name;  // as in the stage messages
+};
+
+const FormatCase FORMATS[] = {
+    {"wpg", "WPG"}, {"tif", "TIFF"}, {"bit", "BIT/RLE"}, {"rle", "BIT/RLE"},
+    {"img", "GEM IMG"}, {"gif", "GIF"}, {"pcx", "PCX"},
+};
+
+// Every offset near the start, around each 8192-byte buffer boundary and
+// at the end, and an even spread between.
+std::set<size_t> offsets_to_try(size_t size) {
+  std::set<size_t> offsets;
+  for (size_t n = 0; n <= 200 && n <= size; ++n) offsets.insert(n);
+  for (size_t m = 8192; m < size + 8192; m += 8192)
+    for (size_t n = m > 3 ? m - 3 : 0; n <= m + 3 && n <= size; ++n) offsets.insert(n);
+  for (size_t i = 0; i <= 80; ++i) offsets.insert(size * i / 80);
+  for (size_t n = size > 3 ? size - 3 : 0; n <= size; ++n) offsets.insert(n);
+  return offsets;
+}
+
+void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.extension; }
+
+class WriteFailure : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
+  const FormatCase format = GetParam();
+  TempDir dir;
+  write_file(dir.file("SMALL.art"), make_art(shapes_picture(203, 150)));
+  write_file(dir.file("LARGE.art"), make_art(random_picture(611, 301, 3)));
+  const std::regex message(std::string("Error #27: Can't write ") + format.name +
+                           " (header|image|trailer): OUT\\." + format.extension + "\n");
+  size_t tried = 0;
+  for (const char* picture : {"SMALL", "LARGE"}) {
+    const std::string out = std::string("OUT.") + format.extension;
+    ProcessResult good_run = run_pubcvt(dir.path(), {picture, out});
+    ASSERT_EQ(good_run.exit_status, 0) << good_run.err;
+    const Bytes good = read_file(dir.file(out));
+    int last_stage = 0;
+    for (size_t n : offsets_to_try(good.size())) {
+      ProcessResult r = run_pubcvt(dir.path(), {picture, out}, static_cast<long>(n));
+      const Bytes written = read_file(dir.file(out));
+      ++tried;
+      if (n == good.size()) {
+        EXPECT_EQ(r.exit_status, 0) << picture << " n=" << n << " " << r.err;
+        EXPECT_EQ(written, good);
+        continue;
+      }
+      std::smatch match;
+      ASSERT_EQ(r.exit_status, 1) << picture << " n=" << n;
+      ASSERT_TRUE(std::regex_match(r.err, match, message)) << picture << " n=" << n << ": " << r.err;
+      ASSERT_EQ(written.size(), n) << picture;
+      Bytes expected(good.begin(), good.begin() + static_cast<long>(n));
+      if (std::string(format.extension) == "wpg") {
+        // The bitmap's length is patched in only after its rows are out: a
+        // failure before that leaves the placeholder length 10 in its head.
+        const Bytes placeholder = hex("00 80 0A 00");
+        for (size_t i = 26; i < 30 && i < n; ++i)
+          if (written[i] == placeholder[i - 26]) expected[i] = placeholder[i - 26];
+      }
+      ASSERT_EQ(to_hex(written), to_hex(expected)) << picture << " n=" << n;
+      const int stage = match[1] == "header" ? 0 : match[1] == "image" ? 1 : 2;
+      EXPECT_GE(stage, last_stage) << picture << " n=" << n << ": a later limit failed an earlier stage";
+      last_stage = stage;
+    }
+  }
+  RecordProperty("offsets_tried", static_cast<int>(tried));
+  printf("%s: %zu output limits tried: each below the full length failed cleanly\n", format.extension, tried);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, WriteFailure, ::testing::ValuesIn(FORMATS),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.extension); });
+
+TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
+  TempDir drive;
+  run_shell("mkdir -p '" + drive.file("PM") + "'");
+  write_library(drive.file("PM"), "ANIMALS", {"CAT", "DOG"});
+  for (size_t n = 0; n <= 577; ++n) {
+    run_shell("rm -f '" + drive.file("icopik.SDR") + "' '" + drive.file("icopik.SHP") + "'");
+    ProcessOptions options;
+    options.directory = drive.path();
+    options.input = "2\n";
+    options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
+    options.file_size_limit = static_cast<long>(n);
+    ProcessResult r = run_process({ICOPIK_PATH, "animals"}, options);
+    const Bytes sdr = read_file(drive.file("icopik.SDR")), shp = read_file(drive.file("icopik.SHP"));
+    if (n == 577) {
+      EXPECT_EQ(r.exit_status, 0);
+      EXPECT_EQ(shp, shape_record(2));
+      continue;
+    }
+    ASSERT_EQ(r.exit_status, 1) << n;
+    ASSERT_NE(r.out.find("\nDisk full in module ICOPIK\n"), std::string::npos) << n << ": " << r.out;
+    const Bytes name = name_record("DOG");
+    ASSERT_EQ(sdr, Bytes(name.begin(), name.begin() + static_cast<long>(std::min<size_t>(n, 16)))) << n;
+    const Bytes shape = shape_record(2);
+    ASSERT_EQ(shp, n < 16 ? Bytes() : Bytes(shape.begin(), shape.begin() + static_cast<long>(n))) << n;
+  }
+}
+
+}  // namespace
