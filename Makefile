@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan fuzz demo clean deps
+.PHONY: all test test-asan fuzz bench bench-ir demo clean deps
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -30,6 +30,15 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZING=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash tools/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# pubcvt against its peers and a plain copy (ROUNDS runs each, BATCH_FILES small files).
+ROUNDS      ?= 5
+BATCH_FILES ?= 2000
+bench: all
+	$(BUILD)/bench $(BUILD)/bench-work $(CURDIR)/$(BUILD)/pubcvt $(ROUNDS) $(BATCH_FILES)
+
+bench-ir: all
+	bash bench/bench_ir.sh $(BUILD)
 
 demo: all
 	bash tools/demo.sh $(BUILD)

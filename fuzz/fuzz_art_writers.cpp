@@ -73,7 +73,7 @@ DecodedPicture decode(OutputFormat format, const FileBytes& file, int width) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Byte 0 picks the densities; the rest is the ART file.
   if (size < 1 + ART_HEADER_SIZE) return 0;
-  const uint16_t x_density = static_cast<uint16_t>(1 + data[0] * 257u);
+  const uint16_t x_density = static_cast<uint16_t>(1 + data[0] * 257u % 65535u);  // never 0, as the driver ensures
   const uint16_t y_density = static_cast<uint16_t>(1 + (data[0] ^ 0x5A) * 3u);
   ArtHeader header;
   memcpy(header.bytes, data + 1, ART_HEADER_SIZE);
