@@ -1,22 +1,15 @@
 // Lotus Manuscript BIT and RLE: headers, plain rows and the run coder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "converter/writers/manuscript_writer.h"
 #include "tests/support/writer_runner.h"
 
 namespace {
 
 Bytes runs(const Bytes& row, int flip = 0) {
-  FILE* out = tmpfile();
-  EXPECT_EQ(manuscript_code_row(row.data(), row.size(), flip, out), 1);
-  rewind(out);
-  Bytes bytes;
-  int c;
-  while ((c = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-  fclose(out);
-  return bytes;
+  Bytes out(8 * row.size() + 8, 0xEE);
+  out.resize(manuscript_row_runs(row.data(), row.size(), flip, out.data()));
+  return out;
 }
 
 Bytes bits(std::initializer_list<std::pair<int, int>> stretches) {

@@ -27,15 +27,37 @@ uint8_t* row = nullptr;
 uint8_t* current_byte = nullptr;
 ArtRowLayout layout;
 ArtRowFinish finish;
-uint16_t pixels_left = 0;
+uint16_t pixels_left = 0;       // in the current row, past the current byte
 uint16_t rows_left = 0;
-unsigned bits_taken = 0;
+uint8_t current_value = 0;       // the current byte, shifted as its pixels are taken
+unsigned byte_pixels_left = 0;   // pixels of the current byte still to take
 bool row_missing = false;  // a row could not be read whole: the picture ended early
 int row_errno = 0;
 bool write_failed = false;
 int write_errno = 0;
 
 bool write_all(const void* bytes, size_t count, FILE* out) { return fwrite(bytes, 1, count, out) == count; }
+
+// Moves to the next byte of the row, fetching the next row when this one is
+// done. False when no pixel is left. Kept out of line so the pixel source
+// itself stays a handful of instructions.
+__attribute__((noinline)) bool next_byte() {
+  while (pixels_left == 0) {
+    if (rows_left == 0 || row_missing) return false;
+    --rows_left;
+    if (!art_fetch_row(art_in, row, layout, finish)) {
+      row_missing = true;
+      row_errno = errno;
+      return false;
+    }
+    pixels_left = layout.width;
+    current_byte = row;
+  }
+  current_value = *current_byte++;
+  byte_pixels_left = pixels_left < 8 ? pixels_left : 8;
+  pixels_left = static_cast<uint16_t>(pixels_left - byte_pixels_left);
+  return true;
+}
 
 void note_write(bool ok) {
   if (!ok && !write_failed) {
@@ -71,27 +93,11 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 // Returns the next pixel (the stored ART bit, complemented for reverse
 // video), or -1 when the picture, or the readable part of it, is done.
 int16_t gif_next_pixel() {
-  while (pixels_left == 0) {
-    if (rows_left == 0 || row_missing) return -1;
-    --rows_left;
-    if (!art_fetch_row(art_in, row, layout, finish)) {
-      row_missing = true;
-      row_errno = errno;
-      return -1;
-    }
-    pixels_left = layout.width;
-    bits_taken = 0;
-    current_byte = row;
-  }
-  const int16_t pixel = (*current_byte & 0x80) ? 1 : 0;
-  --pixels_left;
-  if (++bits_taken == 8) {
-    bits_taken = 0;
-    ++current_byte;
-  } else {
-    *current_byte = static_cast<uint8_t>(*current_byte << 1);
-  }
-  return pixel;
+  if (byte_pixels_left == 0 && !next_byte()) return -1;
+  --byte_pixels_left;
+  const unsigned value = current_value;
+  current_value = static_cast<uint8_t>(value << 1);  // the next pixel moves to the top bit
+  return static_cast<int16_t>(value >> 7);
 }
 
 void gif_put_byte(uint16_t byte) {
@@ -119,7 +125,7 @@ int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   // No edge mask: the source stops after width pixels of each row.
   finish = {invert_input != 0, false, reverse_video == 0};
   pixels_left = 0;
-  bits_taken = 0;
+  byte_pixels_left = 0;
   row_missing = false;
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);
   if (result == 0) {

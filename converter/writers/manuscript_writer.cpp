@@ -1,6 +1,7 @@
 #include "converter/writers/manuscript_writer.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
@@ -14,34 +15,83 @@ constexpr uint8_t LETTER_RLE = 'R';
 constexpr size_t MAX_RUN = 128;
 constexpr uint8_t BLACK = 0x80;
 
-// Leading one bits of a byte.
-unsigned leading_ones(uint8_t byte) {
-  return byte == 0xFF ? 8u : static_cast<unsigned>(__builtin_clz(static_cast<unsigned>(~byte & 0xFFu)) - 24);
+// What a byte holds, as runs: the length of its first run (8 for a byte of
+// one colour), of its last run, and the run bytes of the complete runs
+// between them, ready to copy out (with and without the colour flipped).
+struct ByteRuns {
+  uint8_t first_length;
+  uint8_t last_length;
+  uint8_t inner_count;
+  uint8_t inner[2][8];
+};
+
+const ByteRuns* byte_runs_table() {
+  static ByteRuns table[256];
+  static bool built = false;
+  if (built) return table;
+  for (unsigned b = 0; b < 256; ++b) {
+    ByteRuns& r = table[b];
+    r = {};
+    unsigned lengths[8], colours[8], count = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      const unsigned colour = (b >> (7 - bit)) & 1u;
+      if (count > 0 && colours[count - 1] == colour) {
+        ++lengths[count - 1];
+      } else {
+        colours[count] = colour;
+        lengths[count++] = 1;
+      }
+    }
+    r.first_length = static_cast<uint8_t>(lengths[0]);
+    r.last_length = static_cast<uint8_t>(lengths[count - 1]);
+    for (unsigned i = 1; i + 1 < count; ++i, ++r.inner_count) {
+      const uint8_t code = static_cast<uint8_t>((colours[i] ? BLACK : 0) | lengths[i]);
+      r.inner[0][r.inner_count] = code;
+      r.inner[1][r.inner_count] = static_cast<uint8_t>(code ^ BLACK);
+    }
+  }
+  built = true;
+  return table;
 }
 
 }  // namespace
 
-int manuscript_code_row(const uint8_t* row, size_t length, int flip_colour, FILE* out) {
-  const size_t total = 8 * length;
-  size_t pixel = 0;
-  while (pixel < total) {
-    const unsigned colour = (row[pixel >> 3] >> (7 - (pixel & 7))) & 1u;
-    const uint8_t toggle = colour ? 0x00 : 0xFF;  // makes the run's colour read as ones
-    const size_t limit = total - pixel < MAX_RUN ? total : pixel + MAX_RUN;
-    const size_t start = pixel;
-    while (pixel < limit) {
-      const unsigned offset = pixel & 7;
-      const unsigned same = leading_ones(static_cast<uint8_t>((row[pixel >> 3] ^ toggle) << offset));
-      const unsigned left_in_byte = 8 - offset;
-      pixel += same < left_in_byte ? same : left_in_byte;
-      if (same < left_in_byte) break;
+// Works a byte at a time: the run carried in from the left either grows by
+// the byte's first run or is written out; the complete runs inside the byte
+// are copied from the table; the byte's last run is carried on.
+size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs) {
+  const ByteRuns* table = byte_runs_table();
+  const unsigned flip = flip_colour ? 1u : 0u;
+  uint8_t* out = runs;
+  unsigned carry_colour = 0;
+  size_t carry_length = 0;
+  auto emit = [&](unsigned colour, size_t n) {
+    *out++ = static_cast<uint8_t>(((colour ^ flip) ? BLACK : 0) | (n & 0x7F));
+  };
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t byte = row[i];
+    const ByteRuns& r = table[byte];
+    const unsigned colour = byte >> 7;
+    if (carry_length > 0 && carry_colour == colour) {
+      carry_length += r.first_length;
+      if (carry_length > MAX_RUN) {  // a run is at most 128 pixels
+        emit(colour, MAX_RUN);
+        carry_length -= MAX_RUN;
+      }
+    } else {
+      if (carry_length > 0) emit(carry_colour, carry_length);
+      carry_colour = colour;
+      carry_length = r.first_length;
     }
-    if (pixel > limit) pixel = limit;
-    const size_t run = pixel - start;
-    const uint8_t code = static_cast<uint8_t>(((colour ^ (flip_colour ? 1u : 0u)) ? BLACK : 0) | (run & 0x7F));
-    if (putc(code, out) == EOF) return 0;
+    if (r.first_length == 8) continue;  // one colour: the run goes on
+    emit(carry_colour, carry_length);
+    memcpy(out, r.inner[flip], 8);
+    out += r.inner_count;
+    carry_colour = byte & 1u;
+    carry_length = r.last_length;
   }
-  return 1;
+  if (carry_length > 0) emit(carry_colour, carry_length);
+  return static_cast<size_t>(out - runs);
 }
 
 int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out) {
@@ -60,15 +110,21 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   // RLE flips each run's colour for reverse video instead of the pixels.
   const ArtRowFinish finish = {invert_input != 0, true, !rle && reverse_video};
   uint8_t* row = allocate_row_buffer(layout.row_length);
+  // A run is at least one pixel: a row needs at most a run byte per pixel,
+  // and the coder copies 8 bytes at a time.
+  uint8_t* runs = rle ? allocate_row_buffer(8u * layout.row_length + 8u) : nullptr;
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y) {
     ok = art_fetch_row(in, row, layout, finish);
     if (!ok) break;
-    if (rle)
-      ok = manuscript_code_row(row, layout.row_length, reverse_video, out);
-    else
+    if (rle) {
+      const size_t count = manuscript_row_runs(row, layout.row_length, reverse_video, runs);
+      ok = fwrite(runs, 1, count, out) == count;
+    } else {
       ok = fwrite(row, 1, layout.row_length, out) == layout.row_length;
+    }
   }
+  free(runs);
   free(row);
   return ok;
 }

@@ -4,6 +4,7 @@
 
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
+#include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
 
 namespace {
@@ -16,29 +17,25 @@ constexpr uint8_t MAX_RUN = 63;
 
 int pcx_put_run(uint8_t v, uint8_t n, FILE* out) {
   if (n == 0) return 0;
-  if (n == 1 && v < RUN_MARK) return putc(v, out) != EOF ? 1 : 0;
-  if (putc(RUN_MARK | n, out) == EOF) return 0;
-  return putc(v, out) != EOF ? 2 : 0;
+  if (n == 1 && v < RUN_MARK) return putc_unlocked(v, out) != EOF ? 1 : 0;
+  if (putc_unlocked(RUN_MARK | n, out) == EOF) return 0;
+  return putc_unlocked(v, out) != EOF ? 2 : 0;
 }
 
+// Each stretch of equal bytes becomes runs of 63 and one of the rest; a
+// stretch never reaches into the next row.
 int pcx_code_row(const uint8_t* row, size_t length, uint8_t complement, FILE* out) {
-  if (length == 0) return 1;
-  uint8_t pending = static_cast<uint8_t>(row[0] ^ complement);
-  uint8_t run = 1;
-  for (size_t i = 1; i < length; ++i) {
-    const uint8_t b = static_cast<uint8_t>(row[i] ^ complement);
-    if (b == pending) {
-      if (++run == MAX_RUN) {
-        if (!pcx_put_run(pending, run, out)) return 0;
-        run = 0;
-      }
-    } else {
-      if (run != 0 && !pcx_put_run(pending, run, out)) return 0;
-      pending = b;
-      run = 1;
-    }
+  size_t i = 0;
+  while (i < length) {
+    const uint8_t stored = row[i];
+    size_t stretch = 1 + same_byte_run(row + i + 1, length - i - 1, stored);
+    i += stretch;
+    const uint8_t v = static_cast<uint8_t>(stored ^ complement);
+    for (; stretch >= MAX_RUN; stretch -= MAX_RUN)
+      if (!pcx_put_run(v, MAX_RUN, out)) return 0;
+    if (stretch > 0 && !pcx_put_run(v, static_cast<uint8_t>(stretch), out)) return 0;
   }
-  return run == 0 || pcx_put_run(pending, run, out) ? 1 : 0;
+  return 1;
 }
 
 int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {

@@ -5,6 +5,7 @@
 
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
+#include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
 
 namespace {
@@ -84,8 +85,12 @@ int wpg_code_row(const uint8_t* row, size_t length, FILE* out) {
           --i;
           break;
         }
-        ++i;
-        if (++run == run_limit) break;
+        // A run: it ends at its limit, at the first other byte or with the row.
+        const size_t left = length - i, want = run_limit - run;
+        const size_t same = same_byte_run(row + i, left < want ? left : want, packet[1]);
+        i += same;
+        run += static_cast<unsigned>(same);
+        break;
       } else {
         if (run > 0) break;
         packet[++literal] = row[i++];
