@@ -3,7 +3,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan fuzz bench bench-ir demo clean deps
+.PHONY: all test test-asan fuzz bench bench-ir demo docs install uninstall clean deps
+
+PREFIX ?= /usr/local
+BINDIR  = $(PREFIX)/bin
+MANDIR  = $(PREFIX)/share/man/man1
+INSTALLED = $(DESTDIR)$(BINDIR)/pubcvt $(DESTDIR)$(BINDIR)/icopik $(DESTDIR)$(MANDIR)/pubcvt.1 $(DESTDIR)$(MANDIR)/icopik.1
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -42,6 +47,18 @@ bench-ir: all
 
 demo: all
 	bash tools/demo.sh $(BUILD)
+
+install: all
+	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)
+	install -m 755 $(BUILD)/pubcvt $(BUILD)/icopik $(DESTDIR)$(BINDIR)/
+	install -m 644 man/pubcvt.1 man/icopik.1 $(DESTDIR)$(MANDIR)/
+
+uninstall:
+	rm -f $(INSTALLED)
+
+# The sample in every format, rendered to PNG by independent decoders, for the README.
+docs: all deps
+	bash tools/make_docs_pictures.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo-out

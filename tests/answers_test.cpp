@@ -19,7 +19,9 @@ TEST(TextAnswer, Names) {
   for (const auto& c : cases) {
     std::string name;
     EXPECT_EQ(parse_text_answer(c.line, name), c.ok) << c.line;
-    if (c.ok) EXPECT_EQ(name, c.name) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(name, c.name) << c.line;
+    }
   }
 }
 
@@ -35,7 +37,9 @@ TEST(NumberAnswer, Notations) {
   for (const auto& c : cases) {
     float value = -99;
     EXPECT_EQ(parse_number_answer(c.line, value), c.ok) << c.line;
-    if (c.ok) EXPECT_EQ(value, c.value) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.line;
+    }
   }
   float huge = 0;
   EXPECT_TRUE(parse_number_answer("1e40", huge));
@@ -51,7 +55,9 @@ TEST(RecordNumber, RoundsHalvesToEven) {
   for (const auto& c : cases) {
     int32_t k = 0;
     EXPECT_EQ(record_number(c.counter, k), c.ok) << c.counter;
-    if (c.ok) EXPECT_EQ(k, c.k) << c.counter;
+    if (c.ok) {
+      EXPECT_EQ(k, c.k) << c.counter;
+    }
   }
 }
 

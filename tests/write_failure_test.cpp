@@ -84,7 +84,7 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, WriteFailure, ::testing::ValuesIn(FORMATS),
-                         [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.extension); });
+                         [](const ::testing::TestParamInfo<FormatCase>& param_info) { return std::string(param_info.param.extension); });
 
 TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
   TempDir drive;

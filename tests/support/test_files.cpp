@@ -1,5 +1,6 @@
 #include "tests/support/test_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -83,9 +84,11 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes art_file(uint16_t width, uint16_t height, const Bytes& data) {
-  Bytes art = {0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8), 0x34, 0x12,
-               static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
-  art.insert(art.end(), data.begin(), data.end());
+  Bytes art(8 + data.size());
+  const uint8_t header[8] = {0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8), 0x34, 0x12,
+                             static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
+  std::copy(header, header + 8, art.begin());
+  std::copy(data.begin(), data.end(), art.begin() + 8);
   return art;
 }
 
