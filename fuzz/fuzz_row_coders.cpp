@@ -28,7 +28,9 @@ int pcx_complemented(const uint8_t* row, size_t size, FILE* out) { return pcx_co
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FileBytes row(data, data + size);
   FileBytes back;
-  if (!wpg_decode_row(coded(wpg_code_row, data, size), size, back) || back != row) abort();
+  FileBytes packets(wpg_packed_row_limit(size));
+  packets.resize(wpg_pack_row(data, size, packets.data()));
+  if (!wpg_decode_row(packets, size, back) || back != row) abort();
   if (!pcx_decode_row(coded(pcx_plain, data, size), size, back) || back != row) abort();
   if (!pcx_decode_row(coded(pcx_complemented, data, size), size, back)) abort();
   for (size_t i = 0; i < size; ++i)

@@ -20,9 +20,9 @@ Bytes captured(int (*write)(FILE*)) {
 }
 
 Bytes code_row(const Bytes& row) {
-  static const Bytes* current;
-  current = &row;
-  return captured([](FILE* out) { return wpg_code_row(current->data(), current->size(), out); });
+  Bytes packets(wpg_packed_row_limit(row.size()));
+  packets.resize(wpg_pack_row(row.data(), row.size(), packets.data()));
+  return packets;
 }
 
 Bytes distinct_bytes(size_t count) {
@@ -52,6 +52,15 @@ TEST(WpgRowCoder, Packets) {
                             Bytes(distinct130.begin() + 127, distinct130.end())})},
   };
   for (const auto& c : cases) EXPECT_EQ(to_hex(code_row(c.row)), to_hex(c.packets)) << to_hex(c.row);
+}
+
+TEST(WpgRowCoder, WorstCaseFitsItsBuffer) {
+  // One-byte literals between two-byte runs make the longest code.
+  Bytes row;
+  for (int i = 0; i < 3000; ++i) row.insert(row.end(), {static_cast<uint8_t>(3 * i), static_cast<uint8_t>(3 * i + 1), static_cast<uint8_t>(3 * i + 1)});
+  const Bytes packets = code_row(row);
+  EXPECT_EQ(packets.size(), row.size() / 3 * 4);
+  EXPECT_LE(packets.size(), wpg_packed_row_limit(row.size()));
 }
 
 TEST(WpgRecordHead, Forms) {

@@ -34,6 +34,7 @@ constexpr unsigned MAX_WHITE_RUN = 255;
 constexpr unsigned MAX_RUN = 127;
 constexpr unsigned MAX_PENDING_ROWS = 255;
 
+
 bool write_all(const void* bytes, size_t count, FILE* out) { return fwrite(bytes, 1, count, out) == count; }
 
 void put_word(uint32_t value, FILE* out) {
@@ -67,14 +68,19 @@ int wpg_repeat_rows(unsigned count, FILE* out) {
   return write_all(packet, sizeof packet, out) ? 1 : 0;
 }
 
+// The worst case is a one-byte literal before each two-byte run ("A B B"):
+// 4 bytes out for 3 in. Half as much again, and a little, always suffices.
+size_t wpg_packed_row_limit(size_t length) { return length + length / 2 + 2; }
+
 // Walks the row once. A packet starts as a literal; a byte equal to the one
 // before turns a one-byte literal into a run, or ends a longer literal so the
 // pair starts the next packet as a run.
-int wpg_code_row(const uint8_t* row, size_t length, FILE* out) {
-  uint8_t packet[1 + MAX_LITERAL];
+size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets) {
+  uint8_t* out = packets;
   size_t i = 0;
   while (i < length) {
-    unsigned run = 0;  // repeats of packet[1] after its first copy
+    uint8_t* packet = out;  // the opcode, then the literal bytes
+    unsigned run = 0;       // repeats of packet[1] after its first copy
     unsigned literal = 1;
     packet[1] = row[i++];
     const unsigned run_limit = packet[1] == 0xFF ? MAX_WHITE_RUN - 1 : MAX_RUN - 1;
@@ -91,27 +97,24 @@ int wpg_code_row(const uint8_t* row, size_t length, FILE* out) {
         i += same;
         run += static_cast<unsigned>(same);
         break;
-      } else {
-        if (run > 0) break;
-        packet[++literal] = row[i++];
-        if (literal == MAX_LITERAL) break;
       }
+      if (run > 0) break;
+      packet[++literal] = row[i++];
+      if (literal == MAX_LITERAL) break;
     }
-    size_t size;
     if (run > 0 && packet[1] == 0xFF) {
       packet[0] = OPCODE_WHITE_RUN;
       packet[1] = static_cast<uint8_t>(run + 1);
-      size = 2;
+      out += 2;
     } else if (run > 0) {
       packet[0] = static_cast<uint8_t>(OPCODE_RUN | (run + 1));
-      size = 2;
+      out += 2;
     } else {
       packet[0] = static_cast<uint8_t>(literal);
-      size = 1 + literal;
+      out += 1 + literal;
     }
-    if (!write_all(packet, size, out)) return 0;
   }
-  return 1;
+  return static_cast<size_t>(out - packets);
 }
 
 int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
@@ -145,6 +148,8 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   // WPG stores 1 as white: the row fetch's last inversion is turned round.
   const ArtRowFinish finish = {invert_input != 0, true, reverse_video == 0};
   uint8_t* rows[2] = {allocate_row_buffer(layout.row_length), allocate_row_buffer(layout.row_length)};
+  // A coded row goes out in one write.
+  uint8_t* packets = allocate_row_buffer(wpg_packed_row_limit(layout.row_length));
   unsigned current = 0;
   unsigned pending = 0;
   int ok = 1;
@@ -164,12 +169,16 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
       ok = wpg_repeat_rows(pending, out);
       pending = 0;
     }
-    if (ok) ok = wpg_code_row(rows[current], layout.row_length, out);
+    if (ok) {
+      const size_t size = wpg_pack_row(rows[current], layout.row_length, packets);
+      ok = write_all(packets, size, out);
+    }
     current ^= 1u;
   }
   if (ok && pending > 0) ok = wpg_repeat_rows(pending, out);
   free(rows[0]);
   free(rows[1]);
+  free(packets);
   if (!ok) return 0;
 
   long rows_end = ftell(out);
