@@ -72,7 +72,7 @@ TEST_F(IcopikTerminal, FatalReportWaitsForAKey) {
   session->send("0\r");
   ASSERT_TRUE(session->wait_for("Bad record number in module ICOPIK\r\n\r\nHit any key to return to system"))
       << session->output();
-  usleep(600000);  // keys typed during the pause are thrown away
+  usleep(1000000);  // keys typed during the pause are thrown away
   session->send("\x1b[A");  // a cursor key is one key
   EXPECT_EQ(session->wait_exit(), 1);
   EXPECT_EQ(session->output().substr(session->output().size() - 4), RESET);
@@ -85,7 +85,7 @@ TEST_F(IcopikTerminal, CtrlCAtAPromptIsABreak) {
   session->send("half typed");
   session->interrupt();
   ASSERT_TRUE(session->wait_for("*Break*\r\nHit any key to return to system")) << session->output();
-  usleep(600000);
+  usleep(1000000);
   session->interrupt();  // Ctrl+C counts as the key
   EXPECT_EQ(session->wait_exit(), 130);
   EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));

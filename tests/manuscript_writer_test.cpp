@@ -1,6 +1,8 @@
 // Lotus Manuscript BIT and RLE: headers, plain rows and the run coder.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "converter/writers/manuscript_writer.h"
 #include "tests/support/writer_runner.h"
 
@@ -40,6 +42,32 @@ TEST(ManuscriptRle, Runs) {
   };
   for (const auto& c : cases) EXPECT_EQ(to_hex(runs(c.row)), c.runs) << to_hex(c.row);
   EXPECT_EQ(to_hex(runs(hex("F0 00"), 1)), "04 8C");
+}
+
+// Runs the plain way, a pixel at a time, to check the byte-wise coder against.
+Bytes runs_pixel_by_pixel(const Bytes& row, int flip) {
+  Bytes out;
+  const size_t total = 8 * row.size();
+  for (size_t p = 0; p < total;) {
+    const int colour = (row[p / 8] >> (7 - p % 8)) & 1;
+    size_t n = 0;
+    while (p < total && n < 128 && ((row[p / 8] >> (7 - p % 8)) & 1) == colour) ++p, ++n;
+    out.push_back(static_cast<uint8_t>(((colour ^ flip) ? 0x80 : 0) | (n & 0x7F)));
+  }
+  return out;
+}
+
+TEST(ManuscriptRle, MatchesThePixelByPixelCoding) {
+  std::mt19937 random(9);
+  for (int trial = 0; trial < 2000; ++trial) {
+    Bytes row(1 + random() % 90);
+    for (uint8_t& b : row) {
+      const unsigned kind = random() % 4;  // long stretches of 00 and FF, and mixed bytes
+      b = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
+    }
+    const int flip = trial % 2;
+    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);
+  }
 }
 
 TEST(ManuscriptFile, Headers) {

@@ -5,6 +5,7 @@
 
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
+#include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
 
 namespace {
@@ -72,6 +73,19 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
     const uint8_t byte = row[i];
     const ByteRuns& r = table[byte];
     const unsigned colour = byte >> 7;
+    if (r.first_length == 8) {
+      // A stretch of whole bytes of one colour joins the carried run at once.
+      const size_t bytes = 1 + same_byte_run(row + i + 1, length - i - 1, byte);
+      if (carry_length == 0 || carry_colour != colour) {
+        if (carry_length > 0) emit(carry_colour, carry_length);
+        carry_colour = colour;
+        carry_length = 0;
+      }
+      carry_length += 8 * bytes;
+      for (; carry_length > MAX_RUN; carry_length -= MAX_RUN) emit(colour, MAX_RUN);
+      i += bytes - 1;
+      continue;
+    }
     if (carry_length > 0 && carry_colour == colour) {
       carry_length += r.first_length;
       if (carry_length > MAX_RUN) {  // a run is at most 128 pixels
@@ -83,7 +97,6 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
       carry_colour = colour;
       carry_length = r.first_length;
     }
-    if (r.first_length == 8) continue;  // one colour: the run goes on
     emit(carry_colour, carry_length);
     memcpy(out, r.inner[flip], 8);
     out += r.inner_count;
