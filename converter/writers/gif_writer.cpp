@@ -7,6 +7,7 @@
 #include "converter/writers/byte_order.h"
 #include "converter/writers/lzw_encoder.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/write_all.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ bool row_missing = false;  // a row could not be read whole: the picture ended e
 int row_errno = 0;
 bool write_failed = false;
 int write_errno = 0;
-
-bool write_all(const void* bytes, size_t count, FILE* out) { return fwrite(bytes, 1, count, out) == count; }
 
 // Moves to the next byte of the row, fetching the next row when this one is
 // done. False when no pixel is left. Kept out of line so the pixel source

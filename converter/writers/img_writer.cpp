@@ -5,6 +5,7 @@
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/write_all.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ constexpr uint8_t BIT_STRING = 0x80;
 constexpr size_t ITEM_HEAD = 2;        // 0x80 and the byte count
 constexpr size_t MAX_ITEM_BYTES = 255;  // the count is one byte
 constexpr uint32_t MICRONS_PER_INCH = 25400;
-
-bool write_all(const void* bytes, size_t count, FILE* out) { return fwrite(bytes, 1, count, out) == count; }
 
 // A row longer than one item holds is stored as items of 255 bytes and the rest.
 bool write_long_scanline(const uint8_t* row, size_t length, FILE* out) {

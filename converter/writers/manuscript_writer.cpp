@@ -7,6 +7,7 @@
 #include "converter/writers/byte_order.h"
 #include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/write_all.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint1
   put_le16(header + 3, y_density);
   put_le16(header + 5, height);
   put_le16(header + 7, art_row_length(width));
-  return fwrite(header, 1, sizeof header, out) == sizeof header ? 1 : 0;
+  return write_all(header, sizeof header, out) ? 1 : 0;
 }
 
 int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
@@ -132,9 +133,9 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
     if (!ok) break;
     if (rle) {
       const size_t count = manuscript_row_runs(row, layout.row_length, reverse_video, runs);
-      ok = fwrite(runs, 1, count, out) == count;
+      ok = write_all(runs, count, out);
     } else {
-      ok = fwrite(row, 1, layout.row_length, out) == layout.row_length;
+      ok = write_all(row, layout.row_length, out);
     }
   }
   free(runs);

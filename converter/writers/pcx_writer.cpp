@@ -6,6 +6,7 @@
 #include "converter/writers/byte_order.h"
 #include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/write_all.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
   header[65] = 1;                               // planes
   put_le16(header + 66, art_row_length(width));  // bytes per line, odd stays odd
   put_le16(header + 68, 0);                     // palette information
-  return fwrite(header, 1, sizeof header, out) == sizeof header ? 1 : 0;
+  return write_all(header, sizeof header, out) ? 1 : 0;
 }
 
 int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,

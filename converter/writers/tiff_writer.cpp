@@ -5,6 +5,7 @@
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/write_all.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ struct DirectoryEntry {
   uint32_t constant;
   uint32_t offset_growth;  // how far the running offset moves past this entry's data
 };
-
-bool write_all(const void* bytes, size_t count, FILE* out) { return fwrite(bytes, 1, count, out) == count; }
 
 bool write_rational(uint16_t numerator, FILE* out) {
   uint8_t rational[8];

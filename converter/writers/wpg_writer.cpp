@@ -7,6 +7,7 @@
 #include "converter/writers/byte_order.h"
 #include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/write_all.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ constexpr unsigned MAX_WHITE_RUN = 255;
 constexpr unsigned MAX_RUN = 127;
 constexpr unsigned MAX_PENDING_ROWS = 255;
 
-
-bool write_all(const void* bytes, size_t count, FILE* out) { return fwrite(bytes, 1, count, out) == count; }
 
 void put_word(uint32_t value, FILE* out) {
   putc(static_cast<int>(value & 0xFF), out);
