@@ -29,7 +29,9 @@ int pcx_code_row(const uint8_t* row, size_t length, uint8_t complement, FILE* ou
   size_t i = 0;
   while (i < length) {
     const uint8_t stored = row[i];
-    size_t stretch = 1 + same_byte_run(row + i + 1, length - i - 1, stored);
+    // Most stretches of a drawing are one byte long: check the neighbour first.
+    size_t stretch = 1;
+    if (i + 1 < length && row[i + 1] == stored) stretch = 2 + same_byte_run(row + i + 2, length - i - 2, stored);
     i += stretch;
     const uint8_t v = static_cast<uint8_t>(stored ^ complement);
     for (; stretch >= MAX_RUN; stretch -= MAX_RUN)
