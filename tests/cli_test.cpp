@@ -95,6 +95,22 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
   }
 }
 
+TEST_F(PubcvtCli, WorkedExamplesByteForByte) {
+  put("WPG.art", art_file(10, 3, hex("FF FF FF FF 00 00")));
+  put("TIF.art", art_file(10, 2, hex("00 3F FF FF")));
+  ProcessResult r = run({"WPG"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(to_hex(read_file(dir.file("WPG.wpg"))),
+            "FF 57 50 43 10 00 00 00 01 16 01 00 00 00 00 00 0F 06 01 00 A6 00 32 00 "
+            "0B FF 00 80 11 00 0A 00 03 00 01 00 48 00 48 00 80 02 00 01 02 00 3F 10 00");
+  r = run({"TIF", "/ft"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const Bytes tiff = read_file(dir.file("TIF.tif"));
+  ASSERT_EQ(tiff.size(), 154u);
+  EXPECT_EQ(to_hex(Bytes(tiff.begin(), tiff.begin() + 22)), "49 49 2A 00 08 00 00 00 0A 00 FF 00 03 00 01 00 00 00 01 00 00 00");
+  EXPECT_EQ(to_hex(Bytes(tiff.begin() + 134, tiff.end())), "FF C0 00 00 48 00 00 00 01 00 00 00 48 00 00 00 01 00 00 00");
+}
+
 TEST_F(PubcvtCli, OutputThatCannotBeCreated) {
   put("PIC.art", art_file(8, 1, hex("FF 00")));
   ProcessResult r = run({"PIC", "nodir/OUT"});
