@@ -30,8 +30,10 @@ ArtRowLayout layout;
 ArtRowFinish finish;
 uint16_t pixels_left = 0;       // in the current row, past the current byte
 uint16_t rows_left = 0;
-uint8_t current_value = 0;       // the current byte, shifted as its pixels are taken
-unsigned byte_pixels_left = 0;   // pixels of the current byte still to take
+// The current byte's pixels still to take, in the top bits, followed by one
+// marker bit: when the marker has reached the top bit, the byte is used up.
+constexpr uint16_t PIXELS_TAKEN = 0x8000;
+uint16_t pixel_register = PIXELS_TAKEN;
 bool row_missing = false;  // a row could not be read whole: the picture ended early
 int row_errno = 0;
 bool write_failed = false;
@@ -52,9 +54,10 @@ __attribute__((noinline)) bool next_byte() {
     pixels_left = layout.width;
     current_byte = row;
   }
-  current_value = *current_byte++;
-  byte_pixels_left = pixels_left < 8 ? pixels_left : 8;
-  pixels_left = static_cast<uint16_t>(pixels_left - byte_pixels_left);
+  const unsigned count = pixels_left < 8 ? pixels_left : 8;
+  const unsigned kept = (0xFF00u << (8 - count)) & 0xFF00u;  // the count pixels, top first
+  pixel_register = static_cast<uint16_t>(((unsigned{*current_byte++} << 8) & kept) | (PIXELS_TAKEN >> count));
+  pixels_left = static_cast<uint16_t>(pixels_left - count);
   return true;
 }
 
@@ -92,11 +95,10 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 // Returns the next pixel (the stored ART bit, complemented for reverse
 // video), or -1 when the picture, or the readable part of it, is done.
 int16_t gif_next_pixel() {
-  if (byte_pixels_left == 0 && !next_byte()) return -1;
-  --byte_pixels_left;
-  const unsigned value = current_value;
-  current_value = static_cast<uint8_t>(value << 1);  // the next pixel moves to the top bit
-  return static_cast<int16_t>(value >> 7);
+  if (pixel_register == PIXELS_TAKEN && !next_byte()) return -1;
+  const unsigned value = pixel_register;
+  pixel_register = static_cast<uint16_t>(value << 1);  // the next pixel moves to the top bit
+  return static_cast<int16_t>(value >> 15);
 }
 
 void gif_put_byte(uint16_t byte) {
@@ -124,7 +126,7 @@ int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   // No edge mask: the source stops after width pixels of each row.
   finish = {invert_input != 0, false, reverse_video == 0};
   pixels_left = 0;
-  byte_pixels_left = 0;
+  pixel_register = PIXELS_TAKEN;
   row_missing = false;
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);
   if (result == 0) {
