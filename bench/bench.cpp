@@ -33,6 +33,7 @@ struct Command {
   std::vector<std::string> argv;
   std::string stdin_file;      // empty: none
   std::string stdout_file;     // empty: /dev/null
+  std::string output;          // the file it writes, removed before each run
 };
 
 struct Measure {
@@ -64,7 +65,12 @@ bool tool_exists(const std::string& name) {
 }
 
 // Runs one command in the work directory; returns false when it failed.
-bool run(const Command& c, double& seconds, long& rss_kb) {
+// With `settle`, the dirty pages of earlier outputs are written back first,
+// so that no command pays for the one before it.
+bool run(const Command& c, double& seconds, long& rss_kb, bool settle = true) {
+  // Emptying a large output of the round before would be charged to this run.
+  if (!c.output.empty()) unlink((work + "/" + c.output).c_str());
+  if (settle) sync();
   const double start = now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -152,13 +158,13 @@ struct FormatInfo {
 const char IMAGEMAGICK[] = "/usr/bin/convert-im6.q16";
 
 Command netpbm(const char* tool, std::vector<std::string> options, const std::string& name, const std::string& out) {
-  Command c{tool, {tool}, name + ".pbm", out};
+  Command c{tool, {tool}, name + ".pbm", out, out};
   c.argv.insert(c.argv.end(), options.begin(), options.end());
   return c;
 }
 
 Command imagemagick(const std::string& name, const std::string& out) {
-  return {"convert", {IMAGEMAGICK, name + ".pbm", out}, "", ""};
+  return {"convert", {IMAGEMAGICK, name + ".pbm", out}, "", "", out};
 }
 
 std::vector<Command> no_peers(const std::string&, const std::string&) { return {}; }
@@ -181,7 +187,8 @@ const FormatInfo FORMATS[] = {
 std::string pubcvt_path;
 
 Command pubcvt(const std::string& name, const char* extension) {
-  return {"pubcvt", {pubcvt_path, name, "OUT_" + name + "." + extension}, "", ""};
+  const std::string out = "OUT_" + name + "." + extension;
+  return {"pubcvt", {pubcvt_path, name, out}, "", "", out};
 }
 
 std::string format_seconds(double s) {
@@ -218,8 +225,8 @@ int main(int argc, char** argv) {
   std::vector<Entry> entries;
   std::vector<std::string> missing;
   for (const Picture& p : pictures) {
-    entries.push_back({p.name, "copy", {"dd", {"dd", "if=" + p.name + ".art", "of=copy.out", "bs=8192"}, "", ""}, {}});
-    entries.push_back({p.name, "copy", {"cat", {"cat", p.name + ".art"}, "", "copy.out"}, {}});
+    entries.push_back({p.name, "copy", {"dd", {"dd", "if=" + p.name + ".art", "of=copy.out", "bs=8192"}, "", "", "copy.out"}, {}});
+    entries.push_back({p.name, "copy", {"cat", {"cat", p.name + ".art"}, "", "copy.out", "copy.out"}, {}});
     for (const FormatInfo& f : FORMATS) {
       entries.push_back({p.name, f.extension, pubcvt(p.name, f.extension), {}});
       for (Command& peer : f.peers(p.name, "PEER_" + p.name + "." + f.extension)) {
@@ -270,7 +277,7 @@ int main(int argc, char** argv) {
                                                 : netpbm(tool.argv[0].c_str(), {}, name, "PEER_small." + std::string(f.extension));
           double s;
           long rss;
-          ok = run(c, s, rss);
+          ok = run(c, s, rss, false);
         }
         batch[f.extension][tool.label] = ok ? batch_files / (now() - start) : 0;
       }
