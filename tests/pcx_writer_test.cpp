@@ -11,12 +11,7 @@ namespace {
 Bytes coded(const Bytes& row) {
   FILE* out = tmpfile();
   EXPECT_EQ(pcx_code_row(row.data(), row.size(), 0x00, out), 1);
-  rewind(out);
-  Bytes bytes;
-  int c;
-  while ((c = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-  fclose(out);
-  return bytes;
+  return read_back_and_close(out);
 }
 
 TEST(PcxRunCoder, PutRun) {
@@ -27,12 +22,7 @@ TEST(PcxRunCoder, PutRun) {
   for (const auto& c : cases) {
     FILE* out = tmpfile();
     EXPECT_EQ(pcx_put_run(c.v, c.n, out), c.result);
-    rewind(out);
-    Bytes bytes;
-    int ch;
-    while ((ch = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(ch));
-    fclose(out);
-    EXPECT_EQ(to_hex(bytes), c.bytes);
+    EXPECT_EQ(to_hex(read_back_and_close(out)), c.bytes);
   }
 }
 

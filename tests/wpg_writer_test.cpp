@@ -11,12 +11,7 @@ namespace {
 Bytes captured(int (*write)(FILE*)) {
   FILE* out = tmpfile();
   EXPECT_EQ(write(out), 1);
-  Bytes bytes;
-  rewind(out);
-  int c;
-  while ((c = getc(out)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-  fclose(out);
-  return bytes;
+  return read_back_and_close(out);
 }
 
 Bytes code_row(const Bytes& row) {

@@ -30,6 +30,16 @@ Bytes read_file(const std::string& path) {
   return bytes;
 }
 
+Bytes read_back_and_close(FILE* stream) {
+  Bytes bytes;
+  fflush(stream);
+  rewind(stream);
+  int c;
+  while ((c = getc(stream)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+  fclose(stream);
+  return bytes;
+}
+
 void write_file(const std::string& path, const Bytes& bytes) {
   FILE* f = fopen(path.c_str(), "wb");
   if (f == nullptr) throw std::runtime_error("cannot write " + path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class TempDir {
 };
 
 Bytes read_file(const std::string& path);
+// Everything written to a stream so far, read back from its start; the
+// stream is closed.
+Bytes read_back_and_close(FILE* stream);
 void write_file(const std::string& path, const Bytes& bytes);
 bool file_exists_at(const std::string& path);
 

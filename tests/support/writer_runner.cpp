@@ -26,11 +26,7 @@ WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, 
   if (run.header_result) run.image_result = writer.image(width, height, x_density, y_density, 1, reverse_video, 1, in, out);
   if (run.image_result) run.trailer_result = writer.trailer(width, height, x_density, y_density, out);
 
-  fflush(out);
-  rewind(out);
-  int c;
-  while ((c = getc(out)) != EOF) run.output.push_back(static_cast<uint8_t>(c));
-  fclose(out);
+  run.output = read_back_and_close(out);
   fclose(in);
   return run;
 }
