@@ -31,7 +31,7 @@ const char* extension_of(OutputFormat format) {
 }
 
 void take_input_name(const char* argument, ConversionJob& job) {
-  std::string name = std::string(argument).substr(0, NAME_ARGUMENT_LIMIT);
+  std::string name(argument);
   if (name_extension(name).empty()) name += std::string(".") + INPUT_EXTENSION;
   job.input_name = name;
   job.output_name = put_extension(name, DEFAULT_OUTPUT_EXTENSION);
@@ -40,12 +40,10 @@ void take_input_name(const char* argument, ConversionJob& job) {
 void take_output_name(const char* argument, ConversionJob& job) {
   std::string name(argument);
   if (!name.empty() && is_path_separator(name.back())) {
-    // A directory or drive: the file keeps its name and goes there, if the
-    // joined name fits; otherwise it stays beside the input.
-    std::string file = file_part(job.output_name);
-    if (name.size() + file.size() <= NAME_LIMIT) job.output_name = name + file;
+    // A directory or drive: the file keeps its whole name and goes there.
+    job.output_name = name + file_part(job.output_name);
   } else {
-    job.output_name = name.substr(0, NAME_ARGUMENT_LIMIT);
+    job.output_name = name;
   }
   if (name_extension(job.output_name).empty())
     job.output_name = put_extension(job.output_name, DEFAULT_OUTPUT_EXTENSION);
@@ -102,7 +100,7 @@ std::string file_part(const std::string& name) {
   size_t start = 0;
   for (size_t i = 0; i < name.size(); ++i)
     if (is_path_separator(name[i])) start = i + 1;
-  return name.substr(start, FILE_PART_LIMIT);
+  return name.substr(start);
 }
 
 int16_t parse_density(const char* text) {

@@ -6,11 +6,6 @@
 
 #include "converter/conversion_job.h"
 
-// Longest name kept from an argument, and the longest joined directory name.
-constexpr size_t NAME_ARGUMENT_LIMIT = 59;
-constexpr size_t NAME_LIMIT = 63;
-constexpr size_t FILE_PART_LIMIT = 12;
-
 // The extension of a name: the characters after the last "." that comes
 // after every ":", "\" and "/", at most three of them. Empty when there is
 // no such "." or nothing follows it.
@@ -20,7 +15,8 @@ std::string name_extension(const std::string& name);
 // there is none), then "." and the extension.
 std::string put_extension(const std::string& name, const char* extension);
 
-// What follows the last ":", "\" or "/" of a name, at most 12 characters.
+// What follows the last ":", "\" or "/" of a name, all of it: names are
+// never cut on this host, so no two long names can collide.
 std::string file_part(const std::string& name);
 
 // The number of a /x or /y switch: blanks, a sign, decimal digits, held in

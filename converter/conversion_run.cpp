@@ -9,6 +9,8 @@
 #include "converter/format_table.h"
 #include "converter/help_pages.h"
 #include "converter/input_file.h"
+#include "converter/standard_output.h"
+#include "converter/terminal_names.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ void read_header(ConversionJob& job) {
   job.width = art_width(header);
   job.height = art_height(header);
   if (job.width == 0) fatal_error(ERROR_NO_WIDTH, "Picture has no width: ", job.input_name.c_str());
+  // No decoder opens a file of no rows, and PCX's last row number would wrap.
+  if (job.height == 0) fatal_error(ERROR_NO_HEIGHT, "Picture has no height: ", job.input_name.c_str());
 }
 
 void choose_densities(ConversionJob& job) {
@@ -49,11 +53,9 @@ void choose_densities(ConversionJob& job) {
 }
 
 void open_output(ConversionJob& job) {
-  // Opening the output empties it: never when it is the input under any name.
-  if (is_same_file(job.input, job.output_name))
-    fatal_error(ERROR_SAME_FILE, "Can't write over the input file: ", job.output_name.c_str());
-  errno = 0;
-  job.output = fopen(job.output_name.c_str(), "wb");
+  bool same_as_input = false;
+  job.output = open_output_file(job.output_name, job.input, same_as_input);
+  if (same_as_input) fatal_error(ERROR_SAME_FILE, "Can't write over the input file: ", job.output_name.c_str());
   if (job.output == nullptr) fatal_error(errno, "Can't use: ", job.output_name.c_str());
   fatal_error_watch_streams(job.input, job.output);
   job.output_buffer = attach_buffer(job.output);
@@ -64,11 +66,11 @@ void check_stage(int result, const char* message, const ConversionJob& job) {
 }
 
 void print_summary(ConversionJob& job) {
-  printf("First Publisher %dx%d ART file: %s to %s\n", static_cast<int16_t>(job.width),
-         static_cast<int16_t>(job.height), job.input_name.c_str(), job.output_name.c_str());
+  screen_printf("First Publisher %ux%u ART file: %s to %s\n", unsigned{job.width}, unsigned{job.height},
+                name_for_stream(job.input_name, stdout).c_str(), name_for_stream(job.output_name, stdout).c_str());
   job.natural_width = uint32_t{job.width} * 1000u / job.x_density;
   job.natural_height = uint32_t{job.height} * 1000u / job.y_density;
-  printf("\"Natural\" picture size is %u.%03uW x %u.%03uH inches.\n", job.natural_width / 1000,
+  screen_printf("\"Natural\" picture size is %u.%03uW x %u.%03uH inches.\n", job.natural_width / 1000,
          job.natural_width % 1000, job.natural_height / 1000, job.natural_height % 1000);
 }
 
@@ -83,13 +85,21 @@ void close_streams(ConversionJob& job, const FormatWriter& writer) {
   free(job.input_buffer);
 }
 
+// A standard output that could not take the banner, help or summary is a
+// failure too, reported once the converted file is complete and closed.
+int check_screen() {
+  const int code = screen_failure_code();
+  if (code != 0) fatal_error(code, "Can't write to: ", "standard output");
+  return 0;
+}
+
 }  // namespace
 
 int run_conversion(int argc, const char* const* argv) {
-  printf("%s\n\n", BANNER);
+  screen_printf("%s\n\n", BANNER);
   if (argc <= 1) {
     show_help_pages();
-    return 0;
+    return check_screen();
   }
   ConversionJob job;
   parse_arguments(argc, argv, job);
@@ -110,5 +120,5 @@ int run_conversion(int argc, const char* const* argv) {
   errno = 0;
   check_stage(writer.trailer(w, h, x, y, job.output), writer.trailer_message, job);
   close_streams(job, writer);
-  return 0;
+  return check_screen();
 }

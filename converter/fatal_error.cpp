@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+
+#include "converter/terminal_names.h"
 
 namespace {
 FILE* watched_input = nullptr;
@@ -13,12 +16,15 @@ void fatal_error_watch_streams(FILE* input, FILE* output) {
   watched_output = output;
 }
 
+// The error line goes out and the output file is closed before standard
+// output is flushed: a failing standard output can neither hide the one
+// nor cut the other short.
 void fatal_error(int code, const char* message, const char* name) {
-  fflush(stdout);  // keep the summary lines ahead of the error on a shared terminal
-  fprintf(stderr, "Error #%d: %s%s\n", code, message, name);
+  fprintf(stderr, "Error #%d: %s%s\n", code, message, name_for_stream(name, stderr).c_str());
   if (watched_output != nullptr) fclose(watched_output);
   if (watched_input != nullptr) fclose(watched_input);
   watched_input = watched_output = nullptr;
+  fflush(stdout);
   exit(1);
 }
 

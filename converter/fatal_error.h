@@ -9,13 +9,15 @@ constexpr int ERROR_NO_SYSTEM_CODE = 102;
 constexpr int ERROR_SAME_FILE = 103;
 constexpr int ERROR_NOT_ART = 200;
 constexpr int ERROR_NO_WIDTH = 201;
+constexpr int ERROR_NO_HEIGHT = 202;
 
 // Streams the error routine closes before it ends the program, so that what
 // was written stays in the output file. Null when not open.
 void fatal_error_watch_streams(FILE* input, FILE* output);
 
-// Writes "Error #<code>: <message><name>" to standard error, closes the
-// watched streams and exits with status 1. Never returns.
+// Writes "Error #<code>: <message><name>" to standard error (the name's
+// control bytes as glyphs when standard error is a terminal), closes the
+// watched streams, flushes standard output and exits with status 1.
 [[noreturn]] void fatal_error(int code, const char* message, const char* name);
 
 // The code to report for a stage that failed: the system's code when the

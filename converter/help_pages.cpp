@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "converter/key_wait.h"
+#include "converter/standard_output.h"
 
 const char BANNER[] = "PFS:FP PUBCVT Image File Translator: V1.6";
 
@@ -51,14 +52,14 @@ const char* const HELP_LINES[] = {
 }  // namespace
 
 void show_help_pages() {
-  printf("%s\n", FIRST_PROMPT);
+  screen_printf("%s\n", FIRST_PROMPT);
   wait_for_key();
   for (const char* line : HELP_LINES) {
     if (line[0] == '\0') {
-      printf("%s\n", SECOND_PROMPT);
+      screen_printf("%s\n", SECOND_PROMPT);
       wait_for_key();
       continue;
     }
-    printf("%s\n", line);
+    screen_printf("%s\n", line);
   }
 }

@@ -1,6 +1,8 @@
 #include "converter/input_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -49,11 +51,22 @@ FILE* open_input_file(const std::string& name) {
   return fopen((directory + match).c_str(), "rb");
 }
 
-bool is_same_file(FILE* input, const std::string& output_name) {
-  const int saved = errno;
+FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input) {
+  same_as_input = false;
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return nullptr;
   struct stat in_info, out_info;
-  bool same = fstat(fileno(input), &in_info) == 0 && stat(output_name.c_str(), &out_info) == 0 &&
-              in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
-  errno = saved;
-  return same;
+  bool ok = fstat(fileno(input), &in_info) == 0 && fstat(fd, &out_info) == 0;
+  if (ok && in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino) {
+    same_as_input = true;
+    ok = false;
+  }
+  if (ok && S_ISREG(out_info.st_mode)) ok = ftruncate(fd, 0) == 0;
+  FILE* stream = ok ? fdopen(fd, "wb") : nullptr;
+  if (stream == nullptr) {
+    const int code = errno;
+    close(fd);
+    errno = code;
+  }
+  return stream;
 }

@@ -1,5 +1,5 @@
-// Opening the ART file the way DOS would find it, and telling when the
-// output would be the input itself.
+// Opening the ART file the way DOS would find it, and the output file so
+// that it can never be the input itself.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,11 @@
 // null with errno set on failure.
 FILE* open_input_file(const std::string& name);
 
-// True when `output_name` already names the file open as `input` (the same
-// device and inode, through any name or link). Leaves errno as it was.
-bool is_same_file(FILE* input, const std::string& output_name);
+// Opens `name` for binary writing, creating it when missing but emptying
+// nothing yet. When the file opened is the one open as `input` (the same
+// device and inode, through any name or link), closes it untouched and
+// returns null with `same_as_input` set. Otherwise empties it when it is a
+// regular file (a device is written as it is) and returns the stream. The
+// identity is taken from the open descriptor, so no link swapped in between
+// can turn the check round. Returns null with errno set when the open fails.
+FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input);

@@ -20,9 +20,64 @@ bool colours_on = false;
 volatile sig_atomic_t break_pressed = 0;
 int break_pipe[2] = {-1, -1};  // the handler writes here so a waiting read wakes
 
-// Bytes read from standard input but not yet taken as a line.
-std::string pending_input;
+// Bytes read from standard input but not yet taken as a line: a fixed
+// block, so an endless line costs no memory.
+char input_block[4096];
+size_t input_start = 0, input_end = 0;
 bool input_ended = false;
+// The longest answer kept, as the PC's line input holds it.
+constexpr size_t ANSWER_LIMIT = 255;
+
+// The terminal's mode before a key wait, put back on every way out.
+termios saved_mode;
+volatile sig_atomic_t raw_mode_on = 0;
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT};
+const char RESET_ATTRIBUTES[] = "\x1b[0m";
+
+void restore_mode() {
+  if (raw_mode_on) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+  raw_mode_on = 0;
+}
+
+// A signal that ends the program first gives the terminal its mode and its
+// colours back, then ends it the way that signal does.
+void on_ending_signal(int signal_number) {
+  restore_mode();
+  if (colours_on) {
+    ssize_t ignored = write(STDOUT_FILENO, RESET_ATTRIBUTES, sizeof RESET_ATTRIBUTES - 1);
+    (void)ignored;
+  }
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void catch_ending_signals() {
+  for (int signal_number : ENDING_SIGNALS) {
+    struct sigaction current;
+    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;  // as started
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = on_ending_signal;
+    action.sa_flags = SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+bool colours_wanted() {
+  const char* no_color = getenv("NO_COLOR");
+  const char* term = getenv("TERM");
+  const bool dumb = term != nullptr && strcmp(term, "dumb") == 0;
+  return isatty(STDOUT_FILENO) && (no_color == nullptr || no_color[0] == '\0') && !dumb;
+}
+
+// Takes one byte of an answer line: what follows a zero byte, and what lies
+// beyond the first 255 bytes, is dropped.
+void keep_answer_byte(std::string& line, bool& zero_seen, char byte) {
+  if (zero_seen) return;
+  if (byte == '\0') zero_seen = true;
+  else if (line.size() < ANSWER_LIMIT) line += byte;
+}
 
 void on_interrupt(int) {
   break_pressed = 1;
@@ -83,8 +138,8 @@ bool wait_for_input() {
 }  // namespace
 
 void console_start() {
-  const char* no_color = getenv("NO_COLOR");
-  colours_on = isatty(STDOUT_FILENO) && (no_color == nullptr || no_color[0] == '\0');
+  colours_on = colours_wanted();
+  catch_ending_signals();
   if (pipe(break_pipe) == 0) {
     fcntl(break_pipe[0], F_SETFL, O_NONBLOCK);
     fcntl(break_pipe[1], F_SETFL, O_NONBLOCK);
@@ -135,23 +190,24 @@ void console_write_host_text(const std::string& text) {
 bool console_read_line(std::string& line) {
   fflush(stdout);
   line.clear();
+  bool any_byte = false, zero_seen = false, cr_waiting = false;
   for (;;) {
-    const size_t end = pending_input.find('\n');
-    if (end != std::string::npos || (input_ended && !pending_input.empty())) {
-      std::string raw = pending_input.substr(0, end);
-      pending_input.erase(0, end == std::string::npos ? std::string::npos : end + 1);
-      if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-      const size_t zero = raw.find('\0');
-      line = raw.substr(0, zero);
-      return true;
+    while (input_start < input_end) {
+      const char byte = input_block[input_start++];
+      any_byte = true;
+      if (byte == '\n') return true;  // a CR right before the LF is dropped
+      if (cr_waiting) keep_answer_byte(line, zero_seen, '\r');
+      cr_waiting = byte == '\r';
+      if (!cr_waiting) keep_answer_byte(line, zero_seen, byte);
     }
-    if (input_ended) return false;
-    if (!wait_for_input()) return false;
-    char buffer[4096];
-    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n > 0) pending_input.append(buffer, static_cast<size_t>(n));
-    else if (n == 0 || errno != EINTR) input_ended = true;
+    if (input_ended || !wait_for_input()) break;
+    const ssize_t n = read(STDIN_FILENO, input_block, sizeof input_block);
+    input_start = 0;
+    input_end = n > 0 ? static_cast<size_t>(n) : 0;
+    if (n == 0 || (n < 0 && errno != EINTR)) input_ended = true;
   }
+  if (cr_waiting) keep_answer_byte(line, zero_seen, '\r');
+  return input_ended && any_byte;  // a last line without LF still counts
 }
 
 int console_width() {
@@ -163,18 +219,18 @@ int console_width() {
 bool console_both_terminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 void console_discard_input() {
-  pending_input.clear();
+  input_start = input_end = 0;
   if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void console_wait_key(int pause_ms) {
   fflush(stdout);
-  termios saved;
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios raw = saved;
+  if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
+  termios raw = saved_mode;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));  // Ctrl+C is the key
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  raw_mode_on = 1;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   // Keys already on their way are not taken for the answer.
   usleep(static_cast<useconds_t>(pause_ms) * 1000u);
@@ -185,13 +241,13 @@ void console_wait_key(int pause_ms) {
   // A cursor or function key sends more bytes: they belong to this key.
   usleep(30000);
   tcflush(STDIN_FILENO, TCIFLUSH);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  restore_mode();
 }
 
 bool console_break_pressed() { return break_pressed != 0; }
 
 void console_finish() {
-  if (colours_on) write_raw("\x1b[0m");
+  if (colours_on) write_raw(RESET_ATTRIBUTES);
   colours_on = false;
   fflush(stdout);
 }

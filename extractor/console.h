@@ -13,7 +13,9 @@ constexpr int COLOUR_LIGHT_RED = 12;
 constexpr int COLOUR_YELLOW = 14;
 
 // Decides once whether colours go out (standard output a terminal, NO_COLOR
-// unset or empty) and installs the Ctrl+C handler.
+// unset or empty, TERM not "dumb") and installs the Ctrl+C handler, and the
+// handlers by which SIGTERM, SIGHUP and SIGQUIT give the terminal its mode
+// and colours back before they end the program (unless started ignored).
 void console_start();
 
 void console_set_colour(int foreground, int background);
@@ -27,10 +29,11 @@ void console_line_end();
 void console_write_record(const uint8_t* bytes, size_t count);
 void console_write_host_text(const std::string& text);
 
-// One answer line: LF ends it, a CR before the LF and everything from a zero
-// byte on are dropped, a last line without LF still counts. Nothing is
-// echoed when standard input is not a terminal (a terminal echoes itself).
-// Returns false at end of input.
+// One answer line: LF ends it, a CR right before the LF and everything from
+// a zero byte on are dropped, then the first 255 bytes are kept; the rest of
+// a longer line is read and dropped as it comes, in constant memory. A last
+// line without LF still counts. Nothing is echoed when standard input is not
+// a terminal (a terminal echoes itself). Returns false at end of input.
 bool console_read_line(std::string& line);
 
 // Terminal width in columns, 80 when standard output is not a terminal.

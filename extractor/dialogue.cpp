@@ -1,6 +1,7 @@
 #include "extractor/dialogue.h"
 
 #include <cfenv>
+#include <climits>
 #include <cstdio>
 
 #include "extractor/answers.h"
@@ -40,28 +41,33 @@ void ask(const char* prompt, Parse parse) {
   }
 }
 
-// The number field of a listing entry: the number with its leading blank,
-// three blanks in front, the last three characters kept.
-std::string number_field(float counter) {
-  char digits[32];
-  snprintf(digits, sizeof digits, "    %.0f", static_cast<double>(counter));
-  const std::string text = digits;
-  return text.substr(text.size() - 3);
-}
-
-void list_icons(RecordFile& names, float& counter) {
+// Lists the whole name records, each as its number in at least three
+// columns, a blank and the 16 bytes; a line end after every fourth entry.
+// Returns how many were listed.
+int32_t list_icons(RecordFile& names) {
+  int32_t count = 0;
   for (;;) {
     check_break();
-    counter += 1.0f;
-    int32_t k = 0;
-    if (!record_number(counter, k)) fatal_report("Bad record number");
-    names.read_record(k);
+    if (count == INT32_MAX) fatal_report("Bad record number");
+    names.read_record(count + 1);
     if (names.at_end()) break;
-    console_write(number_field(counter) + " ");
+    ++count;
+    char number[16];
+    snprintf(number, sizeof number, "%3d ", static_cast<int>(count));
+    console_write(number);
     console_write_record(names.buffer.data(), NAME_RECORD_LENGTH);
-    if (std::fmod(counter, static_cast<float>(NAMES_PER_LINE)) == 0.0f) console_line_end();
+    if (count % NAMES_PER_LINE == 0) console_line_end();
   }
   console_line_end();
+  return count;
+}
+
+// Refuses an output library that is, under any name or link, one of the
+// files of the library it is copied from: the copy would overwrite it.
+void check_outputs_are_new(const RecordFile* outputs[2], const RecordFile* inputs[2]) {
+  for (int o = 0; o < 2; ++o)
+    for (int l = 0; l < 2; ++l)
+      if (same_file(*outputs[o], *inputs[l])) fatal_report("Output library is the input library");
 }
 
 }  // namespace
@@ -87,7 +93,8 @@ bool record_number(float counter, int32_t& k) {
   if (!std::isfinite(counter)) return false;
   std::fesetround(FE_TONEAREST);
   const float rounded = std::nearbyint(counter);
-  if (rounded < 1.0f || rounded > 2147483647.0f) return false;
+  // 2^31 itself is a float; anything from there on would overflow the cast.
+  if (rounded < 1.0f || rounded >= 2147483648.0f) return false;
   k = static_cast<int32_t>(rounded);
   return true;
 }
@@ -96,7 +103,6 @@ void run_dialogue(const std::string& tail) {
   console_set_colour(COLOUR_LIGHT_CYAN, COLOUR_BLUE);
   console_write("PrintMaster Icon files (.SDR and SHP) must be in subdirectory C:\\PM");
   console_line_end();
-  float counter = 0.0f;
   console_set_colour(COLOUR_YELLOW, COLOUR_BLUE);
 
   std::string library = library_name_from_tail(tail);
@@ -127,18 +133,26 @@ void run_dialogue(const std::string& tail) {
   RecordFile shapes, names;
   shapes.open(path + SHAPE_EXTENSION, SHAPE_RECORD_LENGTH);
   names.open(path + NAME_EXTENSION, NAME_RECORD_LENGTH);
-  list_icons(names, counter);
+  const int32_t listed = list_icons(names);
 
+  float counter = 0.0f;
   ask("WHICH ICON NUMBER? ", [&](const std::string& line) { return parse_number_answer(line, counter); });
   check_break();
   int32_t k = 0;
-  if (!record_number(counter, k)) fatal_report("Bad record number");
+  // Only a listed icon can be copied: nothing else is there to copy.
+  if (!record_number(counter, k) || k > listed) fatal_report("Bad record number");
   names.read_record(k);
   shapes.read_record(k);
+  if (shapes.at_end()) fatal_report("Input past end of file");  // a damaged library
   check_break();
+  // Both outputs are opened and checked before either is written.
   RecordFile output_names, output_shapes;
   output_names.open(OUTPUT_NAMES, NAME_RECORD_LENGTH);
   output_shapes.open(OUTPUT_SHAPES, SHAPE_RECORD_LENGTH);
+  const RecordFile* outputs[2] = {&output_names, &output_shapes};
+  const RecordFile* inputs[2] = {&names, &shapes};
+  check_outputs_are_new(outputs, inputs);
+  if (!output_names.writable || !output_shapes.writable) fatal_report("Path/File access error");
   check_break();
 
   // Once begun, the copy is completed.

@@ -4,10 +4,10 @@
 
 #include "extractor/console.h"
 #include "extractor/dialogue.h"
-#include "extractor/standard_streams.h"
+#include "extractor/process_start.h"
 
 int main(int argc, char** argv) {
-  open_missing_standard_streams();
+  process_start();
   console_start();
   atexit(console_finish);
   run_dialogue(command_tail(argc, argv));

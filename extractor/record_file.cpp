@@ -51,16 +51,27 @@ void RecordFile::open(const std::string& file_name, uint16_t length) {
   buffer.assign(length, 0);
   end_flag = false;
   const std::string path = host_path(file_name);
-  handle = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  // No open may wait for a FIFO's other end: the kind of file is checked next.
+  constexpr int FLAGS = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int access = O_RDWR;
+  handle = ::open(path.c_str(), access | FLAGS);
   if (handle < 0 && errno == ENOENT) {
-    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | FLAGS, 0666);
     if (created < 0 && errno != EEXIST) fatal_report(open_failure_message(errno, true));
     if (created >= 0) close(created);
-    handle = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    handle = ::open(path.c_str(), access | FLAGS);
   }
-  if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), (access = O_WRONLY) | FLAGS);
+  if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), (access = O_RDONLY) | FLAGS);
   if (handle < 0) fatal_report(open_failure_message(errno, false));
+  struct stat info;
+  if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(handle);
+    handle = -1;
+    fatal_report("Path/File access error");
+  }
+  fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+  writable = access != O_RDONLY;
   open_files.push_back(this);
 }
 
@@ -92,6 +103,12 @@ void RecordFile::write_record(int32_t k) {
   }
 }
 
+bool same_file(const RecordFile& a, const RecordFile& b) {
+  struct stat a_info, b_info;
+  return fstat(a.handle, &a_info) == 0 && fstat(b.handle, &b_info) == 0 && a_info.st_dev == b_info.st_dev &&
+         a_info.st_ino == b_info.st_ino;
+}
+
 void close_all() {
   std::vector<RecordFile*> files;
   files.swap(open_files);
@@ -117,7 +134,7 @@ void file_exists(const std::string& name_with_zero, int16_t& result) {
   const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (handle < 0) return;
   struct stat info;
-  const bool is_directory = fstat(handle, &info) == 0 && S_ISDIR(info.st_mode);
+  const bool is_regular = fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
   close(handle);
-  if (!is_directory) result = -1;
+  if (is_regular) result = -1;
 }

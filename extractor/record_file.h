@@ -14,10 +14,6 @@ struct IconNameRecord {
   uint8_t bytes[NAME_RECORD_LENGTH];
 };
 
-struct IconShapeRecord {
-  uint8_t bytes[SHAPE_RECORD_LENGTH];
-};
-
 // One open file read and written in records of a fixed length; record k
 // lies at byte (k - 1) * length. Every failure but a read past the end ends
 // the program through the fatal report.
@@ -27,9 +23,12 @@ struct RecordFile {
   int handle = -1;
   std::vector<uint8_t> buffer;
   bool end_flag = false;
+  bool writable = false;  // false when only reading was granted
 
   // Opens for reading and writing, creating a missing file empty; a file the
-  // system refuses is tried for writing only, then for reading only.
+  // system refuses is tried for writing only, then for reading only. Only a
+  // regular file (or a link to one) is a record file: anything else is
+  // "Path/File access error", and the open never waits on a FIFO.
   void open(const std::string& file_name, uint16_t length);
   // Fills the buffer with record k; bytes the file lacks read as 0.
   void read_record(int32_t k);
@@ -38,6 +37,10 @@ struct RecordFile {
   void write_record(int32_t k);
 };
 
+// True when both are open on the same file (device and inode), through
+// whatever names or links.
+bool same_file(const RecordFile& a, const RecordFile& b);
+
 // Closes every RecordFile that is open.
 void close_all();
 
@@ -45,7 +48,8 @@ void close_all();
 IconNameRecord make_output_name(const IconNameRecord& name);
 
 // Stores -1 in result when the file can be opened for reading, else 0. The
-// name ends in a zero byte. A directory, or a name with "*" or "?", is absent.
+// name ends in a zero byte. Anything but a regular file (a directory, a
+// FIFO, a device), or a name with "*" or "?", is absent.
 void file_exists(const std::string& name_with_zero, int16_t& result);
 
 // The message of the fatal report for a failed open, read or write.

@@ -1,5 +1,5 @@
 // Bytes split into arguments at zero bytes through the argument parser and
-// the name rules: names stay within their bounds and always end up with an
+// the name rules: names are kept whole and always end up with an
 // extension, and the format always follows the output extension.
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ConversionJob job;
   parse_arguments(static_cast<int>(argv.size()), argv.data(), job);
-  if (job.input_name.size() > NAME_LIMIT || job.output_name.size() > NAME_LIMIT + 4) abort();
+  // Names are never cut: the input name holds its whole argument.
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a.empty() || (a[0] != '-' && a[0] != '/')) {
+      if (job.input_name.compare(0, a.size(), a) != 0) abort();
+      break;
+    }
+  }
   if (job.names_seen > 0 && name_extension(job.input_name).empty()) abort();
   if (job.names_seen > 0 && name_extension(job.output_name).empty()) abort();
   const std::string extension = name_extension(job.output_name);

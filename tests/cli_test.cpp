@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <regex>
+
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/test_files.h"
 
@@ -28,11 +31,11 @@ TEST_F(PubcvtCli, DefaultConversionPrintsExactlyTheSummary) {
 TEST_F(PubcvtCli, SummaryNumbers) {
   const struct { uint16_t width, height; std::vector<std::string> args; const char* size; const char* natural; } cases[] = {
       {7, 1, {"PIC"}, "7x1", "0.097W x 0.013H"},
-      {40000, 1, {"PIC", "/ft"}, "-25536x1", "555.555W x 0.013H"},
+      {40000, 2, {"PIC", "/ft"}, "40000x2", "555.555W x 0.027H"},
       {300, 600, {"PIC", "/y300"}, "300x600", "1.000W x 2.000H"},
       {300, 600, {"PIC", "/x150", "/y75"}, "300x600", "2.000W x 8.000H"},
       {300, 600, {"/x300", "/x0", "PIC"}, "300x600", "4.166W x 8.333H"},
-      {65535, 2, {"PIC", "/x-1", "/fb"}, "-1x2", "1.000W x 0.000H"},
+      {65535, 2, {"PIC", "/x-1", "/fb"}, "65535x2", "1.000W x 0.000H"},
   };
   for (const auto& c : cases) {
     const size_t row = ((c.width + 7u) / 8u + 1u) & ~1u;
@@ -73,6 +76,8 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
   put("NOTART.art", hex("00 01 0A 00 00 00 01 00 FF FF"));
   put("NOTART2.art", hex("42 00 0A 00 00 00 01 00 FF FF"));
   put("ZERO.art", hex("00 00 00 00 00 00 05 00"));
+  put("FLAT.art", hex("00 00 05 00 00 00 00 00"));
+  put("EMPTY.art", hex("00 00 00 00 00 00 00 00"));
   const struct { std::vector<std::string> args; const char* error; const char* not_created; } cases[] = {
       {{"MISSING"}, "Error #2: Can't use: MISSING.art\n", "MISSING.wpg"},
       {{"DIR"}, "Error #21: Can't read header of: DIR.art\n", "DIR.wpg"},
@@ -80,6 +85,9 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
       {{"NOTART"}, "Error #200: Not an FP ART file: NOTART.art\n", "NOTART.wpg"},
       {{"NOTART2"}, "Error #200: Not an FP ART file: NOTART2.art\n", "NOTART2.wpg"},
       {{"ZERO"}, "Error #201: Picture has no width: ZERO.art\n", "ZERO.wpg"},
+      {{"FLAT", "/fp"}, "Error #202: Picture has no height: FLAT.art\n", "FLAT.pcx"},
+      {{"EMPTY"}, "Error #201: Picture has no width: EMPTY.art\n", "EMPTY.wpg"},
+      {{"evil\x1b]0;PWNED\x07"}, "Error #2: Can't use: evil\x1b]0;PWNED\x07.art\n", "evil.wpg"},
       {{"SHORT", "/q"}, "Error #100: Unknown switch: /q\n", "SHORT.wpg"},
       {{"SHORT", "-"}, "Error #100: Unknown switch: -\n", "SHORT.wpg"},
       {{"/PICS/CAT"}, "Error #100: Unknown switch: /PICS/CAT\n", "CAT.wpg"},
@@ -137,17 +145,77 @@ TEST_F(PubcvtCli, MissingLastFillerIsNoError) {
   EXPECT_EQ(to_hex(read_file(dir.file("PIC.bit"))), "42 48 00 48 00 02 00 01 00 FF F0");
 }
 
-TEST_F(PubcvtCli, FullDiskIsNeverSuccess) {
+TEST_F(PubcvtCli, FailedWritesAreNeverSuccess) {
   put("PIC.art", art_file(16, 2, hex("00 FF F0 0F")));
+  put("CUT.art", art_file(16, 3, hex("00 FF F0 0F")));
   symlink("/dev/full", dir.file("FULL.tif").c_str());
   symlink("/dev/full", dir.file("FULL.wpg").c_str());
-  ProcessResult r = run({"PIC", "FULL.tif"});
-  EXPECT_EQ(r.exit_status, 1);
-  EXPECT_EQ(r.err, "Error #28: Can't write TIFF trailer: FULL.tif\n");
-  // WPG seeks back to patch its bitmap length, which writes the buffer out.
-  r = run({"PIC", "FULL.wpg"});
-  EXPECT_EQ(r.exit_status, 1);
-  EXPECT_EQ(r.err, "Error #28: Can't write WPG image: FULL.wpg\n");
+  enum Screen { PIPE, DEVICE_FULL, PIPE_CLOSED };
+  const struct { std::vector<std::string> args; Screen screen; const char* error; const char* complete_file; } cases[] = {
+      {{"PIC", "FULL.tif"}, PIPE, "Error #28: Can't write TIFF trailer: FULL.tif\n", nullptr},
+      // WPG seeks back to patch its bitmap length, which writes the buffer out.
+      {{"PIC", "FULL.wpg"}, PIPE, "Error #28: Can't write WPG image: FULL.wpg\n", nullptr},
+      // A standard output that fails is reported once the file is complete.
+      {{"PIC", "OUT.tif"}, DEVICE_FULL, "Error #28: Can't write to: standard output\n", "OUT.tif"},
+      {{"PIC", "OUT.gif"}, PIPE_CLOSED, "Error #32: Can't write to: standard output\n", "OUT.gif"},
+      {{}, DEVICE_FULL, "Error #28: Can't write to: standard output\n", nullptr},
+      // The conversion's own failure comes first.
+      {{"CUT", "OUT.bit"}, DEVICE_FULL, "Error #102: Can't write BIT/RLE image: OUT.bit\n", nullptr},
+  };
+  ProcessResult good = run({"PIC", "GOOD.tif"});
+  ASSERT_EQ(good.exit_status, 0);
+  run({"PIC", "GOOD.gif"});
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {PUBCVT_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProcessOptions options;
+    options.directory = dir.path();
+    options.output_path = c.screen == DEVICE_FULL ? "/dev/full" : "";
+    options.output_pipe_closed = c.screen == PIPE_CLOSED;
+    ProcessResult r = run_process(argv, options);
+    EXPECT_EQ(r.signal, 0) << c.error;
+    EXPECT_EQ(r.exit_status, 1) << c.error;
+    EXPECT_EQ(r.err, c.error);
+    if (c.complete_file != nullptr) {
+      const std::string good_name = std::string("GOOD") + strrchr(c.complete_file, '.');
+      EXPECT_EQ(read_file(dir.file(c.complete_file)), read_file(dir.file(good_name))) << c.complete_file;
+    }
+  }
+}
+
+// A link that comes and goes between the picture and the output name while
+// pubcvt converts: whatever it finds, the picture is never written.
+TEST_F(PubcvtCli, SameFileCheckHasNoRace) {
+  const Bytes picture = make_art(shapes_picture(300, 200));
+  put("PIC.art", picture);
+  ProcessResult r = run_shell("(while [ ! -e stop ]; do ln -sf PIC.art OUT.wpg; rm -f OUT.wpg; done) & "
+                              "for i in $(seq 300); do '" PUBCVT_PATH "' PIC OUT.wpg >/dev/null 2>>errors; done; "
+                              "touch stop; wait",
+                              dir.path());
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(read_file(dir.file("PIC.art")), picture);
+  const Bytes errors = read_file(dir.file("errors"));
+  const std::string text(errors.begin(), errors.end());
+  EXPECT_EQ(std::regex_replace(text, std::regex("Error #103: Can't write over the input file: OUT.wpg\n"), ""), "");
+}
+
+// Long names that share their first 20 characters stay apart in one folder,
+// converted one after another and in parallel.
+TEST_F(PubcvtCli, BatchOfLongNamesKeepsEveryPicture) {
+  mkdir(dir.file("out").c_str(), 0755);
+  mkdir(dir.file("par").c_str(), 0755);
+  for (int i = 0; i < 50; ++i)
+    put("christmas_tree_with_star_number_" + std::to_string(i) + ".ART", art_file(8, 1, Bytes{static_cast<uint8_t>(i), 0}));
+  ProcessResult r = run_shell("for f in *.ART; do '" PUBCVT_PATH "' \"$f\" out/ /ft >/dev/null || exit 1; done && "
+                              "printf '%s\\0' *.ART | xargs -0 -P 4 -I{} '" PUBCVT_PATH "' {} par/ /ft >/dev/null",
+                              dir.path());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  for (const char* folder : {"out/", "par/"})
+    for (int i = 0; i < 50; ++i) {
+      const Bytes tif = read_file(dir.file(folder + std::string("christmas_tree_with_star_number_") + std::to_string(i) + ".tif"));
+      ASSERT_EQ(tif.size(), 151u) << folder << i;
+      EXPECT_EQ(tif[134], static_cast<uint8_t>(~i)) << folder << i;
+    }
 }
 
 TEST_F(PubcvtCli, OutputSameAsInputIsRefused) {

@@ -35,7 +35,7 @@ TEST(NameRules, PutExtension) {
 TEST(NameRules, FilePart) {
   EXPECT_EQ(file_part("D:\\ART\\CAT.wpg"), "CAT.wpg");
   EXPECT_EQ(file_part("B:CAT.wpg"), "CAT.wpg");
-  EXPECT_EQ(file_part("a/b/ABCDEFGHIJKLMNOP.wpg"), "ABCDEFGHIJKL");
+  EXPECT_EQ(file_part("a/b/ABCDEFGHIJKLMNOP.wpg"), "ABCDEFGHIJKLMNOP.wpg");
   EXPECT_EQ(file_part("PIC.wpg"), "PIC.wpg");
 }
 
@@ -107,21 +107,23 @@ TEST(Switches, DensitiesAndReverseVideo) {
   EXPECT_FALSE(job.reverse_video);
 }
 
-TEST(Switches, NameLengthCuts) {
-  const std::string long_name(70, 'A');
-  ConversionJob job = parse({long_name.c_str()});
-  EXPECT_EQ(job.input_name, std::string(59, 'A') + ".art");
-
-  // A directory whose joined name would pass 63 characters is ignored.
-  const std::string long_dir = std::string(60, 'd') + "/";
-  job = parse({"PIC", long_dir.c_str()});
-  EXPECT_EQ(job.output_name, "PIC.wpg");
-
-  // A joined name may reach 63 before "wpg" is put on it: no further cut.
-  const std::string dir50 = std::string(49, 'd') + "/";
-  job = parse({"ABCDEFGHIJKLMN", dir50.c_str()});
-  EXPECT_EQ(job.output_name, dir50 + "ABCDEFGHIJKL.wpg");
-  EXPECT_EQ(job.output_name.size(), 66u);
+TEST(Switches, NamesAreNeverCut) {
+  const std::string long_name(70, 'A'), long_dir = std::string(60, 'd') + "/";
+  const std::string long_tif = std::string(60, 'x') + ".tif";
+  const struct { std::vector<const char*> args; std::string input, output; OutputFormat format; } cases[] = {
+      {{long_name.c_str()}, long_name + ".art", long_name + ".wpg", FORMAT_WPG},
+      {{"PIC", long_dir.c_str()}, "PIC.art", long_dir + "PIC.wpg", FORMAT_WPG},
+      {{"christmas_tree_with_star", "out/"}, "christmas_tree_with_star.art", "out/christmas_tree_with_star.wpg",
+       FORMAT_WPG},
+      {{"PIC", long_tif.c_str()}, "PIC.art", long_tif, FORMAT_TIFF},
+      {{long_name.c_str(), long_dir.c_str(), "/fg"}, long_name + ".art", long_dir + long_name + ".gif", FORMAT_GIF},
+  };
+  for (const auto& c : cases) {
+    ConversionJob job = parse(c.args);
+    EXPECT_EQ(job.input_name, c.input);
+    EXPECT_EQ(job.output_name, c.output);
+    EXPECT_EQ(job.format, c.format) << c.output;
+  }
 }
 
 TEST(Switches, UnknownSwitchEndsTheRun) {

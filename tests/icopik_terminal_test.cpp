@@ -1,6 +1,7 @@
 // The extractor at a terminal: colours, clearing, echo, key waits, Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,12 +47,31 @@ TEST_F(IcopikTerminal, ColoursAndEcho) {
   EXPECT_EQ(out.find("Hit any key"), std::string::npos);
 }
 
-TEST_F(IcopikTerminal, NoColorMeansNoEscapeSequence) {
-  auto session = start({"animals"}, {"NO_COLOR=1"});
-  ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
-  session->send("1\r");
-  EXPECT_EQ(session->wait_exit(), 0);
-  EXPECT_EQ(session->output().find('\x1b'), std::string::npos) << session->output();
+TEST_F(IcopikTerminal, NoColorOrADumbTerminalMeansNoEscapeSequence) {
+  for (const char* setting : {"NO_COLOR=1", "TERM=dumb"}) {
+    auto session = start({"zoo"}, {setting});
+    ASSERT_TRUE(session->wait_for("WHICH FILE NAME (W/OUT EXTENSION)? "));
+    session->send("animals\r");
+    ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
+    session->send("1\r");
+    EXPECT_EQ(session->wait_exit(), 0);
+    EXPECT_EQ(session->output().find('\x1b'), std::string::npos) << setting << session->output();
+  }
+}
+
+TEST_F(IcopikTerminal, EndingSignalsGiveTheTerminalBack) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    auto session = start({"animals"});
+    ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
+    session->send("0\r");
+    ASSERT_TRUE(session->wait_for("Hit any key to return to system"));
+    usleep(100000);
+    EXPECT_FALSE(session->terminal_is_cooked());
+    session->kill_with(signal_number);
+    EXPECT_EQ(session->wait_exit(), 128 + signal_number);
+    EXPECT_TRUE(session->terminal_is_cooked()) << signal_number;
+    EXPECT_EQ(session->output().substr(session->output().size() - 4), RESET) << signal_number;
+  }
 }
 
 TEST_F(IcopikTerminal, NotFoundClearsTheScreen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -40,12 +41,14 @@ class Icopik : public ::testing::Test {
   }
 };
 
-// A listing entry as shown: number field, blank, the 16 bytes (zeros as blanks).
+// A listing entry as shown: the number in at least three columns, a blank,
+// the 16 bytes (zeros as blanks).
 std::string entry(int k, const std::string& name) {
-  std::string number = "   " + std::string(" ") + std::to_string(k);
+  std::string number = std::to_string(k);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
   std::string shown = name;
   shown.resize(16, ' ');
-  return number.substr(number.size() - 3) + " " + shown;
+  return number + " " + shown;
 }
 
 TEST_F(Icopik, FourNamesMakeOneFullLineThenAnEmptyLine) {
@@ -70,33 +73,54 @@ TEST_F(Icopik, FiveNamesAndTheSixteenLetterName) {
   EXPECT_EQ(read_file(drive.file("icopik.SDR")), concat({name_record("ABCDEFGHIJKLMNO"), Bytes()}));
 }
 
-TEST_F(Icopik, ThousandthNameShowsThreeDigits) {
+TEST_F(Icopik, ThousandthNameIsShownWhole) {
   std::vector<std::string> names;
   for (int i = 1; i <= 1001; ++i) names.push_back("N" + std::to_string(i));
   library("BIG", names);
   ProcessResult r = run({"big"}, "1000\n");
   EXPECT_EQ(r.exit_status, 0);
-  EXPECT_NE(r.out.find(entry(999, "N999") + "000 N1000           \n" + "001 N1001           \n" + ICON_PROMPT),
+  // Wider entries, and still a line end after every fourth.
+  EXPECT_NE(r.out.find("\n" + entry(997, "N997") + entry(998, "N998") + entry(999, "N999") + "1000 N1000           \n" +
+                       "1001 N1001           \n" + ICON_PROMPT),
             std::string::npos);
   EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(1000));
 }
 
+// Past 2^24 records a single-precision counter would stop counting, and
+// the listing would never end.
+TEST_F(Icopik, CountsPastTheFloatLimit) {
+  const long records = (1L << 24) + 2;
+  run_shell("truncate -s " + std::to_string(records * 16) + " PM/HUGE.SDR && truncate -s 577 PM/HUGE.SHP",
+            drive.path());
+  std::vector<std::string> argv = {ICOPIK_PATH, "huge"};
+  ProcessOptions options;
+  options.directory = drive.path();
+  options.input = "1\n";
+  options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
+  options.output_path = "/dev/null";
+  options.timeout_seconds = 120;
+  ProcessResult r = run_process(argv, options);
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), Bytes(577, 0));
+}
+
 TEST_F(Icopik, IconAnswers) {
   library("ANIMALS", {"ONE", "TWO", "THREE", "FOUR"});
-  const struct { const char* answer; int icon; } cases[] = {
-      {"2.5", 2}, {"3.5", 4}, {" 1 ", 1}, {"5.", 5}, {"1e0", 1}, {"4.4", 4},
+  const struct { std::string answer; int icon; } cases[] = {
+      {"2.5", 2}, {"3.5", 4}, {" 1 ", 1}, {"4.5", 4}, {"1e0", 1}, {"4.4", 4},
+      {"1\0" "9", 1}, {"1" + std::string(254, ' ') + "x", 1},  // a zero byte, and byte 256, end the answer
   };
   for (const auto& c : cases) {
     ProcessResult r = run({"animals"}, std::string(c.answer) + "\n");
     EXPECT_EQ(r.exit_status, 0) << c.answer;
-    const Bytes expected_shape = c.icon <= 4 ? shape_record(c.icon) : Bytes(577, 0);
-    EXPECT_EQ(read_file(drive.file("icopik.SHP")), expected_shape) << c.answer;
+    EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(c.icon)) << c.answer;
   }
 }
 
 TEST_F(Icopik, BadRecordNumbersEndTheRunBeforeTheOutputOpens) {
   library("ANIMALS", {"ONE"});
-  for (const char* answer : {"0", "-1", "", ".5", "-0", "1e40", "-1e40", "4294967296"}) {
+  // Beyond the listed icons too: there is nothing to copy there.
+  for (const char* answer : {"0", "-1", "", ".5", "-0", "1e40", "-1e40", "4294967296", "2147483648", "2", "1.6"}) {
     ProcessResult r = run({"animals"}, std::string(answer) + "\n");
     EXPECT_EQ(r.exit_status, 1) << answer;
     EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nBad record number in module ICOPIK\n"), std::string::npos)
@@ -113,6 +137,8 @@ TEST_F(Icopik, RedoFromStart) {
   EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nRedo from start\n" + ICON_PROMPT + "\nRedo from start\n" +
                        ICON_PROMPT + WRITING),
             std::string::npos) << r.out;
+  r = run({"animals"}, "1" + std::string(253, ' ') + "x\n1\n");  // byte 255 is still part of the answer
+  EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nRedo from start\n" + ICON_PROMPT + WRITING), std::string::npos);
   r = run({}, "A,B\n\"A,B\"\n1\n");
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.out.find(std::string(FILE_PROMPT) + "\nRedo from start\n" + FILE_PROMPT + entry(1, "COMMA")),
@@ -143,13 +169,42 @@ TEST_F(Icopik, NotFoundNamesAreShownAsTyped) {
   EXPECT_NE(r.out.find("\nInput past end of file in module ICOPIK\n"), std::string::npos);
 }
 
-TEST_F(Icopik, IconPastTheEndWritesZeroRecords) {
+// Refusals that come before the "Writing" line; none of them writes a byte.
+TEST_F(Icopik, DamagedOrSelfCopyingLibrariesAreRefused) {
   library("ANIMALS", {"ONE", "TWO"});
-  ProcessResult r = run({"animals"}, "9\n");
-  EXPECT_EQ(r.exit_status, 0);
-  EXPECT_NE(r.out.find(std::string(WRITING) + std::string(16, ' ') + "\n"), std::string::npos);
-  EXPECT_EQ(read_file(drive.file("icopik.SDR")), Bytes(16, 0));
-  EXPECT_EQ(read_file(drive.file("icopik.SHP")), Bytes(577, 0));
+  const Bytes names = read_file(drive.file("PM/ANIMALS.SDR")), shapes = read_file(drive.file("PM/ANIMALS.SHP"));
+  write_file(drive.file("PM/SHORT.SDR"), names);
+  write_file(drive.file("PM/SHORT.SHP"), Bytes(shapes.begin(), shapes.begin() + 577 + 300));
+  write_file(drive.file("PM/NOSHAPE.SDR"), names);
+  write_file(drive.file("PM/NOSHAPE.SHP"), Bytes());
+  write_file(drive.file("PM/icopik.SDR"), names);
+  write_file(drive.file("PM/icopik.SHP"), shapes);
+  const struct { std::string directory; std::vector<std::string> args; const char* link_sdr_to; const char* message; } cases[] = {
+      {"", {"short"}, nullptr, "Input past end of file"},
+      {"", {"noshape"}, nullptr, "Input past end of file"},
+      {"PM", {"icopik"}, nullptr, "Output library is the input library"},
+      {"", {"animals"}, "PM/ANIMALS.SHP", "Output library is the input library"},
+  };
+  for (const auto& c : cases) {
+    run_shell("rm -f icopik.SDR icopik.SHP", drive.path());
+    if (c.link_sdr_to != nullptr) symlink(c.link_sdr_to, drive.file("icopik.SDR").c_str());
+    std::vector<std::string> argv = {ICOPIK_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProcessOptions options;
+    options.directory = drive.file(c.directory);
+    options.input = "2\n";
+    options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
+    ProcessResult r = run_process(argv, options);
+    EXPECT_EQ(r.exit_status, 1) << c.message;
+    EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\n" + c.message + " in module ICOPIK\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(WRITING), std::string::npos);
+    EXPECT_EQ(read_file(drive.file("PM/ANIMALS.SHP")), shapes);
+    EXPECT_EQ(read_file(drive.file("PM/icopik.SDR")), names);
+    EXPECT_EQ(read_file(drive.file("PM/icopik.SHP")), shapes);
+    if (c.directory.empty() && c.link_sdr_to == nullptr) {
+      EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));
+    }
+  }
 }
 
 TEST_F(Icopik, ExistingOutputKeepsItsOtherRecords) {
@@ -163,11 +218,11 @@ TEST_F(Icopik, ExistingOutputKeepsItsOtherRecords) {
 TEST_F(Icopik, MissingNameFileIsCreatedEmpty) {
   write_file(drive.file("PM/LONE.SHP"), shape_record(1));
   ProcessResult r = run({"lone"}, "1\n");
-  EXPECT_EQ(r.exit_status, 0);
-  EXPECT_EQ(r.out, std::string(NOTICE) + "\n" + ICON_PROMPT + WRITING + std::string(16, ' ') + "\n");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.out, std::string(NOTICE) + "\n" + ICON_PROMPT + "\nBad record number in module ICOPIK\n");
   EXPECT_TRUE(file_exists_at(drive.file("PM/LONE.SDR")));
   EXPECT_EQ(read_file(drive.file("PM/LONE.SDR")).size(), 0u);
-  EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(1));
+  EXPECT_FALSE(file_exists_at(drive.file("icopik.SHP")));
 }
 
 TEST_F(Icopik, WaysItEnds) {
@@ -204,10 +259,36 @@ TEST_F(Icopik, HostileInputs) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.out.find("Path/File access error in module ICOPIK"), std::string::npos) << r.out;
 
-  // A 10,000-character answer.
-  r = run({}, std::string(10000, 'x') + "\n");
+  // A 16 MB answer: its first 255 bytes are the name, read in linear time.
+  library("ANIMALS", {"ONE"});
+  r = run({}, std::string(16 << 20, 'x') + "\nanimals\n1\n");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find("File c:\\PM\\" + std::string(255, 'x') + " Does NOT EXIST"), std::string::npos);
+
+  // Only regular files are record files: the probe finds no other shape
+  // file, and no other name or output file is opened.
+  mkfifo(drive.file("PM/FIFO.SHP").c_str(), 0644);
+  symlink("/dev/zero", drive.file("PM/ZERO.SHP").c_str());
+  write_file(drive.file("PM/FIFONAME.SHP"), shape_record(1));
+  mkfifo(drive.file("PM/FIFONAME.SDR").c_str(), 0644);
+  write_file(drive.file("PM/ZERONAME.SHP"), shape_record(1));
+  symlink("/dev/zero", drive.file("PM/ZERONAME.SDR").c_str());
+  for (const char* absent : {"fifo", "zero"}) {
+    r = run({absent}, "");
+    EXPECT_NE(r.out.find(" Does NOT EXIST"), std::string::npos) << absent;
+  }
+  for (const char* not_a_file : {"fifoname", "zeroname"}) {
+    r = run({not_a_file}, "1\n");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.out.find("\nPath/File access error in module ICOPIK\n"), std::string::npos) << not_a_file << r.out;
+  }
+  unlink(drive.file("icopik.SDR").c_str());
+  unlink(drive.file("icopik.SHP").c_str());
+  mkfifo(drive.file("icopik.SHP").c_str(), 0644);
+  r = run({"animals"}, "1\n");
   EXPECT_EQ(r.exit_status, 1);
-  EXPECT_NE(r.out.find("Does NOT EXIST"), std::string::npos);
+  EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nPath/File access error in module ICOPIK\n"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(drive.file("icopik.SDR")).size(), 0u);  // opened, created empty, never written
 }
 
 // Runs icopik as the unprivileged user "nobody", for whom permission bits
@@ -245,6 +326,16 @@ TEST_F(Icopik, ReadOnlyAndUnreadableFiles) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.out.find("\nPath/File access error in module ICOPIK\n"), std::string::npos) << r.out;
   EXPECT_EQ(read_file(drive.file("icopik.SDR")), Bytes(16, 'x'));
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")).size(), 0u);
+  // Nor is a new name written beside an old shape that cannot be replaced.
+  run_shell("rm -f '" + drive.file("icopik.SDR") + "' '" + drive.file("icopik.SHP") + "'");
+  write_file(drive.file("icopik.SHP"), shape_record(9));
+  chmod(drive.file("icopik.SHP").c_str(), 0444);
+  r = run_as_nobody(drive.path(), {"animals"}, "1\n");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("\nPath/File access error in module ICOPIK\n"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(drive.file("icopik.SDR")).size(), 0u);
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(9));
 }
 
 TEST_F(Icopik, CurrentDirectoryGoneIsDeviceUnavailable) {

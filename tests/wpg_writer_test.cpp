@@ -131,9 +131,10 @@ TEST(WpgFile, EmptyPictureAndSizes) {
   ASSERT_EQ(run.trailer_result, 1);
   EXPECT_EQ(to_hex(Bytes(run.output.begin() + 24, run.output.begin() + 30)), "0B FF 00 80 0A 00");
   EXPECT_EQ(run.output.size(), 16u + 8 + 6 + 10 + 2);
-  // 100 pixels at 1 pixel per inch is 120000 units: the low 16 bits are stored.
+  // 100 pixels at 1 pixel per inch is 120000 units, more than the field
+  // holds: it gets its largest value, not the wrapped low 16 bits.
   run = run_writer(FORMAT_WPG, art_file(100, 0, {}), false, 1, 1);
-  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 20, run.output.begin() + 22)), "C0 D4");
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 20, run.output.begin() + 22)), "FF FF");
 }
 
 TEST(WpgFile, OddRowLengthSkipsFiller) {

@@ -41,8 +41,11 @@ void put_word(uint32_t value, FILE* out) {
   putc(static_cast<int>((value >> 8) & 0xFF), out);
 }
 
+// A size in 1/1200 inch; a picture too large for the 16-bit field gets its
+// largest value rather than a wrapped, small one.
 uint16_t wpg_units(uint16_t pixels, uint16_t density) {
-  return static_cast<uint16_t>(uint32_t{pixels} * WPG_UNITS_PER_INCH / density);
+  const uint32_t units = uint32_t{pixels} * WPG_UNITS_PER_INCH / density;
+  return static_cast<uint16_t>(units > 0xFFFFu ? 0xFFFFu : units);
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ void PtySession::send(const std::string& bytes) {
 
 void PtySession::interrupt() { send("\x03"); }
 
+void PtySession::kill_with(int signal_number) { kill(pid_, signal_number); }
+
+bool PtySession::terminal_is_cooked() const {
+  termios mode;
+  if (tcgetattr(master_, &mode) != 0) return false;
+  return (mode.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
 int PtySession::wait_exit(int timeout_ms) {
   const long deadline = now_ms() + timeout_ms;
   for (;;) {
@@ -83,6 +91,7 @@ int PtySession::wait_exit(int timeout_ms) {
       for (int i = 0; i < 50; ++i) read_available(1);
       pid_ = -1;
       if (WIFEXITED(status)) return WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
       return -1;
     }
     if (now_ms() > deadline) return -1;

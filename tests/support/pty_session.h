@@ -21,8 +21,12 @@ class PtySession {
   bool wait_for(const std::string& text, int timeout_ms = 10000);
   void send(const std::string& bytes);
   void interrupt();  // Ctrl+C as the terminal sends it
-  // Waits for the program to end; returns its exit status, -1 on a timeout.
+  void kill_with(int signal_number);  // a signal from outside, as kill(1) sends it
+  // Waits for the program to end; returns its exit status, 128 + the signal
+  // when a signal ended it, -1 on a timeout.
   int wait_exit(int timeout_ms = 10000);
+  // Whether the terminal is in its ordinary mode: lines edited and echoed.
+  bool terminal_is_cooked() const;
   const std::string& output() const { return output_; }
 
  private:

@@ -23,13 +23,28 @@ double now_seconds() {
 [[noreturn]] void exec_child(const std::vector<std::string>& argv, const ProcessOptions& options, int in_fd,
                              int out_fd, int err_fd) {
   setpgid(0, 0);
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   if (in_fd >= 0) dup2(in_fd, 0); else close(0);
-  dup2(out_fd, 1);
+  if (!options.output_path.empty()) {
+    const int fd = open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(126);
+    dup2(fd, 1);
+    close(fd);
+  } else if (options.output_pipe_closed) {
+    int broken[2];
+    if (pipe(broken) != 0) _exit(126);
+    close(broken[0]);
+    dup2(broken[1], 1);
+    close(broken[1]);
+  } else {
+    dup2(out_fd, 1);
+  }
+  if (out_fd > 2) close(out_fd);
   dup2(err_fd, 2);
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
   for (const std::string& entry : options.environment) putenv(strdup(entry.c_str()));
   if (options.file_size_limit >= 0) {
-    signal(SIGXFSZ, SIG_IGN);
     rlimit limit = {static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
@@ -107,6 +122,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
   int status = 0;
   waitpid(pid, &status, 0);
   if (!result.timed_out && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (!result.timed_out && WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+// The child starts with every signal at its default action, as from a shell.
 struct ProcessResult {
   int exit_status = -1;  // -1 when killed by a signal or timed out
+  int signal = 0;        // the signal that ended it, if one did
   bool timed_out = false;
   std::string out;
   std::string err;
@@ -17,7 +19,9 @@ struct ProcessOptions {
   std::string input;                 // bytes for standard input
   bool close_input = false;          // standard input closed instead of a pipe
   std::vector<std::string> environment;  // NAME=value entries added to the environment
-  long file_size_limit = -1;         // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
+  long file_size_limit = -1;         // RLIMIT_FSIZE in bytes; -1: none
+  std::string output_path;           // standard output goes to this file instead of a pipe
+  bool output_pipe_closed = false;   // standard output a pipe whose reading end is already closed
   int timeout_seconds = 30;
 };
 

@@ -1,9 +1,10 @@
-#include "extractor/standard_streams.h"
+#include "converter/process_start.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
-void open_missing_standard_streams() {
+void process_start() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1) continue;
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -12,4 +13,6 @@ void open_missing_standard_streams() {
       close(opened);
     }
   }
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
