@@ -39,6 +39,7 @@ struct Command {
 struct Measure {
   std::vector<double> seconds;
   long max_rss_kb = 0;
+  long output_bytes = 0;  // the size of what the last run wrote
   bool failed = false;
 };
 
@@ -178,10 +179,13 @@ std::vector<Command> pcx_peers(const std::string& n, const std::string& o) {
   return {netpbm("ppmtopcx", {}, n, o), imagemagick(n, o)};
 }
 std::vector<Command> img_peers(const std::string& n, const std::string& o) { return {netpbm("pbmtogem", {}, n, o)}; }
+std::vector<Command> png_peers(const std::string& n, const std::string& o) {
+  return {netpbm("pnmtopng", {}, n, o), imagemagick(n, o)};
+}
 
 const FormatInfo FORMATS[] = {
     {"wpg", no_peers}, {"tif", tiff_peers}, {"bit", no_peers}, {"rle", no_peers},
-    {"img", img_peers}, {"gif", gif_peers}, {"pcx", pcx_peers},
+    {"img", img_peers}, {"gif", gif_peers}, {"pcx", pcx_peers}, {"png", png_peers},
 };
 
 std::string pubcvt_path;
@@ -250,6 +254,9 @@ int main(int argc, char** argv) {
       }
       e.measure.seconds.push_back(seconds);
       e.measure.max_rss_kb = std::max(e.measure.max_rss_kb, rss);
+      struct stat info;
+      if (!e.command.output.empty() && stat((work + "/" + e.command.output).c_str(), &info) == 0)
+        e.measure.output_bytes = static_cast<long>(info.st_size);
     }
   }
 
@@ -290,8 +297,8 @@ int main(int argc, char** argv) {
       if (e.picture == picture && e.format == format && e.command.label == label) return &e;
     return nullptr;
   };
-  printf("| format | picture | pubcvt s | fastest peer | peer s | pubcvt vs peer | pubcvt vs copy | pubcvt peak RSS KB | batch files/s pubcvt | batch files/s best peer |\n");
-  printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  printf("| format | picture | pubcvt s | fastest peer | peer s | pubcvt vs peer | pubcvt vs copy | pubcvt peak RSS KB | bytes pubcvt / peer | batch files/s pubcvt | batch files/s best peer |\n");
+  printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const FormatInfo& f : FORMATS) {
     for (const Picture& p : pictures) {
       const Entry* mine = find(p.name, f.extension, "pubcvt");
@@ -299,6 +306,7 @@ int main(int argc, char** argv) {
       const double t = median(mine->measure.seconds), floor_s = median(copy->measure.seconds);
       std::string peer_name = "none writes it", peer_s = "-", vs_peer = "-";
       double best = 0;
+      long peer_bytes = 0;
       for (const Entry& e : entries) {
         if (e.picture != p.name || e.format != f.extension || e.command.label == "pubcvt") continue;
         if (e.measure.failed) {
@@ -309,6 +317,7 @@ int main(int argc, char** argv) {
         if (best == 0 || s < best) {
           best = s;
           peer_name = e.command.label;
+          peer_bytes = e.measure.output_bytes;
         }
       }
       if (best > 0) {
@@ -329,15 +338,17 @@ int main(int argc, char** argv) {
         }
         if (best_peer > 0) batch_peer = std::to_string(static_cast<int>(best_peer)) + " (" + best_label + ")";
       }
-      printf("| %s | %s | %s | %s | %s | %s | %s | %ld | %s | %s |\n", f.extension, p.name.c_str(), format_seconds(t).c_str(),
-             peer_name.c_str(), peer_s.c_str(), vs_peer.c_str(), copy_ratio, mine->measure.max_rss_kb, batch_mine.c_str(),
-             batch_peer.c_str());
+      const std::string sizes = std::to_string(mine->measure.output_bytes) + " / " +
+                                (peer_bytes > 0 ? std::to_string(peer_bytes) : std::string("-"));
+      printf("| %s | %s | %s | %s | %s | %s | %s | %ld | %s | %s | %s |\n", f.extension, p.name.c_str(),
+             format_seconds(t).c_str(), peer_name.c_str(), peer_s.c_str(), vs_peer.c_str(), copy_ratio,
+             mine->measure.max_rss_kb, sizes.c_str(), batch_mine.c_str(), batch_peer.c_str());
     }
   }
   for (const Picture& p : pictures) {
     const Entry* dd = find(p.name, "copy", "dd");
     const Entry* cat = find(p.name, "copy", "cat");
-    printf("| copy | %s | dd bs=8192 %s s, cat %s s | | | | | %ld | | |\n", p.name.c_str(),
+    printf("| copy | %s | dd bs=8192 %s s, cat %s s | | | | | %ld | | | |\n", p.name.c_str(),
            format_seconds(median(dd->measure.seconds)).c_str(), format_seconds(median(cat->measure.seconds)).c_str(),
            dd->measure.max_rss_kb);
   }

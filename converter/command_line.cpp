@@ -14,7 +14,7 @@ struct FormatName {
 const FormatName FORMAT_NAMES[] = {
     {FORMAT_TIFF, 'T', "tif"}, {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"},
     {FORMAT_IMG, 'I', "img"},  {FORMAT_GIF, 'G', "gif"}, {FORMAT_PCX, 'P', "pcx"},
-    {FORMAT_WPG, 'W', "wpg"},
+    {FORMAT_PNG, 'N', "png"},  {FORMAT_WPG, 'W', "wpg"},
 };
 
 const char INPUT_EXTENSION[] = "art";

@@ -14,6 +14,7 @@ enum OutputFormat : int {
   FORMAT_IMG = 5,
   FORMAT_GIF = 6,
   FORMAT_PCX = 7,
+  FORMAT_PNG = 8,
 };
 
 struct ConversionJob {

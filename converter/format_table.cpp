@@ -4,6 +4,7 @@
 #include "converter/writers/img_writer.h"
 #include "converter/writers/manuscript_writer.h"
 #include "converter/writers/pcx_writer.h"
+#include "converter/writers/png_writer.h"
 #include "converter/writers/tiff_writer.h"
 #include "converter/writers/wpg_writer.h"
 
@@ -35,6 +36,8 @@ const FormatWriter GIF = {gif_header, gif_image, gif_trailer, "Can't write GIF h
                           "Can't write GIF trailer: "};
 const FormatWriter PCX = {pcx_header, pcx_image, pcx_trailer, "Can't write PCX header: ", "Can't write PCX image: ",
                           "Can't write PCX trailer: "};
+const FormatWriter PNG = {png_header, png_image, png_trailer, "Can't write PNG header: ", "Can't write PNG image: ",
+                          "Can't write PNG trailer: "};
 
 }  // namespace
 
@@ -46,6 +49,7 @@ const FormatWriter& format_writer(OutputFormat format) {
     case FORMAT_IMG: return IMG;
     case FORMAT_GIF: return GIF;
     case FORMAT_PCX: return PCX;
+    case FORMAT_PNG: return PNG;
     default: return WPG;
   }
 }

@@ -1,5 +1,5 @@
 // PUBCVT: converts one PFS: First Publisher ART picture into WPG, TIFF,
-// Lotus Manuscript BIT or RLE, GEM IMG, GIF87a or PCX.
+// Lotus Manuscript BIT or RLE, GEM IMG, GIF87a, PCX or PNG.
 #include "converter/conversion_run.h"
 #include "converter/process_start.h"
 

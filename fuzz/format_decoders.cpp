@@ -1,5 +1,9 @@
 #include "fuzz/format_decoders.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+
 #include "tests/support/lzw_decoder.h"
 
 namespace {
@@ -309,5 +313,54 @@ DecodedPicture decode_pcx(const FileBytes& f) {
   }
   if (r.at != f.size()) return failed("bytes after the rows");
   finish_rows(p, true);
+  return p;
+}
+
+DecodedPicture decode_png(const FileBytes& f) {
+  static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (f.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, f.begin())) return failed("png: no signature");
+  DecodedPicture p;
+  FileBytes compressed;
+  bool seen_header = false, seen_end = false;
+  Reader r(f, 8);
+  while (r.has(12) && !seen_end) {
+    const size_t length = static_cast<size_t>(r.be16()) << 16 | r.be16();
+    const size_t start = r.at;
+    if (!r.has(4 + length + 4)) return failed("png: chunk runs past the end");
+    const std::string type(f.begin() + static_cast<long>(start), f.begin() + static_cast<long>(start + 4));
+    const uLong crc = crc32(0L, f.data() + start, static_cast<uInt>(4 + length));
+    Reader tail(f, start + 4 + length);
+    if ((static_cast<uLong>(tail.be16()) << 16 | tail.be16()) != crc) return failed("png: bad CRC");
+    Reader data(f, start + 4);
+    if (type == "IHDR") {
+      p.width = static_cast<int>(data.be16() << 16 | data.be16());
+      p.height = static_cast<int>(data.be16() << 16 | data.be16());
+      if (length != 13 || data.u8() != 1 || data.u8() != 0 || data.u8() != 0 || data.u8() != 0 || data.u8() != 0)
+        return failed("png: not a plain 1-bit grey image");
+      seen_header = true;
+    } else if (type == "IDAT") {
+      if (length > 65536) return failed("png: IDAT over 64 KB");
+      compressed.insert(compressed.end(), f.begin() + static_cast<long>(start + 4),
+                        f.begin() + static_cast<long>(start + 4 + length));
+    } else if (type == "IEND") {
+      seen_end = true;
+    }
+    r.at = start + 4 + length + 4;
+  }
+  if (!seen_header || !seen_end) return failed("png: IHDR or IEND missing");
+  const size_t length = row_length_of(p.width);
+  FileBytes lines((length + 1) * static_cast<size_t>(p.height) + 1);
+  uLongf size = static_cast<uLongf>(lines.size());
+  if (uncompress(lines.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK)
+    return failed("png: image data does not inflate");
+  if (size != lines.size() - 1) return failed("png: wrong amount of image data");
+  const uint8_t mask = static_cast<uint8_t>(0xFF << (8 * length - static_cast<size_t>(p.width)));
+  for (size_t y = 0; y < static_cast<size_t>(p.height); ++y) {
+    const uint8_t* line = lines.data() + y * (length + 1);
+    if (line[0] != 0) return failed("png: a row filter other than none");
+    if ((line[length] & static_cast<uint8_t>(~mask)) != 0) return failed("png: bits beyond the width are not 0");
+    p.rows.insert(p.rows.end(), line + 1, line + 1 + length);
+  }
+  finish_rows(p, true);  // grey PNG stores 0 as black
   return p;
 }

@@ -23,6 +23,7 @@ DecodedPicture decode_manuscript(const FileBytes& file, int width);  // BIT and 
 DecodedPicture decode_img(const FileBytes& file);
 DecodedPicture decode_gif(const FileBytes& file);
 DecodedPicture decode_pcx(const FileBytes& file);
+DecodedPicture decode_png(const FileBytes& file);
 
 // The WPG and PCX row codes on their own: the row bytes back from the packets.
 bool wpg_decode_row(const FileBytes& packets, size_t row_length, FileBytes& row);

@@ -64,7 +64,8 @@ DecodedPicture decode(OutputFormat format, const FileBytes& file, int width) {
     case FORMAT_RLE: return decode_manuscript(file, width);
     case FORMAT_IMG: return decode_img(file);
     case FORMAT_GIF: return decode_gif(file);
-    default: return decode_pcx(file);
+    case FORMAT_PCX: return decode_pcx(file);
+    default: return decode_png(file);
   }
 }
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t y_density = static_cast<uint16_t>(1 + (data[0] ^ 0x5A) * 3u);
   ArtHeader header;
   memcpy(header.bytes, data + 1, ART_HEADER_SIZE);
-  if (!art_header_is_valid(header) || art_width(header) == 0) return 0;  // refused by the driver
+  if (!art_header_is_valid(header) || art_width(header) == 0 || art_height(header) == 0) return 0;  // refused by the driver
   const uint16_t width = art_width(header), height = art_height(header);
   const uint8_t* body = data + 1 + ART_HEADER_SIZE;
   const size_t body_size = size - 1 - ART_HEADER_SIZE;
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static FILE* in = tmpfile();
   static FILE* out = tmpfile();
-  for (int f = FORMAT_TIFF; f <= FORMAT_PCX; ++f)
+  for (int f = FORMAT_TIFF; f <= FORMAT_PNG; ++f)
     for (int reverse = 0; reverse <= 1; ++reverse) {
       const OutputFormat format = static_cast<OutputFormat>(f);
       const FormatWriter& writer = format_writer(format);

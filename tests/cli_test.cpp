@@ -59,6 +59,7 @@ TEST_F(PubcvtCli, OutputNamesAndFormats) {
       {{"PIC", "PICS/"}, "PICS/PIC.wpg", "FF 57 50 43"},
       {{"PIC", "/x", "300"}, "300.wpg", "FF 57 50 43"},
       {{"PIC", "/fp"}, "PIC.pcx", "0A 05 01 01"},
+      {{"PIC", "/fn"}, "PIC.png", "89 50 4E 47"},
   };
   for (const auto& c : cases) {
     ProcessResult r = run(c.args);

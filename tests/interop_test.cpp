@@ -132,6 +132,40 @@ TEST_F(Interop, GemImgThroughNetpbm) {
   });
 }
 
+TEST_F(Interop, PngThroughPngcheckNetpbmPillowAndImageMagick) {
+  for_each_output("png", [](const std::string& file, const Picture& expected) {
+    ProcessResult check = run_shell("pngcheck '" + file + "'");
+    EXPECT_EQ(check.exit_status, 0) << check.out;
+    EXPECT_EQ(check.out.rfind("OK: ", 0), 0u) << check.out;
+    decode_and_compare("pngtopnm {in} > {out}", file, expected);
+    decode_and_compare(pillow(), file, expected);
+    decode_and_compare(std::string(IMAGEMAGICK) + " {in} -depth 8 PGM:{out}", file, expected);
+  });
+}
+
+// Sizes at the edges of the row coding, one picture in many IDAT chunks, and
+// the densities read back from pHYs by two readers.
+TEST_F(Interop, PngEdgeSizesAndDensities) {
+  const struct { int width, height; } sizes[] = {{1, 3}, {7, 5}, {8, 5}, {9, 5}, {20, 7}, {65535, 2}, {1, 65535}, {2000, 2000}};
+  for (const auto& size : sizes) {
+    const std::string name = "EDGE" + std::to_string(size.width) + "X" + std::to_string(size.height);
+    const Picture picture = random_picture(size.width, size.height, static_cast<unsigned>(size.width + size.height));
+    write_file(dir->file(name + ".art"), make_art(picture));
+    ProcessResult r = run_pubcvt(dir->path(), {name, "/fn", "/x300", "/y150"});
+    ASSERT_EQ(r.exit_status, 0) << name << r.err;
+    const std::string file = dir->file(name + ".png");
+    ProcessResult check = run_shell("pngcheck -v '" + file + "'");
+    EXPECT_EQ(check.exit_status, 0) << check.out;
+    EXPECT_NE(check.out.find("11811x5906 pixels/meter"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("No errors detected"), std::string::npos) << check.out;
+    decode_and_compare("pngtopnm {in} > {out}", file, picture);
+    decode_and_compare(pillow(), file, picture);
+    ProcessResult dpi = run_shell(std::string(SYSTEM_PYTHON) + " -c \"from PIL import Image; d = Image.open('" + file +
+                                  "').info['dpi']; print(round(d[0]), round(d[1]))\"");
+    EXPECT_EQ(dpi.out, "300 150\n") << name << dpi.err;
+  }
+}
+
 TEST_F(Interop, ManuscriptBitAndRleThroughTheFormatReader) {
   for (const char* extension : {"bit", "rle"}) {
     for_each_output(extension, [&](const std::string& file, const Picture& expected) {

@@ -19,7 +19,7 @@ struct FormatCase {
 
 const FormatCase FORMATS[] = {
     {"wpg", "WPG"}, {"tif", "TIFF"}, {"bit", "BIT/RLE"}, {"rle", "BIT/RLE"},
-    {"img", "GEM IMG"}, {"gif", "GIF"}, {"pcx", "PCX"},
+    {"img", "GEM IMG"}, {"gif", "GIF"}, {"pcx", "PCX"}, {"png", "PNG"},
 };
 
 // Every offset near the start, around each 8192-byte buffer boundary and

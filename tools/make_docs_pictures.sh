@@ -14,7 +14,7 @@ mkdir -p "$root/docs"
 cd "$work"
 width=203
 
-for ext in wpg tif bit rle img gif pcx; do
+for ext in wpg tif bit rle img gif pcx png; do
   "$root/$build/pubcvt" SAMPLE "SAMPLE.$ext" >/dev/null
 done
 /usr/bin/convert-im6.q16 SAMPLE.wpg -fill white +opaque black "$root/docs/sample-wpg.png"  # white is index 1
@@ -24,4 +24,5 @@ tifftopnm SAMPLE.tif 2>/dev/null | pnmtopng >"$root/docs/sample-tif.png"
 gemtopnm SAMPLE.img | pnmtopng >"$root/docs/sample-img.png"
 giftopnm SAMPLE.gif | pnmtopng >"$root/docs/sample-gif.png"
 pcxtoppm SAMPLE.pcx 2>/dev/null | pnmtopng >"$root/docs/sample-pcx.png"
+pngtopnm SAMPLE.png | pnmtopng >"$root/docs/sample-png.png"  # decoded and written again by netpbm
 ls -l "$root/docs"/sample-*.png
