@@ -9,19 +9,11 @@
 
 namespace {
 
-FileBytes coded(int (*code)(const uint8_t*, size_t, FILE*), const uint8_t* row, size_t size) {
-  char* buffer = nullptr;
-  size_t length = 0;
-  FILE* out = open_memstream(&buffer, &length);
-  if (out == nullptr || !code(row, size, out)) abort();
-  fclose(out);
-  FileBytes bytes(buffer, buffer + length);
-  free(buffer);
-  return bytes;
+FileBytes pcx_coded(const uint8_t* row, size_t size, uint8_t complement) {
+  FileBytes packets(2 * size);
+  packets.resize(pcx_pack_row(row, size, complement, packets.data()));
+  return packets;
 }
-
-int pcx_plain(const uint8_t* row, size_t size, FILE* out) { return pcx_code_row(row, size, 0x00, out); }
-int pcx_complemented(const uint8_t* row, size_t size, FILE* out) { return pcx_code_row(row, size, 0xFF, out); }
 
 }  // namespace
 
@@ -31,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileBytes packets(wpg_packed_row_limit(size));
   packets.resize(wpg_pack_row(data, size, packets.data()));
   if (!wpg_decode_row(packets, size, back) || back != row) abort();
-  if (!pcx_decode_row(coded(pcx_plain, data, size), size, back) || back != row) abort();
-  if (!pcx_decode_row(coded(pcx_complemented, data, size), size, back)) abort();
+  if (!pcx_decode_row(pcx_coded(data, size, 0x00), size, back) || back != row) abort();
+  if (!pcx_decode_row(pcx_coded(data, size, 0xFF), size, back)) abort();
   for (size_t i = 0; i < size; ++i)
     if (back[i] != static_cast<uint8_t>(~row[i])) abort();
   return 0;

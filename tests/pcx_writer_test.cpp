@@ -9,9 +9,9 @@
 namespace {
 
 Bytes coded(const Bytes& row) {
-  FILE* out = tmpfile();
-  EXPECT_EQ(pcx_code_row(row.data(), row.size(), 0x00, out), 1);
-  return read_back_and_close(out);
+  Bytes packets(2 * row.size());
+  packets.resize(pcx_pack_row(row.data(), row.size(), 0x00, packets.data()));
+  return packets;
 }
 
 TEST(PcxRunCoder, PutRun) {
@@ -20,9 +20,10 @@ TEST(PcxRunCoder, PutRun) {
       {0x12, 2, 2, "C2 12"}, {0x00, 63, 2, "FF 00"}, {0x55, 0, 0, ""},
   };
   for (const auto& c : cases) {
-    FILE* out = tmpfile();
-    EXPECT_EQ(pcx_put_run(c.v, c.n, out), c.result);
-    EXPECT_EQ(to_hex(read_back_and_close(out)), c.bytes);
+    Bytes out(2);
+    out.resize(static_cast<size_t>(pcx_put_run(c.v, c.n, out.data())));
+    EXPECT_EQ(out.size(), static_cast<size_t>(c.result));
+    EXPECT_EQ(to_hex(out), c.bytes);
   }
 }
 

@@ -1,11 +1,28 @@
-// How many bytes at the start of a buffer equal a given value, compared a
-// word at a time: the run coders' inner loop.
+// Scans of the run coders' inner loops, a word of 8 bytes at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+// The index in a word's memory order of its first byte whose flag (the
+// byte's top bit) is set; `flags` must not be 0.
+inline size_t first_flagged_byte(uint64_t flags) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return static_cast<size_t>(__builtin_clzll(flags) >> 3);
+#else
+  return static_cast<size_t>(__builtin_ctzll(flags) >> 3);  // little-endian: the first byte is the lowest
+#endif
+}
+
+// The top bit of every byte of x that is zero, and no other bit: exact,
+// with no borrow running from one byte into the next.
+inline uint64_t zero_byte_flags(uint64_t x) {
+  constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+  return ~(((x & LOW7) + LOW7) | x | LOW7);
+}
+
+// How many bytes at the start of a buffer equal a given value.
 inline size_t same_byte_run(const uint8_t* bytes, size_t limit, uint8_t value) {
   const uint64_t pattern = 0x0101010101010101ull * value;
   size_t n = 0;
@@ -13,9 +30,26 @@ inline size_t same_byte_run(const uint8_t* bytes, size_t limit, uint8_t value) {
     uint64_t word;
     memcpy(&word, bytes + n, 8);
     const uint64_t differ = word ^ pattern;
-    if (differ != 0) return n + static_cast<size_t>(__builtin_ctzll(differ) >> 3);  // little-endian: first byte lowest
+    if (differ != 0) return n + first_flagged_byte(~zero_byte_flags(differ) & 0x8080808080808080ull);
     n += 8;
   }
   while (n < limit && bytes[n] == value) ++n;
   return n;
+}
+
+// The first index from `from` on whose byte equals the next one, or
+// `length` when no two neighbours are equal.
+inline size_t first_equal_neighbours(const uint8_t* bytes, size_t from, size_t length) {
+  size_t i = from;
+  while (i + 9 <= length) {
+    uint64_t here, next;
+    memcpy(&here, bytes + i, 8);
+    memcpy(&next, bytes + i + 1, 8);
+    const uint64_t equal = zero_byte_flags(here ^ next);
+    if (equal != 0) return i + first_flagged_byte(equal);
+    i += 8;
+  }
+  for (; i + 1 < length; ++i)
+    if (bytes[i] == bytes[i + 1]) return i;
+  return length;
 }

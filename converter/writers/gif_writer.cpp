@@ -20,52 +20,78 @@ constexpr unsigned BLOCK_SIZE = 255;
 
 // The encoder calls the pixel source and byte sink without a context, so
 // one conversion's state lives here, from gif_image's start to its return.
-FILE* art_in = nullptr;
-FILE* gif_out = nullptr;
-uint8_t block[BLOCK_SIZE];
-uint8_t block_count = 0;
-uint8_t* row = nullptr;
-uint8_t* current_byte = nullptr;
-ArtRowLayout layout;
-ArtRowFinish finish;
-uint16_t pixels_left = 0;       // in the current row, past the current byte
-uint16_t rows_left = 0;
-// The current byte's pixels still to take, in the top bits, followed by one
-// marker bit: when the marker has reached the top bit, the byte is used up.
-constexpr uint16_t PIXELS_TAKEN = 0x8000;
-uint16_t pixel_register = PIXELS_TAKEN;
-bool row_missing = false;  // a row could not be read whole: the picture ended early
-int row_errno = 0;
-bool write_failed = false;
-int write_errno = 0;
+struct GifConversion {
+  FILE* art_in = nullptr;
+  FILE* gif_out = nullptr;
+  uint8_t block[BLOCK_SIZE] = {};
+  uint8_t block_count = 0;
+  uint8_t* row = nullptr;         // the fetched row, with 8 bytes of room behind it
+  const uint8_t* next_word = nullptr;  // where the next 8 bytes of pixels start
+  ArtRowLayout layout = {};
+  ArtRowFinish finish = {};
+  uint32_t row_pixels_left = 0;   // in the current row, not yet in `pixels`
+  uint16_t rows_left = 0;
+  uint64_t pixels = 0;            // pixels still to take, the next one in the top bit
+  unsigned pixel_count = 0;       // how many of them there are
+  bool row_missing = false;       // a row could not be read whole: the picture ended early
+  int row_errno = 0;
+  bool write_failed = false;
+  int write_errno = 0;
+};
 
-// Moves to the next byte of the row, fetching the next row when this one is
-// done. False when no pixel is left. Kept out of line so the pixel source
-// itself stays a handful of instructions.
-__attribute__((noinline)) bool next_byte() {
-  while (pixels_left == 0) {
-    if (rows_left == 0 || row_missing) return false;
-    --rows_left;
-    if (!art_fetch_row(art_in, row, layout, finish)) {
-      row_missing = true;
-      row_errno = errno;
+GifConversion gif;
+
+// Loads up to 64 pixels of the row into the pixel word, fetching the next
+// row when this one is done. False when no pixel is left. Kept out of line
+// so the pixel source itself stays a handful of instructions.
+bool gif_refill() {
+  while (gif.row_pixels_left == 0) {
+    if (gif.rows_left == 0 || gif.row_missing) return false;
+    --gif.rows_left;
+    if (!art_fetch_row(gif.art_in, gif.row, gif.layout, gif.finish)) {
+      gif.row_missing = true;
+      gif.row_errno = errno;
       return false;
     }
-    pixels_left = layout.width;
-    current_byte = row;
+    gif.row_pixels_left = gif.layout.width;
+    gif.next_word = gif.row;
   }
-  const unsigned count = pixels_left < 8 ? pixels_left : 8;
-  const unsigned kept = (0xFF00u << (8 - count)) & 0xFF00u;  // the count pixels, top first
-  pixel_register = static_cast<uint16_t>(((unsigned{*current_byte++} << 8) & kept) | (PIXELS_TAKEN >> count));
-  pixels_left = static_cast<uint16_t>(pixels_left - count);
+  uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word = word << 8 | gif.next_word[i];  // the leftmost pixel on top
+  gif.next_word += 8;
+  gif.pixel_count = gif.row_pixels_left < 64 ? gif.row_pixels_left : 64;
+  gif.row_pixels_left -= gif.pixel_count;
+  gif.pixels = word;
   return true;
 }
 
+// Returns the next pixel (the stored ART bit, complemented for reverse
+// video), or -1 when the picture, or the readable part of it, is done.
+inline int16_t gif_next_pixel() {
+  if (gif.pixel_count == 0 && !gif_refill()) return -1;
+  --gif.pixel_count;
+  const uint64_t word = gif.pixels;
+  gif.pixels = word << 1;
+  return static_cast<int16_t>(word >> 63);
+}
+
 void note_write(bool ok) {
-  if (!ok && !write_failed) {
-    write_failed = true;
-    write_errno = errno;
+  if (!ok && !gif.write_failed) {
+    gif.write_failed = true;
+    gif.write_errno = errno;
   }
+}
+
+void gif_flush_block() {
+  if (gif.block_count == 0) return;  // the terminator never follows an empty sub-block
+  note_write(putc(gif.block_count, gif.gif_out) != EOF);
+  note_write(write_all(gif.block, gif.block_count, gif.gif_out));
+  gif.block_count = 0;
+}
+
+inline void gif_put_byte(uint16_t byte) {
+  gif.block[gif.block_count++] = static_cast<uint8_t>(byte);
+  if (gif.block_count == BLOCK_SIZE) gif_flush_block();
 }
 
 }  // namespace
@@ -92,57 +118,32 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
              : 0;
 }
 
-// Returns the next pixel (the stored ART bit, complemented for reverse
-// video), or -1 when the picture, or the readable part of it, is done.
-int16_t gif_next_pixel() {
-  if (pixel_register == PIXELS_TAKEN && !next_byte()) return -1;
-  const unsigned value = pixel_register;
-  pixel_register = static_cast<uint16_t>(value << 1);  // the next pixel moves to the top bit
-  return static_cast<int16_t>(value >> 15);
-}
-
-void gif_put_byte(uint16_t byte) {
-  block[block_count++] = static_cast<uint8_t>(byte);
-  if (block_count == BLOCK_SIZE) gif_flush_block();
-}
-
-void gif_flush_block() {
-  if (block_count == 0) return;  // the terminator never follows an empty sub-block
-  note_write(putc(block_count, gif_out) != EOF);
-  note_write(write_all(block, block_count, gif_out));
-  block_count = 0;
-}
-
 int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
-  write_failed = false;
+  gif = GifConversion{};
   note_write(putc(MIN_CODE_SIZE, out) != EOF);
-  art_in = in;
-  gif_out = out;
-  block_count = 0;
-  layout = art_row_layout(width, even_padded_rows);
-  rows_left = height;
-  row = allocate_row_buffer(layout.row_length);
+  gif.art_in = in;
+  gif.gif_out = out;
+  gif.layout = art_row_layout(width, even_padded_rows);
+  gif.rows_left = height;
+  gif.row = allocate_row_buffer(gif.layout.row_length + 8u);  // the last word may reach past the row
   // No edge mask: the source stops after width pixels of each row.
-  finish = {invert_input != 0, false, reverse_video == 0};
-  pixels_left = 0;
-  pixel_register = PIXELS_TAKEN;
-  row_missing = false;
+  gif.finish = {invert_input != 0, false, reverse_video == 0};
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);
   if (result == 0) {
     // What was read stays decodable even when the picture ended early.
     gif_flush_block();
     note_write(putc(0x00, out) != EOF);  // block terminator
   }
-  free(row);
-  row = nullptr;
+  free(gif.row);
+  gif.row = nullptr;
   if (result != 0) return 0;
-  if (write_failed) {
-    errno = write_errno;
+  if (gif.write_failed) {
+    errno = gif.write_errno;
     return 0;
   }
-  if (row_missing) {
-    errno = row_errno;
+  if (gif.row_missing) {
+    errno = gif.row_errno;
     return 0;
   }
   return 1;

@@ -9,9 +9,3 @@ int gif_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
 int gif_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
               int reverse_video, int invert_input, FILE* in, FILE* out);
 int gif_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-
-// The pixel source and byte sink handed to the LZW encoder, and the
-// sub-block writer. They work on the state set up by gif_image.
-int16_t gif_next_pixel();
-void gif_put_byte(uint16_t byte);
-void gif_flush_block();

@@ -8,88 +8,109 @@ constexpr unsigned TABLE_SIZE = 4096;
 constexpr uint16_t NO_CODE = 0xFFFF;
 constexpr unsigned MAX_WIDTH = 12;
 
-// State of the one encoding in progress.
-LzwNode* table = nullptr;
-uint16_t clear_code = 0;
-uint16_t end_code = 0;
-uint16_t next_code = 0;
-unsigned width = 0;
-unsigned width_limit = 0;  // 2^width
-uint32_t accumulator = 0;
-unsigned waiting_bits = 0;
-void (*emit_byte)(uint16_t) = nullptr;
-unsigned root_count = 0;
+// State of the one encoding in progress; the two functions it calls take
+// no context, so it lives here, from lzw_encode's start to its return.
+struct LzwEncoder {
+  LzwNode* table = nullptr;
+  uint16_t clear_code = 0;
+  uint16_t end_code = 0;
+  uint16_t next_code = 0;
+  unsigned width = 0;
+  unsigned width_limit = 0;  // 2^width
+  uint32_t accumulator = 0;
+  unsigned waiting_bits = 0;
+  void (*emit_byte)(uint16_t) = nullptr;
+  unsigned root_count = 0;
+};
+
+LzwEncoder lzw;
 
 void reset_table() {
-  clear_code = static_cast<uint16_t>(root_count);
-  end_code = static_cast<uint16_t>(clear_code + 1);
-  next_code = static_cast<uint16_t>(clear_code + 2);
-  width = 0;
-  while ((1u << width) < root_count) ++width;
-  width += 1;
-  width_limit = 1u << width;
+  lzw.clear_code = static_cast<uint16_t>(lzw.root_count);
+  lzw.end_code = static_cast<uint16_t>(lzw.clear_code + 1);
+  lzw.next_code = static_cast<uint16_t>(lzw.clear_code + 2);
+  lzw.width = 0;
+  while ((1u << lzw.width) < lzw.root_count) ++lzw.width;
+  lzw.width += 1;
+  lzw.width_limit = 1u << lzw.width;
   // Only the roots: every search starts there, so older entries are unreachable.
-  for (unsigned code = 0; code < root_count; ++code) table[code].first_child = NO_CODE;
+  for (unsigned code = 0; code < lzw.root_count; ++code) lzw.table[code].first_child = NO_CODE;
 }
 
 // Bytes leave only when a later code needs the room, or at the final flush.
-void emit_code(unsigned code) {
-  while (waiting_bits >= 8) {
-    emit_byte(static_cast<uint16_t>(accumulator & 0xFF));
-    accumulator >>= 8;
-    waiting_bits -= 8;
+inline void emit_code(unsigned code) {
+  while (lzw.waiting_bits >= 8) {
+    lzw.emit_byte(static_cast<uint16_t>(lzw.accumulator & 0xFF));
+    lzw.accumulator >>= 8;
+    lzw.waiting_bits -= 8;
   }
-  accumulator |= uint32_t{code} << waiting_bits;
-  waiting_bits += width;
+  lzw.accumulator |= uint32_t{code} << lzw.waiting_bits;
+  lzw.waiting_bits += lzw.width;
 }
 
 void flush_bits() {
-  while (waiting_bits > 0) {
-    emit_byte(static_cast<uint16_t>(accumulator & 0xFF));
-    accumulator >>= 8;
-    waiting_bits = waiting_bits > 8 ? waiting_bits - 8 : 0;
+  while (lzw.waiting_bits > 0) {
+    lzw.emit_byte(static_cast<uint16_t>(lzw.accumulator & 0xFF));
+    lzw.accumulator >>= 8;
+    lzw.waiting_bits = lzw.waiting_bits > 8 ? lzw.waiting_bits - 8 : 0;
   }
+}
+
+// The child of `prefix` whose last pixel is `value`, or NO_CODE; `last` is
+// left at the last child looked at, for linking a new one behind it. The
+// pick between the first two children is a select, not a branch: with
+// one-bit pixels there are never more, and on noise either is as likely.
+inline uint16_t find_child(uint16_t prefix, uint8_t value, uint16_t& last) {
+  const LzwNode* table = lzw.table;
+  const uint16_t first = table[prefix].first_child;
+  last = NO_CODE;
+  if (first == NO_CODE) return NO_CODE;
+  const uint16_t second = table[first].next_sibling;
+  const uint16_t pick = table[first].suffix == value ? first : second;
+  if (pick != NO_CODE && table[pick].suffix == value) return pick;
+  last = first;
+  uint16_t node = second;
+  while (node != NO_CODE && table[node].suffix != value) {  // wider pixels only
+    last = node;
+    node = table[node].next_sibling;
+  }
+  return node;
 }
 
 }  // namespace
 
 int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_byte)(uint16_t)) {
-  table = static_cast<LzwNode*>(malloc(TABLE_SIZE * sizeof(LzwNode)));
-  if (table == nullptr) return LZW_NO_TABLE;
+  lzw = LzwEncoder{};
+  lzw.table = static_cast<LzwNode*>(malloc(TABLE_SIZE * sizeof(LzwNode)));
+  if (lzw.table == nullptr) return LZW_NO_TABLE;
   if (min_code_size < 2 || min_code_size > 8) {
-    free(table);
-    table = nullptr;
+    free(lzw.table);
+    lzw.table = nullptr;
     return LZW_BAD_CODE_SIZE;
   }
-  emit_byte = put_byte;
-  root_count = 1u << min_code_size;
-  accumulator = 0;
-  waiting_bits = 0;
+  lzw.emit_byte = put_byte;
+  lzw.root_count = 1u << min_code_size;
   reset_table();
-  emit_code(clear_code);
+  emit_code(lzw.clear_code);
 
   int16_t pixel = next_pixel();
   if (pixel < 0) {  // no pixels: the waiting clear code is dropped, nothing is handed over
-    free(table);
-    table = nullptr;
+    free(lzw.table);
+    lzw.table = nullptr;
     return 0;
   }
   uint16_t prefix = static_cast<uint8_t>(pixel);
   while ((pixel = next_pixel()) >= 0) {
     const uint8_t value = static_cast<uint8_t>(pixel);
-    // With one-bit pixels a node has at most two children: the walk is short.
-    uint16_t node = table[prefix].first_child;
-    uint16_t last = NO_CODE;
-    while (node != NO_CODE && table[node].suffix != value) {
-      last = node;
-      node = table[node].next_sibling;
-    }
+    uint16_t last;
+    const uint16_t node = find_child(prefix, value, last);
     if (node != NO_CODE) {
       prefix = node;
       continue;
     }
-    const unsigned added = next_code;
+    const unsigned added = lzw.next_code;
     if (added < TABLE_SIZE) {
+      LzwNode* table = lzw.table;
       if (last == NO_CODE)
         table[prefix].first_child = static_cast<uint16_t>(added);
       else
@@ -97,24 +118,24 @@ int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_by
       table[added].first_child = NO_CODE;
       table[added].next_sibling = NO_CODE;
       table[added].suffix = value;
-      next_code = static_cast<uint16_t>(added + 1);
+      lzw.next_code = static_cast<uint16_t>(added + 1);
     }
     emit_code(prefix);
     prefix = value;
-    if (added < width_limit) continue;
+    if (added < lzw.width_limit) continue;
     // The width grows only after the code emitted in the step that added 2^width.
-    if (width < MAX_WIDTH) {
-      ++width;
-      width_limit <<= 1;
+    if (lzw.width < MAX_WIDTH) {
+      ++lzw.width;
+      lzw.width_limit <<= 1;
     } else {
-      emit_code(clear_code);
+      emit_code(lzw.clear_code);
       reset_table();
     }
   }
   emit_code(prefix);
-  emit_code(end_code);
+  emit_code(lzw.end_code);
   flush_bits();
-  free(table);
-  table = nullptr;
+  free(lzw.table);
+  lzw.table = nullptr;
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "converter/writers/pcx_writer.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
@@ -12,33 +13,53 @@ namespace {
 
 constexpr size_t PCX_HEADER_SIZE = 128;
 constexpr uint8_t RUN_MARK = 0xC0;  // both top bits set: a count byte
+constexpr uint8_t SINGLE_MARK = 0xC1;
 constexpr uint8_t MAX_RUN = 63;
+
+// Codes bytes that differ from their right neighbour: each is one packet,
+// behind a count of 1 when it would pass for a count itself.
+uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t v = static_cast<uint8_t>(row[i] ^ complement);
+    *out = SINGLE_MARK;
+    out += v >= RUN_MARK;  // kept only for a byte that needs it
+    *out++ = v;
+  }
+  return out;
+}
 
 }  // namespace
 
-int pcx_put_run(uint8_t v, uint8_t n, FILE* out) {
+int pcx_put_run(uint8_t v, uint8_t n, uint8_t* out) {
   if (n == 0) return 0;
-  if (n == 1 && v < RUN_MARK) return putc_unlocked(v, out) != EOF ? 1 : 0;
-  if (putc_unlocked(RUN_MARK | n, out) == EOF) return 0;
-  return putc_unlocked(v, out) != EOF ? 2 : 0;
+  if (n == 1 && v < RUN_MARK) {
+    out[0] = v;
+    return 1;
+  }
+  out[0] = static_cast<uint8_t>(RUN_MARK | n);
+  out[1] = v;
+  return 2;
 }
 
-// Each stretch of equal bytes becomes runs of 63 and one of the rest; a
-// stretch never reaches into the next row.
-int pcx_code_row(const uint8_t* row, size_t length, uint8_t complement, FILE* out) {
+// Finds the next pair of equal neighbours 8 at a time; the bytes before it
+// are singles, and the stretch it starts becomes runs of 63 and one of the
+// rest. A stretch never reaches into the next row.
+size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets) {
+  uint8_t* out = packets;
   size_t i = 0;
   while (i < length) {
+    const size_t pair = first_equal_neighbours(row, i, length);
+    out = pcx_put_singles(row + i, pair - i, complement, out);
+    i = pair;
+    if (i == length) break;
     const uint8_t stored = row[i];
-    // Most stretches of a drawing are one byte long: check the neighbour first.
-    size_t stretch = 1;
-    if (i + 1 < length && row[i + 1] == stored) stretch = 2 + same_byte_run(row + i + 2, length - i - 2, stored);
+    size_t stretch = 2 + same_byte_run(row + i + 2, length - i - 2, stored);
     i += stretch;
     const uint8_t v = static_cast<uint8_t>(stored ^ complement);
-    for (; stretch >= MAX_RUN; stretch -= MAX_RUN)
-      if (!pcx_put_run(v, MAX_RUN, out)) return 0;
-    if (stretch > 0 && !pcx_put_run(v, static_cast<uint8_t>(stretch), out)) return 0;
+    for (; stretch >= MAX_RUN; stretch -= MAX_RUN) out += pcx_put_run(v, MAX_RUN, out);
+    out += pcx_put_run(v, static_cast<uint8_t>(stretch), out);
   }
-  return 1;
+  return static_cast<size_t>(out - packets);
 }
 
 int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
@@ -59,16 +80,29 @@ int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
   return write_all(header, sizeof header, out) ? 1 : 0;
 }
 
+// The rows are coded straight from the stored bytes: PCX stores 1 as white,
+// as ART does, so the fetch's two inversions and the coder's complement
+// fold into one XOR, and only the last byte is finished by hand (its bits
+// beyond the width white, or black in reverse video).
 int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish finish = {invert_input != 0, true, false};
-  // PCX stores 1 as white: the coder takes each byte complemented.
-  const uint8_t complement = reverse_video ? 0x00 : 0xFF;
-  uint8_t* row = allocate_row_buffer(layout.row_length);
+  const ArtRowFinish as_stored = {false, false, false};
+  const uint8_t input_flip = invert_input ? 0xFF : 0x00, output_flip = reverse_video ? 0x00 : 0xFF;
+  const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
+  const uint8_t edge_pixels = static_cast<uint8_t>(output_flip & ~layout.edge_mask);
+  const size_t length = layout.row_length;
+  uint8_t* row = allocate_row_buffer(length);
+  uint8_t* packets = allocate_row_buffer(2 * length);  // at most two bytes a byte
   int ok = 1;
-  for (uint16_t y = 0; y < height && ok; ++y)
-    ok = art_fetch_row(in, row, layout, finish) && pcx_code_row(row, layout.row_length, complement, out);
+  for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
+    ok = art_fetch_row(in, row, layout, as_stored);
+    if (!ok) break;
+    const uint8_t last = static_cast<uint8_t>(((row[length - 1] ^ complement) & layout.edge_mask) | edge_pixels);
+    row[length - 1] = static_cast<uint8_t>(last ^ complement);
+    ok = write_all(packets, pcx_pack_row(row, length, complement, packets), out);
+  }
+  free(packets);
   free(row);
   return ok;
 }

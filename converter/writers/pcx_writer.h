@@ -11,9 +11,10 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
               int reverse_video, int invert_input, FILE* in, FILE* out);
 int pcx_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
 
-// One run of n (1 to 63) bytes v. Returns the bytes written, 1 or 2; 0 when
-// n is 0 or a write failed.
-int pcx_put_run(uint8_t v, uint8_t n, FILE* out);
+// One run of n (1 to 63) bytes v into `out`. Returns the bytes used, 1 or 2;
+// 0 when n is 0.
+int pcx_put_run(uint8_t v, uint8_t n, uint8_t* out);
 
-// Codes one row, each byte XORed with `complement` as it is taken. 1 on success.
-int pcx_code_row(const uint8_t* row, size_t length, uint8_t complement, FILE* out);
+// Codes one row into `packets` (room for 2 * length bytes), each byte
+// XORed with `complement` as it is taken. Returns the bytes used.
+size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets);
