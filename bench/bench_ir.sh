@@ -12,7 +12,7 @@ command -v valgrind >/dev/null || { echo "valgrind is missing (Debian package va
 
 pixels=16000000
 printf '| format | clip art 16 MP: instructions/pixel | noise 16 MP: instructions/pixel |\n|---|---|---|\n'
-for format in wpg tif bit rle img gif pcx; do
+for format in wpg tif bit rle img gif pcx png; do
   line="| $format |"
   for picture in clip16 noise16; do
     count=$(cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$pubcvt" "$picture" "IR.$format" 2>&1 >/dev/null |

@@ -255,21 +255,52 @@ TEST_F(PubcvtCli, InputFoundIgnoringLetterCase) {
   EXPECT_EQ(r.err, "Error #2: Can't use: SUB/X.art\n");
   r = run({"sub/x"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
+  // The whole name must match, not a prefix of a longer one.
+  write_file(dir.file("sub/Y.ART.BAK"), art_file(8, 1, hex("FF 00")));
+  r = run({"sub/y"});
+  EXPECT_EQ(r.err, "Error #2: Can't use: sub/y.art\n");
 }
 
+// Both pages whole, as the user sees them: every line is compared.
 TEST_F(PubcvtCli, HelpPagesWithoutATerminal) {
   ProcessResult r = run({});
   EXPECT_EQ(r.exit_status, 0);
-  const std::string& out = r.out;
-  EXPECT_EQ(out.rfind(std::string(PUBCVT_BANNER) + "\nPress a key to get a little help...\n\n"
-                      "Usage: PUBCVT fname1 [fname2] [option] [option] ...\n", 0), 0u) << out;
-  EXPECT_NE(out.find("       /fp        ... option: force PCX (PC Paintbrush) output file\n"
-                     "\nPress a key to continue...\n\n"
-                     "\nPUBCVT is a translator from First Publisher ART image files\n"
-                     "to various word processor image file formats:\n\n"
-                     "To Word Perfect 5 WPG files (this is the default)\n"),
-            std::string::npos) << out;
-  EXPECT_NE(out.find("or PC Paintbrush PCX files (fname2.PCX, or use /fp option).\n\n"), std::string::npos);
+  const std::string pages =
+      "\nPress a key to get a little help...\n\n"
+      "Usage: PUBCVT fname1 [fname2] [option] [option] ...\n"
+      "where: fname1.ART ... PFS: First Publisher ART input file\n"
+      "       fname2.WPG ... Word Perfect 5 WPG output file (default: fname1.WPG)\n"
+      "   or  fname2.TIF ... Aldus/Microsoft TIFF format output file\n"
+      "   or  fname2.BIT ... Lotus Manuscript BIT format output file\n"
+      "   or  fname2.RLE ... Lotus Manuscript RLE format output file\n"
+      "   or  fname2.IMG ... GEM IMG format output file\n"
+      "   or  fname2.GIF ... CompuServe GIF format output file\n"
+      "   or  fname2.PCX ... PC Paintbrush PCX format output file\n"
+      "       /xN        ... option: x density = N pixels-per-inch (default: 72)\n"
+      "       /yN        ... option: y density = N lines-per-inch (default: per x)\n"
+      "       /v         ... option: reverse video\n"
+      "       /ft        ... option: force TIFF output file\n"
+      "       /fb        ... option: force BIT (Lotus Manuscript) output file\n"
+      "       /fr        ... option: force RLE (Lotus Manuscript) output file\n"
+      "       /fi        ... option: force IMG (GEM) output file\n"
+      "       /fg        ... option: force GIF (CompuServe) output file\n"
+      "       /fp        ... option: force PCX (PC Paintbrush) output file\n"
+      "\nPress a key to continue...\n\n"
+      "\nPUBCVT is a translator from First Publisher ART image files\n"
+      "to various word processor image file formats:\n\n"
+      "To Word Perfect 5 WPG files (this is the default)\n"
+      "or Microsoft/Aldus TIFF files (fname2.TIF, or use /ft option),\n"
+      "or Lotus Manuscript BIT/RLE files (fname2.BIT/RLE, or use /fb, /fr options),\n"
+      "or GEM IMG files (fname2.IMG, or use /fi option),\n"
+      "or CompuServe GIF files (fname2.GIF, or use /fg option),\n"
+      "or PC Paintbrush PCX files (fname2.PCX, or use /fp option).\n"
+      "\nPFS: First Publisher is a trademark of Software Publishing Corporation.\n"
+      "WordPerfect is a registered trademark of WordPerfect Corporation.\n"
+      "Manuscript is a trademark of Lotus Development Corporation.\n"
+      "GEM is a trademark of Digital Research Inc.\n"
+      "GIF (Graphics Interchange Format) is a service mark of CompuServe Inc.\n"
+      "PC Paintbrush is a registered trademark of ZSoft Corporation.\n";
+  EXPECT_EQ(r.out, std::string(PUBCVT_BANNER) + pages);
   EXPECT_EQ(r.err, "");
 }
 

@@ -9,20 +9,23 @@
 
 namespace {
 
-TEST(HelpAtATerminal, TwoKeysAndACursorKeyIsOne) {
-  TempDir dir;
-  PtySession session({PUBCVT_PATH}, dir.path());
-  ASSERT_TRUE(session.wait_for("Press a key to get a little help...\r\n\r\n")) << session.output();
-  usleep(100000);
-  EXPECT_EQ(session.output().find("Usage:"), std::string::npos);  // still waiting
-  session.send("\x1b[B");  // cursor down: three bytes, one key
-  ASSERT_TRUE(session.wait_for("Press a key to continue...\r\n\r\n")) << session.output();
-  usleep(100000);
-  EXPECT_EQ(session.output().find("PUBCVT is a translator"), std::string::npos);
-  session.send("x");
-  EXPECT_EQ(session.wait_exit(), 0);
-  EXPECT_NE(session.output().find("PC Paintbrush is a registered trademark"), std::string::npos);
-  EXPECT_EQ(session.output().find("[B"), std::string::npos);  // nothing of the key echoed
+TEST(HelpAtATerminal, TwoKeysAndAnEscapeSequenceIsOne) {
+  // Cursor down (CSI) and F1 as many terminals send it (SS3): each one key.
+  for (const char* key : {"\x1b[B", "\x1bOP"}) {
+    TempDir dir;
+    PtySession session({PUBCVT_PATH}, dir.path());
+    ASSERT_TRUE(session.wait_for("Press a key to get a little help...\r\n\r\n")) << session.output();
+    usleep(100000);
+    EXPECT_EQ(session.output().find("Usage:"), std::string::npos);  // still waiting
+    session.send(key);
+    ASSERT_TRUE(session.wait_for("Press a key to continue...\r\n\r\n")) << session.output();
+    usleep(100000);
+    EXPECT_EQ(session.output().find("PUBCVT is a translator"), std::string::npos) << key + 1;
+    session.send("x");
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_NE(session.output().find("PC Paintbrush is a registered trademark"), std::string::npos);
+    EXPECT_EQ(session.output().find(key + 1), std::string::npos);  // nothing of the key echoed
+  }
 }
 
 }  // namespace

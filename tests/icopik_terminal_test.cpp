@@ -86,6 +86,23 @@ TEST_F(IcopikTerminal, NotFoundClearsTheScreen) {
   EXPECT_EQ(session->wait_exit(), 0);
 }
 
+// An entry is 18 columns; a line ends when the next entry would reach the
+// last column or beyond: four to a line at 90 columns, five at 91.
+TEST_F(IcopikTerminal, ListingLinesFollowTheTerminalWidth) {
+  for (const char* name : {"BEE", "COW", "EEL", "FOX", "GNU"}) write_library(drive.file("PM"), name, {"X"});
+  const std::string entries[] = {"ANIMALS .SDR      ", "BEE     .SDR      ", "COW     .SDR      ", "EEL     .SDR      ",
+                                 "FOX     .SDR      ", "GNU     .SDR      "};
+  for (int columns : {90, 91}) {
+    PtySession session({ICOPIK_PATH}, drive.path(), {"ICOPIK_DRIVE_C=" + drive.path(), "NO_COLOR=1"}, columns);
+    ASSERT_TRUE(session.wait_for("WHICH FILE NAME (W/OUT EXTENSION)? ")) << session.output();
+    const size_t per_line = columns == 90 ? 4 : 5;
+    std::string expected = "C:\\\r\n";
+    for (size_t i = 0; i < 6; ++i) expected += entries[i] + ((i + 1) % per_line == 0 ? "\r\n" : "");
+    EXPECT_NE(session.output().find(expected + "\r\n"), std::string::npos) << columns << "\n" << session.output();
+    session.interrupt();
+  }
+}
+
 TEST_F(IcopikTerminal, FatalReportWaitsForAKey) {
   auto session = start({"animals"});
   ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));

@@ -29,6 +29,11 @@ TEST(ImgFile, Scanlines) {
   EXPECT_EQ(to_hex(Bytes(odd.output.begin() + 16, odd.output.end())), "80 03 FF 00 F0 80 03 00 FF 00");
 }
 
+TEST(ImgFile, PixelSizesFollowEachDensity) {
+  WriterRun run = run_writer(FORMAT_IMG, art_file(10, 1, hex("0F FF")), false, 300, 150);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 8, run.output.begin() + 12)), "00 55 00 A9");
+}
+
 TEST(ImgFile, RowLengths) {
   WriterRun run = run_writer(FORMAT_IMG, art_file(16, 100, Bytes(200, 0xAA)));
   EXPECT_EQ(run.output.size(), 416u);

@@ -135,6 +135,11 @@ TEST(WpgFile, EmptyPictureAndSizes) {
   // holds: it gets its largest value, not the wrapped low 16 bits.
   run = run_writer(FORMAT_WPG, art_file(100, 0, {}), false, 1, 1);
   EXPECT_EQ(to_hex(Bytes(run.output.begin() + 20, run.output.begin() + 22)), "FF FF");
+  // Unequal densities: the width in units follows x, the height y.
+  run = run_writer(FORMAT_WPG, art_file(300, 2, Bytes(2 * 38, 0xFF)), false, 300, 150);
+  ASSERT_EQ(run.trailer_result, 1);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 20, run.output.begin() + 24)), "B0 04 10 00");
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 36, run.output.begin() + 40)), "2C 01 96 00");  // the bitmap's densities
 }
 
 TEST(WpgFile, OddRowLengthSkipsFiller) {
