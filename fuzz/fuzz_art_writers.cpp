@@ -10,17 +10,17 @@
 
 #include "converter/art_source.h"
 #include "converter/format_table.h"
-#include "fuzz/format_decoders.h"
+#include "tests/support/format_decoders.h"
 
 namespace {
 
 // The rows as every writer must show them: 1 black, pixels beyond the width
 // cleared; `complete` tells whether the file holds them all.
-FileBytes expected_rows(const uint8_t* data, size_t size, uint16_t width, uint16_t height, bool& complete) {
+Bytes expected_rows(const uint8_t* data, size_t size, uint16_t width, uint16_t height, bool& complete) {
   const ArtRowLayout layout = art_row_layout(width, 1);
   const size_t stride = layout.row_length + (layout.pad_byte ? 1 : 0);
   complete = height == 0 || size >= stride * (height - 1u) + layout.row_length;
-  FileBytes rows;
+  Bytes rows;
   if (!complete) return rows;
   for (size_t y = 0; y < height; ++y)
     for (size_t i = 0; i < layout.row_length; ++i) {
@@ -31,7 +31,7 @@ FileBytes expected_rows(const uint8_t* data, size_t size, uint16_t width, uint16
   return rows;
 }
 
-FileBytes reversed(FileBytes rows, uint16_t width) {
+Bytes reversed(Bytes rows, uint16_t width) {
   const ArtRowLayout layout = art_row_layout(width, 1);
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i] = static_cast<uint8_t>(~rows[i]);
@@ -47,16 +47,16 @@ void reset(FILE* f) {
   clearerr(f);
 }
 
-FileBytes contents(FILE* f) {
+Bytes contents(FILE* f) {
   fflush(f);
   rewind(f);
-  FileBytes bytes;
+  Bytes bytes;
   int c;
   while ((c = getc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
   return bytes;
 }
 
-DecodedPicture decode(OutputFormat format, const FileBytes& file, int width) {
+DecodedPicture decode(OutputFormat format, const Bytes& file, int width) {
   switch (format) {
     case FORMAT_TIFF: return decode_tiff(file);
     case FORMAT_WPG: return decode_wpg(file);
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* body = data + 1 + ART_HEADER_SIZE;
   const size_t body_size = size - 1 - ART_HEADER_SIZE;
   bool complete = false;
-  const FileBytes rows = expected_rows(body, body_size, width, height, complete);
+  const Bytes rows = expected_rows(body, body_size, width, height, complete);
 
   static FILE* in = tmpfile();
   static FILE* out = tmpfile();

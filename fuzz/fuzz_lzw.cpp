@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "converter/writers/lzw_encoder.h"
-#include "fuzz/format_decoders.h"
+#include "tests/support/format_decoders.h"
 
 namespace {
 
 std::vector<int> pixels;
 size_t next_index = 0;
-FileBytes stream;
+Bytes stream;
 
 int16_t next_pixel() { return next_index < pixels.size() ? static_cast<int16_t>(pixels[next_index++]) : -1; }
 void put_byte(uint16_t byte) { stream.push_back(static_cast<uint8_t>(byte)); }

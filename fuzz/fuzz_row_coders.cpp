@@ -5,12 +5,12 @@
 
 #include "converter/writers/pcx_writer.h"
 #include "converter/writers/wpg_writer.h"
-#include "fuzz/format_decoders.h"
+#include "tests/support/format_decoders.h"
 
 namespace {
 
-FileBytes pcx_coded(const uint8_t* row, size_t size, uint8_t complement) {
-  FileBytes packets(2 * size);
+Bytes pcx_coded(const uint8_t* row, size_t size, uint8_t complement) {
+  Bytes packets(2 * size);
   packets.resize(pcx_pack_row(row, size, complement, packets.data()));
   return packets;
 }
@@ -18,9 +18,9 @@ FileBytes pcx_coded(const uint8_t* row, size_t size, uint8_t complement) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const FileBytes row(data, data + size);
-  FileBytes back;
-  FileBytes packets(wpg_packed_row_limit(size));
+  const Bytes row(data, data + size);
+  Bytes back;
+  Bytes packets(wpg_packed_row_limit(size));
   packets.resize(wpg_pack_row(data, size, packets.data()));
   if (!wpg_decode_row(packets, size, back) || back != row) abort();
   if (!pcx_decode_row(pcx_coded(data, size, 0x00), size, back) || back != row) abort();

@@ -9,6 +9,7 @@
 
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/test_files.h"
+#include "tests/support/worked_examples.h"
 
 namespace {
 
@@ -105,19 +106,17 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
 }
 
 TEST_F(PubcvtCli, WorkedExamplesByteForByte) {
-  put("WPG.art", art_file(10, 3, hex("FF FF FF FF 00 00")));
-  put("TIF.art", art_file(10, 2, hex("00 3F FF FF")));
+  put("WPG.art", art_file(10, 3, hex(WPG_EXAMPLE_ART_ROWS)));
+  put("TIF.art", art_file(10, 2, hex(TIFF_EXAMPLE_ART_ROWS)));
   ProcessResult r = run({"WPG"});
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(to_hex(read_file(dir.file("WPG.wpg"))),
-            "FF 57 50 43 10 00 00 00 01 16 01 00 00 00 00 00 0F 06 01 00 A6 00 32 00 "
-            "0B FF 00 80 11 00 0A 00 03 00 01 00 48 00 48 00 80 02 00 01 02 00 3F 10 00");
+  EXPECT_EQ(to_hex(read_file(dir.file("WPG.wpg"))), to_hex(hex(WPG_EXAMPLE_FILE)));
   r = run({"TIF", "/ft"});
   ASSERT_EQ(r.exit_status, 0) << r.err;
   const Bytes tiff = read_file(dir.file("TIF.tif"));
-  ASSERT_EQ(tiff.size(), 154u);
-  EXPECT_EQ(to_hex(Bytes(tiff.begin(), tiff.begin() + 22)), "49 49 2A 00 08 00 00 00 0A 00 FF 00 03 00 01 00 00 00 01 00 00 00");
-  EXPECT_EQ(to_hex(Bytes(tiff.begin() + 134, tiff.end())), "FF C0 00 00 48 00 00 00 01 00 00 00 48 00 00 00 01 00 00 00");
+  ASSERT_EQ(tiff.size(), TIFF_EXAMPLE_SIZE);
+  EXPECT_EQ(to_hex(Bytes(tiff.begin(), tiff.begin() + 22)), TIFF_EXAMPLE_START);
+  EXPECT_EQ(to_hex(Bytes(tiff.end() - 20, tiff.end())), TIFF_EXAMPLE_END);
 }
 
 TEST_F(PubcvtCli, OutputThatCannotBeCreated) {

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "tests/support/lzw_decoder.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/writer_runner.h"
 
 namespace {

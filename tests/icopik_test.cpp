@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "tests/support/icon_library.h"
+#include "tests/support/icopik_runner.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_files.h"
 
@@ -24,15 +25,10 @@ class Icopik : public ::testing::Test {
   void SetUp() override { mkdir(drive.file("PM").c_str(), 0755); }
 
   ProcessResult run(const std::vector<std::string>& args, const std::string& input, bool close_input = false) {
-    std::vector<std::string> argv = {ICOPIK_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions options;
-    options.directory = drive.path();
-    options.input = input;
-    options.close_input = close_input;
-    options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
-    options.timeout_seconds = 20;
-    ProcessResult r = run_process(argv, options);
+    IcopikRun how;
+    how.input = input;
+    how.close_input = close_input;
+    ProcessResult r = run_icopik(drive.path(), args, how);
     EXPECT_FALSE(r.timed_out);
     return r;
   }
@@ -92,14 +88,11 @@ TEST_F(Icopik, CountsPastTheFloatLimit) {
   const long records = (1L << 24) + 2;
   run_shell("truncate -s " + std::to_string(records * 16) + " PM/HUGE.SDR && truncate -s 577 PM/HUGE.SHP",
             drive.path());
-  std::vector<std::string> argv = {ICOPIK_PATH, "huge"};
-  ProcessOptions options;
-  options.directory = drive.path();
-  options.input = "1\n";
-  options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
-  options.output_path = "/dev/null";
-  options.timeout_seconds = 120;
-  ProcessResult r = run_process(argv, options);
+  IcopikRun how;
+  how.input = "1\n";
+  how.output_path = "/dev/null";
+  how.timeout_seconds = 120;
+  ProcessResult r = run_icopik(drive.path(), {"huge"}, how);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(read_file(drive.file("icopik.SHP")), Bytes(577, 0));
 }
@@ -188,13 +181,10 @@ TEST_F(Icopik, DamagedOrSelfCopyingLibrariesAreRefused) {
   for (const auto& c : cases) {
     run_shell("rm -f icopik.SDR icopik.SHP", drive.path());
     if (c.link_sdr_to != nullptr) symlink(c.link_sdr_to, drive.file("icopik.SDR").c_str());
-    std::vector<std::string> argv = {ICOPIK_PATH};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    ProcessOptions options;
-    options.directory = drive.file(c.directory);
-    options.input = "2\n";
-    options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
-    ProcessResult r = run_process(argv, options);
+    IcopikRun how;
+    how.directory = drive.file(c.directory);
+    how.input = "2\n";
+    ProcessResult r = run_icopik(drive.path(), c.args, how);
     EXPECT_EQ(r.exit_status, 1) << c.message;
     EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\n" + c.message + " in module ICOPIK\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(WRITING), std::string::npos);
@@ -291,16 +281,11 @@ TEST_F(Icopik, HostileInputs) {
   EXPECT_EQ(read_file(drive.file("icopik.SDR")).size(), 0u);  // opened, created empty, never written
 }
 
-// Runs icopik as the unprivileged user "nobody", for whom permission bits
-// hold (the tests may run as root, who passes them all).
-ProcessResult run_as_nobody(const std::string& directory, const std::vector<std::string>& args, const std::string& input) {
-  std::vector<std::string> argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", ICOPIK_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
-  ProcessOptions options;
-  options.directory = directory;
-  options.input = input;
-  options.environment = {"ICOPIK_DRIVE_C=" + directory};
-  return run_process(argv, options);
+ProcessResult run_as_nobody(const std::string& drive, const std::vector<std::string>& args, const std::string& input) {
+  IcopikRun how;
+  how.input = input;
+  how.as_nobody = true;
+  return run_icopik(drive, args, how);
 }
 
 TEST_F(Icopik, ReadOnlyAndUnreadableFiles) {
@@ -355,12 +340,7 @@ TEST_F(Icopik, NamesNeverLeaveTheDriveRoot) {
   mkdir(inner.c_str(), 0755);
   mkdir((inner + "/PM").c_str(), 0755);
   write_library(outer.path(), "OUTSIDE", {"SECRET"});
-  std::vector<std::string> argv = {ICOPIK_PATH, "..\\..\\OUTSIDE"};
-  ProcessOptions options;
-  options.directory = inner;
-  options.environment = {"ICOPIK_DRIVE_C=" + inner};
-  options.input = "";
-  ProcessResult r = run_process(argv, options);
+  ProcessResult r = run_icopik(inner, {"..\\..\\OUTSIDE"}, IcopikRun{});
   EXPECT_NE(r.out.find("File c:\\PM\\..\\..\\OUTSIDE Does NOT EXIST"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("SECRET"), std::string::npos);
   EXPECT_EQ(r.exit_status, 1);

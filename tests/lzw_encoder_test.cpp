@@ -5,7 +5,7 @@
 #include <random>
 
 #include "converter/writers/lzw_encoder.h"
-#include "tests/support/lzw_decoder.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/test_files.h"
 
 namespace {

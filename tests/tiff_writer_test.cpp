@@ -1,6 +1,7 @@
 // TIFF: the directory, the rows and the resolutions.
 #include <gtest/gtest.h>
 
+#include "tests/support/worked_examples.h"
 #include "tests/support/writer_runner.h"
 
 namespace {
@@ -13,12 +14,12 @@ uint32_t le32(const Bytes& b, size_t at) {
 uint32_t entry_value(const Bytes& file, int index) { return le32(file, 10 + 12 * static_cast<size_t>(index) + 8); }
 
 TEST(TiffFile, TenByTwoExample) {
-  WriterRun run = run_writer(FORMAT_TIFF, art_file(10, 2, hex("00 3F FF FF")));
+  WriterRun run = run_writer(FORMAT_TIFF, art_file(10, 2, hex(TIFF_EXAMPLE_ART_ROWS)));
   ASSERT_EQ(run.trailer_result, 1);
   const Bytes& f = run.output;
-  ASSERT_EQ(f.size(), 154u);
-  EXPECT_EQ(to_hex(Bytes(f.begin(), f.begin() + 22)), "49 49 2A 00 08 00 00 00 0A 00 FF 00 03 00 01 00 00 00 01 00 00 00");
-  EXPECT_EQ(to_hex(Bytes(f.begin() + 134, f.end())), "FF C0 00 00 48 00 00 00 01 00 00 00 48 00 00 00 01 00 00 00");
+  ASSERT_EQ(f.size(), TIFF_EXAMPLE_SIZE);
+  EXPECT_EQ(to_hex(Bytes(f.begin(), f.begin() + 22)), TIFF_EXAMPLE_START);
+  EXPECT_EQ(to_hex(Bytes(f.end() - 20, f.end())), TIFF_EXAMPLE_END);
   const struct { uint16_t tag, type; uint32_t value; } entries[] = {
       {0x00FF, 3, 1}, {0x0100, 3, 10}, {0x0101, 3, 2},   {0x0103, 3, 1},   {0x0106, 3, 0},
       {0x0111, 4, 134}, {0x0116, 4, 2}, {0x0117, 4, 4}, {0x011A, 5, 138}, {0x011B, 5, 146},

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "converter/writers/wpg_writer.h"
+#include "tests/support/worked_examples.h"
 #include "tests/support/writer_runner.h"
 
 namespace {
@@ -108,13 +109,9 @@ TEST(WpgImage, RepeatedRows) {
 }
 
 TEST(WpgFile, TenByThreeExample) {
-  WriterRun run = run_writer(FORMAT_WPG, art_file(10, 3, hex("FF FF FF FF 00 00")));
+  WriterRun run = run_writer(FORMAT_WPG, art_file(10, 3, hex(WPG_EXAMPLE_ART_ROWS)));
   ASSERT_EQ(run.trailer_result, 1);
-  EXPECT_EQ(to_hex(run.output),
-            "FF 57 50 43 10 00 00 00 01 16 01 00 00 00 00 00 "
-            "0F 06 01 00 A6 00 32 00 "
-            "0B FF 00 80 11 00 0A 00 03 00 01 00 48 00 48 00 80 02 00 01 02 00 3F "
-            "10 00");
+  EXPECT_EQ(to_hex(run.output), to_hex(hex(WPG_EXAMPLE_FILE)));
 }
 
 TEST(WpgFile, EdgeBitsAndReverseVideo) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/support/icon_library.h"
+#include "tests/support/icopik_runner.h"
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/test_files.h"
 
@@ -92,12 +93,10 @@ TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
   write_library(drive.file("PM"), "ANIMALS", {"CAT", "DOG"});
   for (size_t n = 0; n <= 577; ++n) {
     run_shell("rm -f '" + drive.file("icopik.SDR") + "' '" + drive.file("icopik.SHP") + "'");
-    ProcessOptions options;
-    options.directory = drive.path();
-    options.input = "2\n";
-    options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
-    options.file_size_limit = static_cast<long>(n);
-    ProcessResult r = run_process({ICOPIK_PATH, "animals"}, options);
+    IcopikRun how;
+    how.input = "2\n";
+    how.file_size_limit = static_cast<long>(n);
+    ProcessResult r = run_icopik(drive.path(), {"animals"}, how);
     const Bytes sdr = read_file(drive.file("icopik.SDR")), shp = read_file(drive.file("icopik.SHP"));
     if (n == 577) {
       EXPECT_EQ(r.exit_status, 0);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/format_decoders.h"
+#include "tests/support/format_decoders.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     perror(argv[1]);
     return 1;
   }
-  FileBytes file;
+  Bytes file;
   int c;
   while ((c = getc(in)) != EOF) file.push_back(static_cast<uint8_t>(c));
   fclose(in);

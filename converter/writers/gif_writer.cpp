@@ -17,6 +17,8 @@ constexpr uint8_t IMAGE_SEPARATOR = 0x2C;
 constexpr uint8_t GIF_TRAILER = 0x3B;
 constexpr uint8_t MIN_CODE_SIZE = 2;
 constexpr unsigned BLOCK_SIZE = 255;
+constexpr uint64_t PIXELS_TAKEN = 1ull << 63;
+constexpr uint32_t WORD_PIXELS = 56;  // 7 bytes a refill: the marker takes the eighth's place
 
 // The encoder calls the pixel source and byte sink without a context, so
 // one conversion's state lives here, from gif_image's start to its return.
@@ -25,14 +27,15 @@ struct GifConversion {
   FILE* gif_out = nullptr;
   uint8_t block[BLOCK_SIZE] = {};
   uint8_t block_count = 0;
-  uint8_t* row = nullptr;         // the fetched row, with 8 bytes of room behind it
-  const uint8_t* next_word = nullptr;  // where the next 8 bytes of pixels start
+  uint8_t* row = nullptr;         // the fetched row, with 7 bytes of room behind it
+  const uint8_t* next_word = nullptr;  // where the next 7 bytes of pixels start
   ArtRowLayout layout = {};
   ArtRowFinish finish = {};
   uint32_t row_pixels_left = 0;   // in the current row, not yet in `pixels`
   uint16_t rows_left = 0;
-  uint64_t pixels = 0;            // pixels still to take, the next one in the top bit
-  unsigned pixel_count = 0;       // how many of them there are
+  // The pixels still to take, the next one in the top bit, followed by one
+  // marker bit: when only the marker is left, the word is used up.
+  uint64_t pixels = PIXELS_TAKEN;
   bool row_missing = false;       // a row could not be read whole: the picture ended early
   int row_errno = 0;
   bool write_failed = false;
@@ -41,10 +44,10 @@ struct GifConversion {
 
 GifConversion gif;
 
-// Loads up to 64 pixels of the row into the pixel word, fetching the next
+// Loads up to 56 pixels of the row into the pixel word, fetching the next
 // row when this one is done. False when no pixel is left. Kept out of line
 // so the pixel source itself stays a handful of instructions.
-bool gif_refill() {
+__attribute__((noinline)) bool gif_refill() {
   while (gif.row_pixels_left == 0) {
     if (gif.rows_left == 0 || gif.row_missing) return false;
     --gif.rows_left;
@@ -57,19 +60,20 @@ bool gif_refill() {
     gif.next_word = gif.row;
   }
   uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) word = word << 8 | gif.next_word[i];  // the leftmost pixel on top
-  gif.next_word += 8;
-  gif.pixel_count = gif.row_pixels_left < 64 ? gif.row_pixels_left : 64;
-  gif.row_pixels_left -= gif.pixel_count;
-  gif.pixels = word;
+  for (int i = 0; i < 7; ++i) word = word << 8 | gif.next_word[i];  // the leftmost pixel on top
+  gif.next_word += 7;
+  const uint32_t count = gif.row_pixels_left < WORD_PIXELS ? gif.row_pixels_left : WORD_PIXELS;
+  gif.row_pixels_left -= count;
+  // Keep `count` pixels and put the marker right behind them.
+  const uint64_t kept = (word << 8) & ~(~0ull >> count);
+  gif.pixels = kept | (PIXELS_TAKEN >> count);
   return true;
 }
 
 // Returns the next pixel (the stored ART bit, complemented for reverse
 // video), or -1 when the picture, or the readable part of it, is done.
 inline int16_t gif_next_pixel() {
-  if (gif.pixel_count == 0 && !gif_refill()) return -1;
-  --gif.pixel_count;
+  if (gif.pixels == PIXELS_TAKEN && !gif_refill()) return -1;
   const uint64_t word = gif.pixels;
   gif.pixels = word << 1;
   return static_cast<int16_t>(word >> 63);
@@ -126,7 +130,7 @@ int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   gif.gif_out = out;
   gif.layout = art_row_layout(width, even_padded_rows);
   gif.rows_left = height;
-  gif.row = allocate_row_buffer(gif.layout.row_length + 8u);  // the last word may reach past the row
+  gif.row = allocate_row_buffer(gif.layout.row_length + 7u);  // the last word may reach past the row
   // No edge mask: the source stops after width pixels of each row.
   gif.finish = {invert_input != 0, false, reverse_video == 0};
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);

@@ -57,9 +57,10 @@ void flush_bits() {
 }
 
 // The child of `prefix` whose last pixel is `value`, or NO_CODE; `last` is
-// left at the last child looked at, for linking a new one behind it. The
-// pick between the first two children is a select, not a branch: with
-// one-bit pixels there are never more, and on noise either is as likely.
+// left at the last child looked at, for linking a new one behind it. With
+// one-bit pixels a node has at most two children, so one compare picks
+// between them. (A branch-free pick was measured: it wins on noise but
+// makes clip art, where the branch is well predicted, twice as slow.)
 inline uint16_t find_child(uint16_t prefix, uint8_t value, uint16_t& last) {
   const LzwNode* table = lzw.table;
   const uint16_t first = table[prefix].first_child;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
+#include "tests/support/bytes.h"
+
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

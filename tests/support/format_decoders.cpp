@@ -1,18 +1,17 @@
-#include "fuzz/format_decoders.h"
+#include "tests/support/format_decoders.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
-#include "tests/support/lzw_decoder.h"
 
 namespace {
 
 struct Reader {
-  const FileBytes& file;
+  const Bytes& file;
   size_t at = 0;
   bool ok = true;
-  explicit Reader(const FileBytes& f, size_t start = 0) : file(f), at(start) {}
+  explicit Reader(const Bytes& f, size_t start = 0) : file(f), at(start) {}
   bool has(size_t n) const { return ok && at + n <= file.size(); }
   unsigned u8() {
     if (!has(1)) return ok = false, 0u;
@@ -46,7 +45,7 @@ DecodedPicture failed(const char* why) {
 
 }  // namespace
 
-bool wpg_decode_row(const FileBytes& packets, size_t row_length, FileBytes& row) {
+bool wpg_decode_row(const Bytes& packets, size_t row_length, Bytes& row) {
   row.clear();
   Reader r(packets);
   while (r.ok && r.at < packets.size()) {
@@ -73,7 +72,7 @@ bool wpg_decode_row(const FileBytes& packets, size_t row_length, FileBytes& row)
   return r.ok && row.size() == row_length;
 }
 
-DecodedPicture decode_wpg(const FileBytes& f) {
+DecodedPicture decode_wpg(const Bytes& f) {
   static const uint8_t prefix[16] = {0xFF, 'W', 'P', 'C', 16, 0, 0, 0, 1, 0x16, 1, 0, 0, 0, 0, 0};
   if (f.size() < 42) return failed("too short");
   for (int i = 0; i < 16; ++i)
@@ -94,7 +93,7 @@ DecodedPicture decode_wpg(const FileBytes& f) {
   r.le16();
   r.le16();
   const size_t row_length = row_length_of(p.width), end = 30 + length;
-  FileBytes current, previous;
+  Bytes current, previous;
   int rows = 0;
   while (r.ok && r.at < end) {
     const unsigned op = r.u8();
@@ -108,8 +107,8 @@ DecodedPicture decode_wpg(const FileBytes& f) {
     const size_t start = r.at - 1;
     if (op < 0x80) r.at += op; else r.at += 1;
     if (r.at > end) return failed("packet past the record");
-    FileBytes packet(f.begin() + static_cast<long>(start), f.begin() + static_cast<long>(r.at));
-    FileBytes bytes;
+    Bytes packet(f.begin() + static_cast<long>(start), f.begin() + static_cast<long>(r.at));
+    Bytes bytes;
     const size_t count = op < 0x80 ? op : (op == 0x80 ? f[start + 1] : (op & 0x7Fu));
     if (!wpg_decode_row(packet, count, bytes) || current.size() + count > row_length) return failed("bad packet");
     current.insert(current.end(), bytes.begin(), bytes.end());
@@ -125,7 +124,7 @@ DecodedPicture decode_wpg(const FileBytes& f) {
   return p;
 }
 
-DecodedPicture decode_tiff(const FileBytes& f) {
+DecodedPicture decode_tiff(const Bytes& f) {
   Reader r(f);
   if (r.u8() != 'I' || r.u8() != 'I' || r.le16() != 42 || r.le32() != 8 || r.le16() != 10) return failed("bad header");
   unsigned long width = 0, height = 0, strip = 0, count = 0, photometric = 9, compression = 9;
@@ -161,7 +160,7 @@ DecodedPicture decode_tiff(const FileBytes& f) {
   return p;
 }
 
-DecodedPicture decode_manuscript(const FileBytes& f, int width) {
+DecodedPicture decode_manuscript(const Bytes& f, int width) {
   Reader r(f);
   const unsigned letter = r.u8();
   r.le16();
@@ -179,7 +178,7 @@ DecodedPicture decode_manuscript(const FileBytes& f, int width) {
       continue;
     }
     if (letter != 'R') return failed("bad letter");
-    FileBytes row(row_length, 0);
+    Bytes row(row_length, 0);
     size_t x = 0;
     while (x < 8 * row_length) {
       const unsigned run = r.u8();
@@ -197,7 +196,7 @@ DecodedPicture decode_manuscript(const FileBytes& f, int width) {
   return p;
 }
 
-DecodedPicture decode_img(const FileBytes& f) {
+DecodedPicture decode_img(const Bytes& f) {
   Reader r(f);
   if (r.be16() != 1 || r.be16() != 8 || r.be16() != 1 || r.be16() != 2) return failed("bad header");
   r.be16();
@@ -222,13 +221,13 @@ DecodedPicture decode_img(const FileBytes& f) {
   return p;
 }
 
-bool lzw_decode_stream(const FileBytes& stream, int min_code_size, std::vector<int>& pixels) {
+bool lzw_decode_stream(const Bytes& stream, int min_code_size, std::vector<int>& pixels) {
   LzwDecoded decoded = lzw_decode(stream, min_code_size);
   pixels = decoded.pixels;
   return decoded.error.empty() && decoded.ended;
 }
 
-DecodedPicture decode_gif(const FileBytes& f) {
+DecodedPicture decode_gif(const Bytes& f) {
   static const uint8_t head[6] = {'G', 'I', 'F', '8', '7', 'a'};
   if (f.size() < 32) return failed("too short");
   for (int i = 0; i < 6; ++i)
@@ -243,7 +242,7 @@ DecodedPicture decode_gif(const FileBytes& f) {
   if (r.u8() != 0x2C || r.le16() != 0 || r.le16() != 0 || r.le16() != static_cast<unsigned>(p.width) ||
       r.le16() != static_cast<unsigned>(p.height) || r.u8() != 0 || r.u8() != 2)
     return failed("bad image descriptor");
-  FileBytes stream;
+  Bytes stream;
   for (;;) {
     const size_t n = r.u8();
     if (!r.ok) return failed("no terminator");
@@ -267,7 +266,7 @@ DecodedPicture decode_gif(const FileBytes& f) {
   return p;
 }
 
-bool pcx_decode_row(const FileBytes& packets, size_t row_length, FileBytes& row) {
+bool pcx_decode_row(const Bytes& packets, size_t row_length, Bytes& row) {
   row.clear();
   Reader r(packets);
   while (r.ok && r.at < packets.size()) {
@@ -285,7 +284,7 @@ bool pcx_decode_row(const FileBytes& packets, size_t row_length, FileBytes& row)
   return r.ok && row.size() == row_length;
 }
 
-DecodedPicture decode_pcx(const FileBytes& f) {
+DecodedPicture decode_pcx(const Bytes& f) {
   if (f.size() < 128) return failed("too short");
   Reader r(f);
   if (r.u8() != 0x0A || r.u8() != 5 || r.u8() != 1 || r.u8() != 1 || r.le16() != 0 || r.le16() != 0) return failed("bad header");
@@ -316,11 +315,11 @@ DecodedPicture decode_pcx(const FileBytes& f) {
   return p;
 }
 
-DecodedPicture decode_png(const FileBytes& f) {
+DecodedPicture decode_png(const Bytes& f) {
   static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (f.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, f.begin())) return failed("png: no signature");
   DecodedPicture p;
-  FileBytes compressed;
+  Bytes compressed;
   bool seen_header = false, seen_end = false;
   Reader r(f, 8);
   while (r.has(12) && !seen_end) {
@@ -349,7 +348,7 @@ DecodedPicture decode_png(const FileBytes& f) {
   }
   if (!seen_header || !seen_end) return failed("png: IHDR or IEND missing");
   const size_t length = row_length_of(p.width);
-  FileBytes lines((length + 1) * static_cast<size_t>(p.height) + 1);
+  Bytes lines((length + 1) * static_cast<size_t>(p.height) + 1);
   uLongf size = static_cast<uLongf>(lines.size());
   if (uncompress(lines.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK)
     return failed("png: image data does not inflate");
@@ -363,4 +362,57 @@ DecodedPicture decode_png(const FileBytes& f) {
   }
   finish_rows(p, true);  // grey PNG stores 0 as black
   return p;
+}
+
+LzwDecoded lzw_decode(const Bytes& stream, int min_code_size) {
+  LzwDecoded result;
+  const int clear = 1 << min_code_size, end = clear + 1;
+  std::vector<int> prefix(4096, -1), suffix(4096, 0), first(4096, 0);
+  for (int c = 0; c < clear; ++c) {
+    suffix[c] = c;
+    first[c] = c;
+  }
+  int width = min_code_size + 1, next = clear + 2, previous = -1;
+  size_t bit = 0;
+  const size_t total_bits = stream.size() * 8;
+  std::vector<int> string;
+  while (bit < total_bits) {
+    // A last code may be short: its missing high bits read as zero.
+    int code = 0;
+    for (int i = 0; i < width && bit < total_bits; ++i, ++bit)
+      code |= ((stream[bit / 8] >> (bit % 8)) & 1) << i;
+    if (code == clear) {
+      ++result.clear_codes;
+      width = min_code_size + 1;
+      next = clear + 2;
+      previous = -1;
+      continue;
+    }
+    if (code == end) {
+      result.ended = true;
+      if (total_bits - bit >= 8) result.error = "bytes after the end code";
+      return result;
+    }
+    if (result.clear_codes == 0) {
+      result.error = "stream does not start with a clear code";
+      return result;
+    }
+    if (code > next || (code == next && previous < 0)) {
+      result.error = "code " + std::to_string(code) + " beyond the table (next " + std::to_string(next) + ")";
+      return result;
+    }
+    if (previous >= 0 && next < 4096) {
+      prefix[next] = previous;
+      suffix[next] = code == next ? first[previous] : first[code];
+      first[next] = first[previous];
+      ++next;
+      if (next == (1 << width) && width < 12) ++width;
+    }
+    string.clear();
+    for (int c = code; c >= 0; c = prefix[c]) string.push_back(suffix[c]);
+    result.pixels.insert(result.pixels.end(), string.rbegin(), string.rend());
+    previous = code;
+  }
+  result.error = "no end code";
+  return result;
 }

@@ -1,0 +1,46 @@
+// Small decoders of every output format and of GIF's LZW code stream,
+// written from the format descriptions, so the tests, the fuzz targets and
+// the tools can tell a wrong byte from a right one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/bytes.h"
+
+// A decoded bilevel picture: rows of (width + 7) / 8 bytes, 1 is black,
+// and the pixels beyond the width cleared.
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rows;
+  std::string error;  // empty when the file decoded cleanly
+};
+
+DecodedPicture decode_wpg(const Bytes& file);
+DecodedPicture decode_tiff(const Bytes& file);
+DecodedPicture decode_manuscript(const Bytes& file, int width);  // BIT and RLE hold no pixel width
+DecodedPicture decode_img(const Bytes& file);
+DecodedPicture decode_gif(const Bytes& file);
+DecodedPicture decode_pcx(const Bytes& file);
+DecodedPicture decode_png(const Bytes& file);
+
+// The WPG and PCX row codes on their own: the row bytes back from the packets.
+bool wpg_decode_row(const Bytes& packets, size_t row_length, Bytes& row);
+bool pcx_decode_row(const Bytes& packets, size_t row_length, Bytes& row);
+
+// The pixel values of a GIF LZW code stream.
+bool lzw_decode_stream(const Bytes& stream, int min_code_size, std::vector<int>& pixels);
+
+// The GIF LZW decoder: it reads codes least significant bit first, raises
+// its width when its own next free code reaches 2^width, and stops adding
+// when the table is full.
+struct LzwDecoded {
+  std::vector<int> pixels;
+  int clear_codes = 0;     // clear codes seen, the first included
+  bool ended = false;      // the end code was read
+  std::string error;       // empty when the stream is well formed
+};
+
+LzwDecoded lzw_decode(const Bytes& stream, int min_code_size);
