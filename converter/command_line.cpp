@@ -68,7 +68,7 @@ void take_switch(const char* argument, ConversionJob& job) {
       return;
     }
     default:
-      fatal_error(ERROR_UNKNOWN_SWITCH, "Unknown switch: ", argument);
+      fatal_error(ERROR_UNKNOWN_SWITCH, Cause::UnknownSwitch, argument);
   }
 }
 

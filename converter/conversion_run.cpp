@@ -9,12 +9,17 @@
 #include "converter/format_table.h"
 #include "converter/help_pages.h"
 #include "converter/input_file.h"
+#include "converter/messages.h"
 #include "converter/standard_output.h"
 #include "converter/terminal_names.h"
 
 namespace {
 
 constexpr uint16_t DEFAULT_DENSITY = 72;
+// What the ART file is, for every writer: rows padded to an even length,
+// and 0 stored for black.
+constexpr int EVEN_PADDED_ROWS = 1;
+constexpr int INVERT_INPUT = 1;
 
 // Gives the stream a caller-owned buffer; without one it keeps its own.
 char* attach_buffer(FILE* stream) {
@@ -26,8 +31,7 @@ char* attach_buffer(FILE* stream) {
 void open_input(ConversionJob& job) {
   errno = 0;
   job.input = open_input_file(job.input_name);
-  if (job.input == nullptr) fatal_error(errno, "Can't use: ", job.input_name.c_str());
-  fatal_error_watch_streams(job.input, nullptr);
+  if (job.input == nullptr) fatal_error(errno, Cause::CantUse, job.input_name);
   job.input_buffer = attach_buffer(job.input);
 }
 
@@ -36,14 +40,14 @@ void read_header(ConversionJob& job) {
   errno = 0;
   if (fread(header.bytes, 1, ART_HEADER_SIZE, job.input) != ART_HEADER_SIZE) {
     if (!ferror(job.input)) errno = 0;
-    fatal_error(system_code_or_102(), "Can't read header of: ", job.input_name.c_str());
+    fatal_error(failure_code(), Cause::CantReadHeader, job.input_name);
   }
-  if (!art_header_is_valid(header)) fatal_error(ERROR_NOT_ART, "Not an FP ART file: ", job.input_name.c_str());
+  if (!art_header_is_valid(header)) fatal_error(ERROR_NOT_ART, Cause::NotArt, job.input_name);
   job.width = art_width(header);
   job.height = art_height(header);
-  if (job.width == 0) fatal_error(ERROR_NO_WIDTH, "Picture has no width: ", job.input_name.c_str());
+  if (job.width == 0) fatal_error(ERROR_NO_WIDTH, Cause::NoWidth, job.input_name);
   // No decoder opens a file of no rows, and PCX's last row number would wrap.
-  if (job.height == 0) fatal_error(ERROR_NO_HEIGHT, "Picture has no height: ", job.input_name.c_str());
+  if (job.height == 0) fatal_error(ERROR_NO_HEIGHT, Cause::NoHeight, job.input_name);
 }
 
 void choose_densities(ConversionJob& job) {
@@ -55,33 +59,33 @@ void choose_densities(ConversionJob& job) {
 void open_output(ConversionJob& job) {
   bool same_as_input = false;
   job.output = open_output_file(job.output_name, job.input, same_as_input);
-  if (same_as_input) fatal_error(ERROR_SAME_FILE, "Can't write over the input file: ", job.output_name.c_str());
-  if (job.output == nullptr) fatal_error(errno, "Can't use: ", job.output_name.c_str());
-  fatal_error_watch_streams(job.input, job.output);
+  if (same_as_input) fatal_error(ERROR_SAME_FILE, Cause::SameFile, job.output_name);
+  if (job.output == nullptr) fatal_error(errno, Cause::CantUse, job.output_name);
   job.output_buffer = attach_buffer(job.output);
 }
 
-void check_stage(int result, const char* message, const ConversionJob& job) {
-  if (result == 0) fatal_error(system_code_or_102(), message, job.output_name.c_str());
+void check_stage(int result, const FormatWriter& writer, Stage stage, const ConversionJob& job) {
+  if (result == 0) fatal_error(failure_code(), stage_text(writer.name, stage), job.output_name);
 }
 
 void print_summary(ConversionJob& job) {
-  screen_printf("First Publisher %ux%u ART file: %s to %s\n", unsigned{job.width}, unsigned{job.height},
-                name_for_stream(job.input_name, stdout).c_str(), name_for_stream(job.output_name, stdout).c_str());
+  screen_printf(SUMMARY_LINE, unsigned{job.width}, unsigned{job.height}, name_for_stream(job.input_name, stdout).c_str(),
+                name_for_stream(job.output_name, stdout).c_str());
   job.natural_width = uint32_t{job.width} * 1000u / job.x_density;
   job.natural_height = uint32_t{job.height} * 1000u / job.y_density;
-  screen_printf("\"Natural\" picture size is %u.%03uW x %u.%03uH inches.\n", job.natural_width / 1000,
-         job.natural_width % 1000, job.natural_height / 1000, job.natural_height % 1000);
+  screen_printf(NATURAL_SIZE_LINE, job.natural_width / 1000, job.natural_width % 1000, job.natural_height / 1000,
+                job.natural_height % 1000);
 }
 
 // Closing flushes the last buffered bytes: a failure here is a failed trailer.
 void close_streams(ConversionJob& job, const FormatWriter& writer) {
-  fatal_error_watch_streams(job.input, nullptr);
+  FILE* output = job.output;
+  job.output = nullptr;  // closed below, whatever happens, so never again by the error routine
   errno = 0;
-  if (fclose(job.output) != 0) fatal_error(system_code_or_102(), writer.trailer_message, job.output_name.c_str());
+  if (fclose(output) != 0) check_stage(0, writer, Stage::Trailer, job);
   free(job.output_buffer);
-  fatal_error_watch_streams(nullptr, nullptr);
   fclose(job.input);
+  job.input = nullptr;
   free(job.input_buffer);
 }
 
@@ -89,7 +93,7 @@ void close_streams(ConversionJob& job, const FormatWriter& writer) {
 // failure too, reported once the converted file is complete and closed.
 int check_screen() {
   const int code = screen_failure_code();
-  if (code != 0) fatal_error(code, "Can't write to: ", "standard output");
+  if (code != 0) fatal_error(code, Cause::CantWriteScreen, SCREEN_NAME);
   return 0;
 }
 
@@ -102,6 +106,7 @@ int run_conversion(int argc, const char* const* argv) {
     return check_screen();
   }
   ConversionJob job;
+  fatal_error_watch_streams(&job.input, &job.output);
   parse_arguments(argc, argv, job);
 
   open_input(job);
@@ -112,13 +117,14 @@ int run_conversion(int argc, const char* const* argv) {
   const FormatWriter& writer = format_writer(job.format);
   const uint16_t w = job.width, h = job.height, x = job.x_density, y = job.y_density;
   errno = 0;
-  check_stage(writer.header(w, h, x, y, job.output), writer.header_message, job);
+  check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);
   print_summary(job);
   errno = 0;
-  check_stage(writer.image(w, h, x, y, 1, job.reverse_video ? 1 : 0, 1, job.input, job.output), writer.image_message,
-              job);
+  check_stage(writer.image(w, h, x, y, EVEN_PADDED_ROWS, job.reverse_video, INVERT_INPUT, job.input, job.output),
+              writer, Stage::Image, job);
   errno = 0;
-  check_stage(writer.trailer(w, h, x, y, job.output), writer.trailer_message, job);
+  check_stage(writer.trailer(w, h, x, y, job.output), writer, Stage::Trailer, job);
   close_streams(job, writer);
+  fatal_error_watch_streams(nullptr, nullptr);
   return check_screen();
 }

@@ -7,11 +7,15 @@
 #include "converter/terminal_names.h"
 
 namespace {
-FILE* watched_input = nullptr;
-FILE* watched_output = nullptr;
+FILE* const* watched_input = nullptr;
+FILE* const* watched_output = nullptr;
+
+void close_watched(FILE* const* stream) {
+  if (stream != nullptr && *stream != nullptr) fclose(*stream);
+}
 }  // namespace
 
-void fatal_error_watch_streams(FILE* input, FILE* output) {
+void fatal_error_watch_streams(FILE* const* input, FILE* const* output) {
   watched_input = input;
   watched_output = output;
 }
@@ -19,13 +23,15 @@ void fatal_error_watch_streams(FILE* input, FILE* output) {
 // The error line goes out and the output file is closed before standard
 // output is flushed: a failing standard output can neither hide the one
 // nor cut the other short.
-void fatal_error(int code, const char* message, const char* name) {
-  fprintf(stderr, "Error #%d: %s%s\n", code, message, name_for_stream(name, stderr).c_str());
-  if (watched_output != nullptr) fclose(watched_output);
-  if (watched_input != nullptr) fclose(watched_input);
+void fatal_error(int code, const std::string& message, const std::string& name) {
+  fprintf(stderr, "Error #%d: %s%s\n", code, message.c_str(), name_for_stream(name, stderr).c_str());
+  close_watched(watched_output);
+  close_watched(watched_input);
   watched_input = watched_output = nullptr;
   fflush(stdout);
   exit(1);
 }
 
-int system_code_or_102() { return errno != 0 ? errno : ERROR_NO_SYSTEM_CODE; }
+void fatal_error(int code, Cause cause, const std::string& name) { fatal_error(code, std::string(cause_text(cause)), name); }
+
+int failure_code() { return errno != 0 ? errno : ERROR_NO_SYSTEM_CODE; }

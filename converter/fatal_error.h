@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+#include "converter/messages.h"
 
 constexpr int ERROR_UNKNOWN_SWITCH = 100;
 constexpr int ERROR_NO_MEMORY = 101;
@@ -11,15 +14,17 @@ constexpr int ERROR_NOT_ART = 200;
 constexpr int ERROR_NO_WIDTH = 201;
 constexpr int ERROR_NO_HEIGHT = 202;
 
-// Streams the error routine closes before it ends the program, so that what
-// was written stays in the output file. Null when not open.
-void fatal_error_watch_streams(FILE* input, FILE* output);
+// The streams the error routine closes before it ends the program, so that
+// what was written stays in the output file. The driver hands over its run
+// record's two stream fields once; each is null while its file is not open.
+void fatal_error_watch_streams(FILE* const* input, FILE* const* output);
 
 // Writes "Error #<code>: <message><name>" to standard error (the name's
 // control bytes as glyphs when standard error is a terminal), closes the
 // watched streams, flushes standard output and exits with status 1.
-[[noreturn]] void fatal_error(int code, const char* message, const char* name);
+[[noreturn]] void fatal_error(int code, Cause cause, const std::string& name);
+[[noreturn]] void fatal_error(int code, const std::string& message, const std::string& name);
 
-// The code to report for a stage that failed: the system's code when the
-// failing call left one, else 102.
-int system_code_or_102();
+// The number to report for a failed call: the system's code when the call
+// left one in errno, else 102.
+int failure_code();

@@ -22,22 +22,14 @@ int rle_image(uint16_t w, uint16_t h, uint16_t x, uint16_t y, int even, int reve
   return manuscript_image(w, h, x, y, even, reverse, invert, 1, in, out);
 }
 
-const FormatWriter TIFF = {tiff_header, tiff_image, tiff_trailer, "Can't write TIFF header: ",
-                           "Can't write TIFF image: ", "Can't write TIFF trailer: "};
-const FormatWriter WPG = {wpg_header, wpg_image, wpg_trailer, "Can't write WPG header: ", "Can't write WPG image: ",
-                          "Can't write WPG trailer: "};
-const FormatWriter BIT = {bit_header, bit_image, bit_trailer, "Can't write BIT/RLE header: ",
-                          "Can't write BIT/RLE image: ", "Can't write BIT/RLE trailer: "};
-const FormatWriter RLE = {rle_header, rle_image, rle_trailer, "Can't write BIT/RLE header: ",
-                          "Can't write BIT/RLE image: ", "Can't write BIT/RLE trailer: "};
-const FormatWriter IMG = {img_header, img_image, img_trailer, "Can't write GEM IMG header: ",
-                          "Can't write GEM IMG image: ", "Can't write GEM IMG trailer: "};
-const FormatWriter GIF = {gif_header, gif_image, gif_trailer, "Can't write GIF header: ", "Can't write GIF image: ",
-                          "Can't write GIF trailer: "};
-const FormatWriter PCX = {pcx_header, pcx_image, pcx_trailer, "Can't write PCX header: ", "Can't write PCX image: ",
-                          "Can't write PCX trailer: "};
-const FormatWriter PNG = {png_header, png_image, png_trailer, "Can't write PNG header: ", "Can't write PNG image: ",
-                          "Can't write PNG trailer: "};
+const FormatWriter TIFF = {tiff_header, tiff_image, tiff_trailer, "TIFF"};
+const FormatWriter WPG = {wpg_header, wpg_image, wpg_trailer, "WPG"};
+const FormatWriter BIT = {bit_header, bit_image, bit_trailer, "BIT/RLE"};
+const FormatWriter RLE = {rle_header, rle_image, rle_trailer, "BIT/RLE"};
+const FormatWriter IMG = {img_header, img_image, img_trailer, "GEM IMG"};
+const FormatWriter GIF = {gif_header, gif_image, gif_trailer, "GIF"};
+const FormatWriter PCX = {pcx_header, pcx_image, pcx_trailer, "PCX"};
+const FormatWriter PNG = {png_header, png_image, png_trailer, "PNG"};
 
 }  // namespace
 

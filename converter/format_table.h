@@ -1,5 +1,5 @@
 // The FormatWriter of each output format: its three operations and the
-// messages the driver reports when one of them fails.
+// name its failure messages give it.
 #pragma once
 
 #include <cstdint>
@@ -7,17 +7,17 @@
 
 #include "converter/conversion_job.h"
 
-using WriterEnds = int (*)(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+// The header and the trailer operation take the same arguments.
+using WriterHeaderOrTrailer = int (*)(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density,
+                                      FILE* out);
 using WriterImage = int (*)(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density,
                             int even_padded_rows, int reverse_video, int invert_input, FILE* in, FILE* out);
 
 struct FormatWriter {
-  WriterEnds header;
+  WriterHeaderOrTrailer header;
   WriterImage image;
-  WriterEnds trailer;
-  const char* header_message;
-  const char* image_message;
-  const char* trailer_message;
+  WriterHeaderOrTrailer trailer;
+  const char* name;  // in the stage messages: "Can't write <name> image: "
 };
 
 const FormatWriter& format_writer(OutputFormat format);

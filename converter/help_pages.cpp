@@ -5,8 +5,6 @@
 #include "converter/key_wait.h"
 #include "converter/standard_output.h"
 
-const char BANNER[] = "PFS:FP PUBCVT Image File Translator: V1.6";
-
 namespace {
 
 const char FIRST_PROMPT[] = "\nPress a key to get a little help...\n";

@@ -4,5 +4,3 @@
 // Shows both pages, each behind a key prompt.
 void show_help_pages();
 
-// The tool's name and version line, written before anything else.
-extern const char BANNER[];

@@ -10,7 +10,7 @@ namespace {
 int first_failure = 0;
 
 void note_failure() {
-  if (first_failure == 0) first_failure = errno != 0 ? errno : ERROR_NO_SYSTEM_CODE;
+  if (first_failure == 0) first_failure = failure_code();
 }
 }  // namespace
 

@@ -22,7 +22,7 @@ constexpr int NAMES_PER_LINE = 4;
 
 enum class Step { CheckLibrary, AskLibrary };
 
-// Asks until the answer parses; "Redo from start" otherwise. End of input
+// Asks until the answer parses; REDO otherwise. End of input
 // ends the program.
 template <typename Parse>
 void ask(const char* prompt, Parse parse) {
@@ -32,11 +32,11 @@ void ask(const char* prompt, Parse parse) {
     std::string line;
     if (!console_read_line(line)) {
       check_break();
-      fatal_report("Input past end of file");
+      fatal_report(Fatal::InputPastEnd);
     }
     if (parse(line)) return;
     console_line_end();
-    console_write("Redo from start");
+    console_write(REDO);
     console_line_end();
   }
 }
@@ -48,7 +48,7 @@ int32_t list_icons(RecordFile& names) {
   int32_t count = 0;
   for (;;) {
     check_break();
-    if (count == INT32_MAX) fatal_report("Bad record number");
+    if (count == INT32_MAX) fatal_report(Fatal::BadRecordNumber);
     names.read_record(count + 1);
     if (names.at_end()) break;
     ++count;
@@ -67,7 +67,7 @@ int32_t list_icons(RecordFile& names) {
 void check_outputs_are_new(const RecordFile* outputs[2], const RecordFile* inputs[2]) {
   for (int o = 0; o < 2; ++o)
     for (int l = 0; l < 2; ++l)
-      if (same_file(*outputs[o], *inputs[l])) fatal_report("Output library is the input library");
+      if (same_file(*outputs[o], *inputs[l])) fatal_report(Fatal::OutputIsInput);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ bool record_number(float counter, int32_t& k) {
 
 void run_dialogue(const std::string& tail) {
   console_set_colour(COLOUR_LIGHT_CYAN, COLOUR_BLUE);
-  console_write("PrintMaster Icon files (.SDR and SHP) must be in subdirectory C:\\PM");
+  console_write(NOTICE);
   console_line_end();
   console_set_colour(COLOUR_YELLOW, COLOUR_BLUE);
 
@@ -112,7 +112,7 @@ void run_dialogue(const std::string& tail) {
     check_break();
     if (step == Step::AskLibrary) {
       list_directory(LISTING_PATTERN);
-      ask("WHICH FILE NAME (W/OUT EXTENSION)? ", [&](const std::string& line) { return parse_text_answer(line, library); });
+      ask(FILE_PROMPT, [&](const std::string& line) { return parse_text_answer(line, library); });
       step = Step::CheckLibrary;
       continue;
     }
@@ -122,9 +122,9 @@ void run_dialogue(const std::string& tail) {
     if (shape_present) break;
     console_clear_screen();
     console_set_colour(COLOUR_LIGHT_RED, COLOUR_BLUE);
-    console_write("File " + std::string(LIBRARY_DIRECTORY));
+    console_write(NOT_FOUND_BEFORE + std::string(LIBRARY_DIRECTORY));
     console_write_host_text(library);
-    console_write(" Does NOT EXIST");
+    console_write(NOT_FOUND_AFTER);
     console_line_end();
     console_set_colour(COLOUR_YELLOW, COLOUR_BLUE);
     step = Step::AskLibrary;
@@ -136,14 +136,14 @@ void run_dialogue(const std::string& tail) {
   const int32_t listed = list_icons(names);
 
   float counter = 0.0f;
-  ask("WHICH ICON NUMBER? ", [&](const std::string& line) { return parse_number_answer(line, counter); });
+  ask(ICON_PROMPT, [&](const std::string& line) { return parse_number_answer(line, counter); });
   check_break();
   int32_t k = 0;
   // Only a listed icon can be copied: nothing else is there to copy.
-  if (!record_number(counter, k) || k > listed) fatal_report("Bad record number");
+  if (!record_number(counter, k) || k > listed) fatal_report(Fatal::BadRecordNumber);
   names.read_record(k);
   shapes.read_record(k);
-  if (shapes.at_end()) fatal_report("Input past end of file");  // a damaged library
+  if (shapes.at_end()) fatal_report(Fatal::InputPastEnd);  // a damaged library
   check_break();
   // Both outputs are opened and checked before either is written.
   RecordFile output_names, output_shapes;
@@ -152,12 +152,12 @@ void run_dialogue(const std::string& tail) {
   const RecordFile* outputs[2] = {&output_names, &output_shapes};
   const RecordFile* inputs[2] = {&names, &shapes};
   check_outputs_are_new(outputs, inputs);
-  if (!output_names.writable || !output_shapes.writable) fatal_report("Path/File access error");
+  if (!output_names.writable || !output_shapes.writable) fatal_report(Fatal::PathFileAccess);
   check_break();
 
   // Once begun, the copy is completed.
   console_set_colour(COLOUR_LIGHT_RED, COLOUR_BLUE);
-  console_write("Writing ICOPIK.sdr and ICOPIK.shp containing ");
+  console_write(WRITING);
   console_write_record(names.buffer.data(), NAME_RECORD_LENGTH);
   console_line_end();
   IconNameRecord name;

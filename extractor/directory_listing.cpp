@@ -40,13 +40,13 @@ std::string directory_entry(const std::string& name, bool is_directory) {
   const size_t dot = name.rfind('.');
   const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-  return padded(base, 8) + padded(extension, 4) + (is_directory ? "<DIR> " : "      ");
+  return padded(base, 8) + padded(extension, 4) + (is_directory ? DIRECTORY_MARK : FILE_MARK);
 }
 
 void list_directory(const std::string& pattern) {
   std::string relative;
-  if (!current_directory_below_root(relative)) fatal_report("Device unavailable");
-  console_write("C:\\");
+  if (!current_directory_below_root(relative)) fatal_report(Fatal::DeviceUnavailable);
+  console_write(DRIVE_LINE_START);
   console_write_host_text(relative);
   console_line_end();
 
@@ -65,7 +65,7 @@ void list_directory(const std::string& pattern) {
     }
     closedir(dir);
   }
-  if (matches.empty()) fatal_report("File not found");
+  if (matches.empty()) fatal_report(Fatal::FileNotFound);
   // Host directories come in no useful order; byte order is one a reader can follow.
   std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.name < b.name; });
 
@@ -87,6 +87,6 @@ void list_directory(const std::string& pattern) {
   unsigned long long free_bytes = 0;
   if (statvfs(drive_c_root().c_str(), &space) == 0)
     free_bytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
-  console_write(" " + std::to_string(free_bytes) + " Bytes free");
+  console_write(" " + std::to_string(free_bytes) + BYTES_FREE);
   console_line_end();
 }

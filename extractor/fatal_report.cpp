@@ -13,7 +13,7 @@ constexpr int PAUSE_MS = 300;
 [[noreturn]] void return_to_system(int status) {
   if (console_both_terminals()) {
     console_line_end();
-    console_write("Hit any key to return to system");
+    console_write(HIT_ANY_KEY);
     console_wait_key(PAUSE_MS);
     console_line_end();
   }
@@ -23,16 +23,16 @@ constexpr int PAUSE_MS = 300;
 
 }  // namespace
 
-void fatal_report(const char* message) {
+void fatal_report(Fatal cause) {
   console_line_end();
-  console_write(std::string(message) + " in module ICOPIK");
+  console_write(std::string(fatal_text(cause)) + MODULE_SUFFIX);
   console_line_end();
   return_to_system(1);
 }
 
 void break_report() {
   console_discard_input();
-  console_write("*Break*");
+  console_write(BREAK_TEXT);
   return_to_system(EXIT_BREAK);
 }
 

@@ -29,21 +29,19 @@ bool record_position(int32_t k, uint16_t length, off_t& position) {
 
 }  // namespace
 
-const char* open_failure_message(int error, bool creating) {
-  if (error == EMFILE || error == ENFILE || (creating && error == ENOSPC)) return "Too many files";
-  if (is_lock_conflict(error)) return "Permission denied";
-  return "Path/File access error";
+Fatal open_failure(int error, bool creating) {
+  if (error == EMFILE || error == ENFILE || (creating && error == ENOSPC)) return Fatal::TooManyFiles;
+  if (is_lock_conflict(error)) return Fatal::PermissionDenied;
+  return Fatal::PathFileAccess;
 }
 
-const char* write_failure_message(int error) {
-  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return "Disk full";
-  if (is_lock_conflict(error)) return "Permission denied";
-  return "Path/File access error";
+Fatal write_failure(int error) {
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return Fatal::DiskFull;
+  if (is_lock_conflict(error)) return Fatal::PermissionDenied;
+  return Fatal::PathFileAccess;
 }
 
-const char* read_failure_message(int error) {
-  return is_lock_conflict(error) ? "Permission denied" : "Path/File access error";
-}
+Fatal read_failure(int error) { return is_lock_conflict(error) ? Fatal::PermissionDenied : Fatal::PathFileAccess; }
 
 void RecordFile::open(const std::string& file_name, uint16_t length) {
   name = file_name;
@@ -57,18 +55,18 @@ void RecordFile::open(const std::string& file_name, uint16_t length) {
   handle = ::open(path.c_str(), access | FLAGS);
   if (handle < 0 && errno == ENOENT) {
     const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | FLAGS, 0666);
-    if (created < 0 && errno != EEXIST) fatal_report(open_failure_message(errno, true));
+    if (created < 0 && errno != EEXIST) fatal_report(open_failure(errno, true));
     if (created >= 0) close(created);
     handle = ::open(path.c_str(), access | FLAGS);
   }
   if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), (access = O_WRONLY) | FLAGS);
   if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), (access = O_RDONLY) | FLAGS);
-  if (handle < 0) fatal_report(open_failure_message(errno, false));
+  if (handle < 0) fatal_report(open_failure(errno, false));
   struct stat info;
   if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(handle);
     handle = -1;
-    fatal_report("Path/File access error");
+    fatal_report(Fatal::PathFileAccess);
   }
   fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
   writable = access != O_RDONLY;
@@ -77,12 +75,12 @@ void RecordFile::open(const std::string& file_name, uint16_t length) {
 
 void RecordFile::read_record(int32_t k) {
   off_t position;
-  if (!record_position(k, record_length, position)) fatal_report("Bad record number");
+  if (!record_position(k, record_length, position)) fatal_report(Fatal::BadRecordNumber);
   size_t got = 0;
   while (got < record_length) {
     const ssize_t n = pread(handle, buffer.data() + got, record_length - got, position + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fatal_report(read_failure_message(errno));
+    if (n < 0) fatal_report(read_failure(errno));
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
@@ -92,13 +90,13 @@ void RecordFile::read_record(int32_t k) {
 
 void RecordFile::write_record(int32_t k) {
   off_t position;
-  if (!record_position(k, record_length, position)) fatal_report("Bad record number");
+  if (!record_position(k, record_length, position)) fatal_report(Fatal::BadRecordNumber);
   size_t put = 0;
   while (put < record_length) {
     const ssize_t n = pwrite(handle, buffer.data() + put, record_length - put, position + static_cast<off_t>(put));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fatal_report(write_failure_message(errno));
-    if (n == 0) fatal_report("Disk full");
+    if (n < 0) fatal_report(write_failure(errno));
+    if (n == 0) fatal_report(Fatal::DiskFull);
     put += static_cast<size_t>(n);
   }
 }
@@ -117,7 +115,7 @@ void close_all() {
     if (file->handle >= 0 && close(file->handle) != 0 && failure == 0) failure = errno;
     file->handle = -1;
   }
-  if (failure != 0) fatal_report(write_failure_message(failure));
+  if (failure != 0) fatal_report(write_failure(failure));
 }
 
 IconNameRecord make_output_name(const IconNameRecord& name) {

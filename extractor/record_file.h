@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "extractor/messages.h"
+
 constexpr uint16_t NAME_RECORD_LENGTH = 16;
 constexpr uint16_t SHAPE_RECORD_LENGTH = 577;
 
@@ -52,7 +54,7 @@ IconNameRecord make_output_name(const IconNameRecord& name);
 // FIFO, a device), or a name with "*" or "?", is absent.
 void file_exists(const std::string& name_with_zero, int16_t& result);
 
-// The message of the fatal report for a failed open, read or write.
-const char* open_failure_message(int error, bool creating);
-const char* write_failure_message(int error);
-const char* read_failure_message(int error);
+// The cause the fatal report gives for a failed open, read or write.
+Fatal open_failure(int error, bool creating);
+Fatal write_failure(int error);
+Fatal read_failure(int error);

@@ -97,7 +97,7 @@ TEST_F(RecordFiles, ReadOnlyFilesOpenForReadingAndRefuseWrites) {
   if (geteuid() == 0) {
     // root ignores permission bits: a read-only file system is not at hand, so
     // check the message mapping the refusal would go through.
-    EXPECT_STREQ(write_failure_message(EBADF), "Path/File access error");
+    EXPECT_STREQ(fatal_text(write_failure(EBADF)), "Path/File access error");
   }
   write_file(path("RO.SDR"), Bytes(16, 'R'));
   chmod(path("RO.SDR").c_str(), 0444);
@@ -122,8 +122,8 @@ TEST(RecordFileMessages, FromErrno) {
       {EROFS, false, "Path/File access error", "Path/File access error"},
   };
   for (const auto& c : cases) {
-    EXPECT_STREQ(open_failure_message(c.error, c.creating), c.open) << c.error;
-    EXPECT_STREQ(write_failure_message(c.error), c.write) << c.error;
+    EXPECT_STREQ(fatal_text(open_failure(c.error, c.creating)), c.open) << c.error;
+    EXPECT_STREQ(fatal_text(write_failure(c.error)), c.write) << c.error;
   }
 }
 

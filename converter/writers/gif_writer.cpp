@@ -15,6 +15,7 @@ const uint8_t GIF_SIGNATURE[6] = {'G', 'I', 'F', '8', '7', 'a'};
 constexpr uint8_t SCREEN_FLAGS = 0x80;  // global colour table of 2 entries, 1-bit colour
 constexpr uint8_t IMAGE_SEPARATOR = 0x2C;
 constexpr uint8_t GIF_TRAILER = 0x3B;
+constexpr uint8_t BLOCK_TERMINATOR = 0x00;  // a sub-block of no bytes
 constexpr uint8_t MIN_CODE_SIZE = 2;
 constexpr unsigned BLOCK_SIZE = 255;
 constexpr uint64_t PIXELS_TAKEN = 1ull << 63;
@@ -25,7 +26,7 @@ constexpr uint32_t WORD_PIXELS = 56;  // 7 bytes a refill: the marker takes the 
 struct GifConversion {
   FILE* art_in = nullptr;
   FILE* gif_out = nullptr;
-  uint8_t block[BLOCK_SIZE] = {};
+  uint8_t block[1 + BLOCK_SIZE] = {};  // a data sub-block: its count, then its bytes
   uint8_t block_count = 0;
   uint8_t* row = nullptr;         // the fetched row, with 7 bytes of room behind it
   const uint8_t* next_word = nullptr;  // where the next 7 bytes of pixels start
@@ -79,7 +80,9 @@ inline int16_t gif_next_pixel() {
   return static_cast<int16_t>(word >> 63);
 }
 
-void note_write(bool ok) {
+// The byte sink has no way to report a failure to the encoder: the first
+// failed write, and its code, are remembered for gif_image's result.
+void note_write(int ok) {
   if (!ok && !gif.write_failed) {
     gif.write_failed = true;
     gif.write_errno = errno;
@@ -88,13 +91,13 @@ void note_write(bool ok) {
 
 void gif_flush_block() {
   if (gif.block_count == 0) return;  // the terminator never follows an empty sub-block
-  note_write(putc(gif.block_count, gif.gif_out) != EOF);
-  note_write(write_all(gif.block, gif.block_count, gif.gif_out));
+  gif.block[0] = gif.block_count;
+  note_write(write_all(gif.block, 1u + gif.block_count, gif.gif_out));
   gif.block_count = 0;
 }
 
 inline void gif_put_byte(uint16_t byte) {
-  gif.block[gif.block_count++] = static_cast<uint8_t>(byte);
+  gif.block[1 + gif.block_count++] = static_cast<uint8_t>(byte);
   if (gif.block_count == BLOCK_SIZE) gif_flush_block();
 }
 
@@ -125,21 +128,23 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
   gif = GifConversion{};
-  note_write(putc(MIN_CODE_SIZE, out) != EOF);
+  note_write(write_all(&MIN_CODE_SIZE, 1, out));
   gif.art_in = in;
   gif.gif_out = out;
   gif.layout = art_row_layout(width, even_padded_rows);
   gif.rows_left = height;
   gif.row = allocate_row_buffer(gif.layout.row_length + 7u);  // the last word may reach past the row
   // No edge mask: the source stops after width pixels of each row.
-  gif.finish = {invert_input != 0, false, reverse_video == 0};
+  gif.finish.invert_input = invert_input != 0;
+  gif.finish.mask_edge = false;
+  gif.finish.invert_after = reverse_video == 0;  // GIF's colour 0 is black
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);
   if (result == 0) {
     // What was read stays decodable even when the picture ended early.
     gif_flush_block();
-    note_write(putc(0x00, out) != EOF);  // block terminator
+    note_write(write_all(&BLOCK_TERMINATOR, 1, out));
   }
-  free(gif.row);
+  release_row_buffer(gif.row);
   gif.row = nullptr;
   if (result != 0) return 0;
   if (gif.write_failed) {
@@ -153,4 +158,4 @@ int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return 1;
 }
 
-int gif_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return putc(GIF_TRAILER, out) != EOF ? 1 : 0; }
+int gif_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return write_all(&GIF_TRAILER, 1, out); }

@@ -43,13 +43,16 @@ int img_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
   put_be16(header + 10, img_pixel_microns(y_density));
   put_be16(header + 12, width);
   put_be16(header + 14, height);
-  return write_all(header, sizeof header, out) ? 1 : 0;
+  return write_all(header, sizeof header, out);
 }
 
 int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish finish = {invert_input != 0, true, reverse_video != 0};
+  ArtRowFinish finish;
+  finish.invert_input = invert_input != 0;
+  finish.mask_edge = true;
+  finish.invert_after = reverse_video != 0;
   const size_t length = layout.row_length;
   uint8_t* scanline = allocate_row_buffer(ITEM_HEAD + length);
   scanline[0] = BIT_STRING;
@@ -63,7 +66,7 @@ int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     else
       ok = write_long_scanline(scanline + ITEM_HEAD, length, out);
   }
-  free(scanline);
+  release_row_buffer(scanline);
   return ok;
 }
 

@@ -115,14 +115,17 @@ int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint1
   put_le16(header + 3, y_density);
   put_le16(header + 5, height);
   put_le16(header + 7, art_row_length(width));
-  return write_all(header, sizeof header, out) ? 1 : 0;
+  return write_all(header, sizeof header, out);
 }
 
 int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
                      int invert_input, int rle, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // RLE flips each run's colour for reverse video instead of the pixels.
-  const ArtRowFinish finish = {invert_input != 0, true, !rle && reverse_video};
+  ArtRowFinish finish;
+  finish.invert_input = invert_input != 0;
+  finish.mask_edge = true;
+  finish.invert_after = !rle && reverse_video;
   uint8_t* row = allocate_row_buffer(layout.row_length);
   // A run is at least one pixel: a row needs at most a run byte per pixel,
   // and the coder copies 8 bytes at a time.
@@ -138,8 +141,8 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
       ok = write_all(row, layout.row_length, out);
     }
   }
-  free(runs);
-  free(row);
+  release_row_buffer(runs);
+  release_row_buffer(row);
   return ok;
 }
 

@@ -77,7 +77,7 @@ int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
   header[65] = 1;                               // planes
   put_le16(header + 66, art_row_length(width));  // bytes per line, odd stays odd
   put_le16(header + 68, 0);                     // palette information
-  return write_all(header, sizeof header, out) ? 1 : 0;
+  return write_all(header, sizeof header, out);
 }
 
 // The rows are coded straight from the stored bytes: PCX stores 1 as white,
@@ -87,7 +87,10 @@ int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish as_stored = {false, false, false};
+  ArtRowFinish as_stored;  // the bytes as the file holds them
+  as_stored.invert_input = false;
+  as_stored.mask_edge = false;
+  as_stored.invert_after = false;
   const uint8_t input_flip = invert_input ? 0xFF : 0x00, output_flip = reverse_video ? 0x00 : 0xFF;
   const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
   const uint8_t edge_pixels = static_cast<uint8_t>(output_flip & ~layout.edge_mask);
@@ -102,8 +105,8 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     row[length - 1] = static_cast<uint8_t>(last ^ complement);
     ok = write_all(packets, pcx_pack_row(row, length, complement, packets), out);
   }
-  free(packets);
-  free(row);
+  release_row_buffer(packets);
+  release_row_buffer(row);
   return ok;
 }
 

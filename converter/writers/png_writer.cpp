@@ -87,7 +87,10 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
               int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // PNG grey stores 0 as black, as ART does: the fetch's last inversion is turned round.
-  const ArtRowFinish finish = {invert_input != 0, true, reverse_video == 0};
+  ArtRowFinish finish;
+  finish.invert_input = invert_input != 0;
+  finish.mask_edge = true;
+  finish.invert_after = reverse_video == 0;
   const size_t line_length = 1u + layout.row_length;
   uint8_t* line = allocate_row_buffer(line_length);
   uint8_t* chunk = allocate_row_buffer(IDAT_LIMIT);
@@ -95,8 +98,8 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   z_stream stream = {};
   errno = 0;
   if (deflateInit(&stream, COMPRESSION_LEVEL) != Z_OK) {
-    free(chunk);
-    free(line);
+    release_row_buffer(chunk);
+    release_row_buffer(line);
     return 0;
   }
   stream.next_out = chunk;
@@ -116,13 +119,13 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   if (ok) ok = deflate_to_chunks(stream, chunk, Z_FINISH, out);
   const int write_errno = errno;
   deflateEnd(&stream);
-  free(chunk);
-  free(line);
+  release_row_buffer(chunk);
+  release_row_buffer(line);
   errno = ok ? read_errno : write_errno;
-  return ok && complete ? 1 : 0;
+  return ok && complete;
 }
 
 int png_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) {
   const uint8_t no_data[1] = {0};  // crc32 of a null pointer would be its start value, not a CRC
-  return write_chunk("IEND", no_data, 0, out) ? 1 : 0;
+  return write_chunk("IEND", no_data, 0, out);
 }

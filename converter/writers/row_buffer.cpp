@@ -1,11 +1,18 @@
 #include "converter/writers/row_buffer.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "converter/fatal_error.h"
 
 uint8_t* allocate_row_buffer(size_t size) {
   void* buffer = malloc(size > 0 ? size : 1);
-  if (buffer == nullptr) fatal_error(ERROR_NO_MEMORY, "Not enough memory available!", "");
+  if (buffer == nullptr) fatal_error(ERROR_NO_MEMORY, Cause::NoMemory, "");
   return static_cast<uint8_t*>(buffer);
+}
+
+void release_row_buffer(void* buffer) {
+  const int code = errno;
+  free(buffer);
+  errno = code;
 }

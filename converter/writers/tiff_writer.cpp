@@ -75,21 +75,24 @@ int tiff_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) 
     if (!write_all(field, sizeof field, out)) return 0;
   }
   uint8_t next_directory[4] = {0, 0, 0, 0};
-  return write_all(next_directory, sizeof next_directory, out) ? 1 : 0;
+  return write_all(next_directory, sizeof next_directory, out);
 }
 
 int tiff_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
                int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish finish = {invert_input != 0, true, reverse_video != 0};
+  ArtRowFinish finish;
+  finish.invert_input = invert_input != 0;
+  finish.mask_edge = true;
+  finish.invert_after = reverse_video != 0;
   uint8_t* row = allocate_row_buffer(layout.row_length);
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y)
     ok = art_fetch_row(in, row, layout, finish) && write_all(row, layout.row_length, out);
-  free(row);
+  release_row_buffer(row);
   return ok;
 }
 
 int tiff_trailer(uint16_t, uint16_t, uint16_t x_density, uint16_t y_density, FILE* out) {
-  return write_rational(x_density, out) && write_rational(y_density, out) ? 1 : 0;
+  return write_rational(x_density, out) && write_rational(y_density, out);
 }

@@ -36,11 +36,6 @@ constexpr unsigned MAX_RUN = 127;
 constexpr unsigned MAX_PENDING_ROWS = 255;
 
 
-void put_word(uint32_t value, FILE* out) {
-  putc(static_cast<int>(value & 0xFF), out);
-  putc(static_cast<int>((value >> 8) & 0xFF), out);
-}
-
 // A size in 1/1200 inch; a picture too large for the 16-bit field gets its
 // largest value rather than a wrapped, small one.
 uint16_t wpg_units(uint16_t pixels, uint16_t density) {
@@ -51,23 +46,27 @@ uint16_t wpg_units(uint16_t pixels, uint16_t density) {
 }  // namespace
 
 int wpg_record_head(uint8_t type, uint32_t length, int force_long, FILE* out) {
-  putc(type, out);
+  uint8_t head[6];
+  size_t size = 0;
+  head[size++] = type;
   if (!force_long && length < 0xFF) {
-    putc(static_cast<int>(length), out);
+    head[size++] = static_cast<uint8_t>(length);
   } else if (!force_long && length <= 0x7FFF) {
-    putc(0xFF, out);
-    put_word(length, out);
+    head[size++] = 0xFF;
+    put_le16(head + size, length);
+    size += 2;
   } else {
-    putc(0xFF, out);
-    put_word((length >> 16) | 0x8000u, out);
-    put_word(length & 0xFFFFu, out);
+    head[size++] = 0xFF;
+    put_le16(head + size, (length >> 16) | 0x8000u);  // the high word first, its top bit marking the long form
+    put_le16(head + size + 2, length & 0xFFFFu);
+    size += 4;
   }
-  return ferror(out) ? 0 : 1;
+  return write_all(head, size, out);
 }
 
 int wpg_repeat_rows(unsigned count, FILE* out) {
   const uint8_t packet[2] = {0x00, static_cast<uint8_t>(count)};
-  return write_all(packet, sizeof packet, out) ? 1 : 0;
+  return write_all(packet, sizeof packet, out);
 }
 
 // The worst case is a one-byte literal before each two-byte run ("A B B"):
@@ -127,7 +126,7 @@ int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
   start[1] = 0;  // flags
   put_le16(start + 2, wpg_units(width, x_density));
   put_le16(start + 4, wpg_units(height, y_density));
-  return write_all(start, sizeof start, out) ? 1 : 0;
+  return write_all(start, sizeof start, out);
 }
 
 // Writes the Bitmap record with a placeholder length, codes the rows (a row
@@ -148,7 +147,10 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
 
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // WPG stores 1 as white: the row fetch's last inversion is turned round.
-  const ArtRowFinish finish = {invert_input != 0, true, reverse_video == 0};
+  ArtRowFinish finish;
+  finish.invert_input = invert_input != 0;
+  finish.mask_edge = true;
+  finish.invert_after = reverse_video == 0;
   uint8_t* rows[2] = {allocate_row_buffer(layout.row_length), allocate_row_buffer(layout.row_length)};
   // A coded row goes out in one write.
   uint8_t* packets = allocate_row_buffer(wpg_packed_row_limit(layout.row_length));
@@ -178,9 +180,9 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
     current ^= 1u;
   }
   if (ok && pending > 0) ok = wpg_repeat_rows(pending, out);
-  free(rows[0]);
-  free(rows[1]);
-  free(packets);
+  release_row_buffer(rows[0]);
+  release_row_buffer(rows[1]);
+  release_row_buffer(packets);
   if (!ok) return 0;
 
   long rows_end = ftell(out);
@@ -188,7 +190,7 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   if (fseek(out, record_start, SEEK_SET) != 0) return 0;
   uint32_t length = static_cast<uint32_t>(rows_end - rows_start) + BITMAP_HEADER_LENGTH;
   if (!wpg_record_head(RECORD_BITMAP, length, 1, out)) return 0;
-  return fseek(out, rows_end, SEEK_SET) == 0 ? 1 : 0;
+  return fseek(out, rows_end, SEEK_SET) == 0;
 }
 
 int wpg_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) {

@@ -12,7 +12,7 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
 int wpg_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
 
 // A record's type byte and content length in the short, medium or (when
-// forced or needed) 6-byte long form. 1 when the stream shows no error after.
+// forced or needed) 6-byte long form, written at once. 1 on success.
 int wpg_record_head(uint8_t type, uint32_t length, int force_long, FILE* out);
 
 // The packet "repeat the previous row": 0x00 and the low byte of the count.

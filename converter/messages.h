@@ -1,0 +1,31 @@
+// Every text the converter prints but its help pages: the causes of its
+// errors, the stage messages of the writers, the banner and the summary.
+#pragma once
+
+#include <string>
+
+// Why a run ended; each cause has its one text.
+enum class Cause {
+  CantUse,           // a file could not be opened
+  CantReadHeader,    // the ART file is shorter than its header, or unreadable
+  UnknownSwitch,
+  NoMemory,
+  NotArt,
+  NoWidth,
+  NoHeight,
+  SameFile,          // the output is the input under another name or link
+  CantWriteScreen,   // standard output failed
+};
+
+// The three operations of a writer, named in its failure messages.
+enum class Stage { Header, Image, Trailer };
+
+const char* cause_text(Cause cause);
+
+// "Can't write " + format + " " + stage + ": ", as in "Can't write TIFF image: ".
+std::string stage_text(const char* format_name, Stage stage);
+
+extern const char BANNER[];
+extern const char SUMMARY_LINE[];       // width, height, input name, output name
+extern const char NATURAL_SIZE_LINE[];  // inches and thousandths, across and down
+extern const char SCREEN_NAME[];        // what a failing standard output is called
