@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan fuzz bench bench-ir demo docs install uninstall clean deps
+.PHONY: all test test-asan fuzz bench bench-ir demo docs install uninstall clean deps format format-check
 
 PREFIX ?= /usr/local
 BINDIR  = $(PREFIX)/bin
@@ -59,6 +59,14 @@ uninstall:
 # The sample in every format, rendered to PNG by independent decoders, for the README.
 docs: all deps
 	bash tools/make_docs_pictures.sh $(BUILD)
+
+# The C++ sources in the layout of .clang-format; CI fails on any difference.
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	@clang-format -i $(SOURCES)
+
+format-check:
+	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo-out

@@ -5,10 +5,10 @@
 // small pictures, one process per file.
 //
 // usage: bench WORKDIR PUBCVT [ROUNDS] [BATCH_FILES]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,11 +29,11 @@ struct Picture {
 };
 
 struct Command {
-  std::string label;           // "pubcvt" or the peer's name
+  std::string label;  // "pubcvt" or the peer's name
   std::vector<std::string> argv;
-  std::string stdin_file;      // empty: none
-  std::string stdout_file;     // empty: /dev/null
-  std::string output;          // the file it writes, removed before each run
+  std::string stdin_file;   // empty: none
+  std::string stdout_file;  // empty: /dev/null
+  std::string output;       // the file it writes, removed before each run
 };
 
 struct Measure {
@@ -121,8 +121,8 @@ void write_picture(const Picture& p, bool noise, unsigned seed) {
   const size_t art_row = row_length + (row_length % 2);
   FILE* art = fopen((work + "/" + p.name + ".art").c_str(), "wb");
   FILE* pbm = fopen((work + "/" + p.name + ".pbm").c_str(), "wb");
-  const uint8_t header[8] = {0, 0, static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8), 0, 0,
-                             static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8)};
+  const uint8_t header[8] = {0, 0, static_cast<uint8_t>(p.width),  static_cast<uint8_t>(p.width >> 8),
+                             0, 0, static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8)};
   fwrite(header, 1, 8, art);
   fprintf(pbm, "P4\n%d %d\n", p.width, p.height);
   std::mt19937 random(seed);
@@ -184,8 +184,8 @@ std::vector<Command> png_peers(const std::string& n, const std::string& o) {
 }
 
 const FormatInfo FORMATS[] = {
-    {"wpg", no_peers}, {"tif", tiff_peers}, {"bit", no_peers}, {"rle", no_peers},
-    {"img", img_peers}, {"gif", gif_peers}, {"pcx", pcx_peers}, {"png", png_peers},
+    {"wpg", no_peers},  {"tif", tiff_peers}, {"bit", no_peers},  {"rle", no_peers},
+    {"img", img_peers}, {"gif", gif_peers},  {"pcx", pcx_peers}, {"png", png_peers},
 };
 
 std::string pubcvt_path;
@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
   std::vector<Entry> entries;
   std::vector<std::string> missing;
   for (const Picture& p : pictures) {
-    entries.push_back({p.name, "copy", {"dd", {"dd", "if=" + p.name + ".art", "of=copy.out", "bs=8192"}, "", "", "copy.out"}, {}});
+    entries.push_back(
+        {p.name, "copy", {"dd", {"dd", "if=" + p.name + ".art", "of=copy.out", "bs=8192"}, "", "", "copy.out"}, {}});
     entries.push_back({p.name, "copy", {"cat", {"cat", p.name + ".art"}, "", "copy.out", "copy.out"}, {}});
     for (const FormatInfo& f : FORMATS) {
       entries.push_back({p.name, f.extension, pubcvt(p.name, f.extension), {}});
@@ -265,10 +266,12 @@ int main(int argc, char** argv) {
   if (batch_files > 0) {
     fprintf(stderr, "batch: %d pictures of 640x480...\n", batch_files);
     const int distinct = 20;
-    for (int i = 0; i < distinct; ++i) write_picture({"small" + std::to_string(i), 640, 480}, i % 2 == 1, static_cast<unsigned>(i));
+    for (int i = 0; i < distinct; ++i)
+      write_picture({"small" + std::to_string(i), 640, 480}, i % 2 == 1, static_cast<unsigned>(i));
     for (int i = distinct; i < batch_files; ++i)
       for (const char* ext : {".art", ".pbm"})
-        link((work + "/small" + std::to_string(i % distinct) + ext).c_str(), (work + "/small" + std::to_string(i) + ext).c_str());
+        link((work + "/small" + std::to_string(i % distinct) + ext).c_str(),
+             (work + "/small" + std::to_string(i) + ext).c_str());
     for (const FormatInfo& f : FORMATS) {
       std::vector<std::vector<Command>> per_file;
       std::vector<Command> labels = f.peers("small0", "x");
@@ -280,8 +283,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < batch_files && ok; ++i) {
           const std::string name = "small" + std::to_string(i);
           Command c = tool.label == "pubcvt" ? pubcvt(name, f.extension)
-                      : tool.label == "convert" ? imagemagick(name, "PEER_small." + std::string(f.extension))
-                                                : netpbm(tool.argv[0].c_str(), {}, name, "PEER_small." + std::string(f.extension));
+                      : tool.label == "convert"
+                          ? imagemagick(name, "PEER_small." + std::string(f.extension))
+                          : netpbm(tool.argv[0].c_str(), {}, name, "PEER_small." + std::string(f.extension));
           double s;
           long rss;
           ok = run(c, s, rss, false);
@@ -297,7 +301,9 @@ int main(int argc, char** argv) {
       if (e.picture == picture && e.format == format && e.command.label == label) return &e;
     return nullptr;
   };
-  printf("| format | picture | pubcvt s | fastest peer | peer s | pubcvt vs peer | pubcvt vs copy | pubcvt peak RSS KB | bytes pubcvt / peer | batch files/s pubcvt | batch files/s best peer |\n");
+  printf(
+      "| format | picture | pubcvt s | fastest peer | peer s | pubcvt vs peer | pubcvt vs copy | pubcvt peak RSS KB | "
+      "bytes pubcvt / peer | batch files/s pubcvt | batch files/s best peer |\n");
   printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const FormatInfo& f : FORMATS) {
     for (const Picture& p : pictures) {
@@ -333,8 +339,10 @@ int main(int argc, char** argv) {
         double best_peer = 0;
         std::string best_label;
         for (const auto& [label, rate] : batch[f.extension]) {
-          if (label == "pubcvt") batch_mine = std::to_string(static_cast<int>(rate));
-          else if (rate > best_peer) best_peer = rate, best_label = label;
+          if (label == "pubcvt")
+            batch_mine = std::to_string(static_cast<int>(rate));
+          else if (rate > best_peer)
+            best_peer = rate, best_label = label;
         }
         if (best_peer > 0) batch_peer = std::to_string(static_cast<int>(best_peer)) + " (" + best_label + ")";
       }
@@ -356,6 +364,7 @@ int main(int argc, char** argv) {
   missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
   for (const std::string& m : missing) printf("missing peer: %s (not installed)\n", m.c_str());
   for (const Entry& e : entries)
-    if (e.measure.failed) printf("failed: %s on %s (%s)\n", e.command.label.c_str(), e.picture.c_str(), e.format.c_str());
+    if (e.measure.failed)
+      printf("failed: %s on %s (%s)\n", e.command.label.c_str(), e.picture.c_str(), e.format.c_str());
   return 0;
 }

@@ -4,13 +4,9 @@
 
 bool art_header_is_valid(const ArtHeader& header) { return header.bytes[0] == 0 && header.bytes[1] == 0; }
 
-uint16_t art_width(const ArtHeader& header) {
-  return static_cast<uint16_t>(header.bytes[2] | (header.bytes[3] << 8));
-}
+uint16_t art_width(const ArtHeader& header) { return static_cast<uint16_t>(header.bytes[2] | (header.bytes[3] << 8)); }
 
-uint16_t art_height(const ArtHeader& header) {
-  return static_cast<uint16_t>(header.bytes[6] | (header.bytes[7] << 8));
-}
+uint16_t art_height(const ArtHeader& header) { return static_cast<uint16_t>(header.bytes[6] | (header.bytes[7] << 8)); }
 
 uint16_t art_row_length(uint16_t width) { return static_cast<uint16_t>((uint32_t{width} + 7u) >> 3); }
 

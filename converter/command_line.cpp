@@ -12,9 +12,8 @@ struct FormatName {
 
 // In the order the output extension is matched; WPG is what nothing matches.
 const FormatName FORMAT_NAMES[] = {
-    {FORMAT_TIFF, 'T', "tif"}, {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"},
-    {FORMAT_IMG, 'I', "img"},  {FORMAT_GIF, 'G', "gif"}, {FORMAT_PCX, 'P', "pcx"},
-    {FORMAT_PNG, 'N', "png"},  {FORMAT_WPG, 'W', "wpg"},
+    {FORMAT_TIFF, 'T', "tif"}, {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"}, {FORMAT_IMG, 'I', "img"},
+    {FORMAT_GIF, 'G', "gif"},  {FORMAT_PCX, 'P', "pcx"}, {FORMAT_PNG, 'N', "png"}, {FORMAT_WPG, 'W', "wpg"},
 };
 
 const char INPUT_EXTENSION[] = "art";
@@ -51,15 +50,9 @@ void take_output_name(const char* argument, ConversionJob& job) {
 
 void take_switch(const char* argument, ConversionJob& job) {
   switch (ascii_upper(argument[1])) {
-    case 'X':
-      job.given_x_density = parse_density(argument + 2);
-      return;
-    case 'Y':
-      job.given_y_density = parse_density(argument + 2);
-      return;
-    case 'V':
-      job.reverse_video = true;
-      return;
+    case 'X': job.given_x_density = parse_density(argument + 2); return;
+    case 'Y': job.given_y_density = parse_density(argument + 2); return;
+    case 'V': job.reverse_video = true; return;
     case 'F': {
       // Any other letter, or none, leaves the request as it was.
       char letter = ascii_upper(argument[2]);
@@ -67,8 +60,7 @@ void take_switch(const char* argument, ConversionJob& job) {
         if (f.letter == letter) job.requested_format = f.format;
       return;
     }
-    default:
-      fatal_error(ERROR_UNKNOWN_SWITCH, Cause::UnknownSwitch, argument);
+    default: fatal_error(ERROR_UNKNOWN_SWITCH, Cause::UnknownSwitch, argument);
   }
 }
 

@@ -69,8 +69,8 @@ void check_stage(int result, const FormatWriter& writer, Stage stage, const Conv
 }
 
 void print_summary(ConversionJob& job) {
-  screen_printf(SUMMARY_LINE, unsigned{job.width}, unsigned{job.height}, name_for_stream(job.input_name, stdout).c_str(),
-                name_for_stream(job.output_name, stdout).c_str());
+  screen_printf(SUMMARY_LINE, unsigned{job.width}, unsigned{job.height},
+                name_for_stream(job.input_name, stdout).c_str(), name_for_stream(job.output_name, stdout).c_str());
   job.natural_width = uint32_t{job.width} * 1000u / job.x_density;
   job.natural_height = uint32_t{job.height} * 1000u / job.y_density;
   screen_printf(NATURAL_SIZE_LINE, job.natural_width / 1000, job.natural_width % 1000, job.natural_height / 1000,

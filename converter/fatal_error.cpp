@@ -32,6 +32,8 @@ void fatal_error(int code, const std::string& message, const std::string& name) 
   exit(1);
 }
 
-void fatal_error(int code, Cause cause, const std::string& name) { fatal_error(code, std::string(cause_text(cause)), name); }
+void fatal_error(int code, Cause cause, const std::string& name) {
+  fatal_error(code, std::string(cause_text(cause)), name);
+}
 
 int failure_code() { return errno != 0 ? errno : ERROR_NO_SYSTEM_CODE; }

@@ -11,10 +11,18 @@
 namespace {
 
 // One Manuscript writer serves both formats through its `rle` flag.
-int bit_header(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) { return manuscript_header(w, h, x, y, 0, out); }
-int rle_header(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) { return manuscript_header(w, h, x, y, 1, out); }
-int bit_trailer(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) { return manuscript_trailer(w, h, x, y, 0, out); }
-int rle_trailer(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) { return manuscript_trailer(w, h, x, y, 1, out); }
+int bit_header(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
+  return manuscript_header(w, h, x, y, 0, out);
+}
+int rle_header(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
+  return manuscript_header(w, h, x, y, 1, out);
+}
+int bit_trailer(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
+  return manuscript_trailer(w, h, x, y, 0, out);
+}
+int rle_trailer(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
+  return manuscript_trailer(w, h, x, y, 1, out);
+}
 int bit_image(uint16_t w, uint16_t h, uint16_t x, uint16_t y, int even, int reverse, int invert, FILE* in, FILE* out) {
   return manuscript_image(w, h, x, y, even, reverse, invert, 0, in, out);
 }

@@ -3,4 +3,3 @@
 
 // Shows both pages, each behind a key prompt.
 void show_help_pages();
-

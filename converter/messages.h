@@ -6,15 +6,15 @@
 
 // Why a run ended; each cause has its one text.
 enum class Cause {
-  CantUse,           // a file could not be opened
-  CantReadHeader,    // the ART file is shorter than its header, or unreadable
+  CantUse,         // a file could not be opened
+  CantReadHeader,  // the ART file is shorter than its header, or unreadable
   UnknownSwitch,
   NoMemory,
   NotArt,
   NoWidth,
   NoHeight,
-  SameFile,          // the output is the input under another name or link
-  CantWriteScreen,   // standard output failed
+  SameFile,         // the output is the input under another name or link
+  CantWriteScreen,  // standard output failed
 };
 
 // The three operations of a writer, named in its failure messages.

@@ -66,8 +66,11 @@ bool parse_number_answer(const std::string& line, float& value) {
   // Checked above to be plain decimal: strtod reads it whole; beyond single
   // precision the value becomes infinite and is refused as a record number.
   const double number = strtod(line.substr(start, at - start).c_str(), nullptr);
-  if (number > FLT_MAX) value = INFINITY;
-  else if (number < -FLT_MAX) value = -INFINITY;
-  else value = static_cast<float>(number);
+  if (number > FLT_MAX)
+    value = INFINITY;
+  else if (number < -FLT_MAX)
+    value = -INFINITY;
+  else
+    value = static_cast<float>(number);
   return true;
 }

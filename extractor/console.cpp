@@ -75,8 +75,10 @@ bool colours_wanted() {
 // beyond the first 255 bytes, is dropped.
 void keep_answer_byte(std::string& line, bool& zero_seen, char byte) {
   if (zero_seen) return;
-  if (byte == '\0') zero_seen = true;
-  else if (line.size() < ANSWER_LIMIT) line += byte;
+  if (byte == '\0')
+    zero_seen = true;
+  else if (line.size() < ANSWER_LIMIT)
+    line += byte;
 }
 
 void on_interrupt(int) {
@@ -108,10 +110,17 @@ size_t printable_utf8_length(const std::string& text, size_t at) {
   if (b >= 0x20 && b < 0x7F) return 1;
   size_t length;
   uint32_t code;
-  if (b >= 0xC2 && b <= 0xDF) { length = 2; code = b & 0x1Fu; }
-  else if (b >= 0xE0 && b <= 0xEF) { length = 3; code = b & 0x0Fu; }
-  else if (b >= 0xF0 && b <= 0xF4) { length = 4; code = b & 0x07u; }
-  else return 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    code = b & 0x1Fu;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    code = b & 0x0Fu;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    code = b & 0x07u;
+  } else
+    return 0;
   if (at + length > text.size()) return 0;
   for (size_t i = 1; i < length; ++i) {
     if ((byte(at + i) & 0xC0) != 0x80) return 0;
@@ -236,8 +245,7 @@ void console_wait_key(int pause_ms) {
   usleep(static_cast<useconds_t>(pause_ms) * 1000u);
   console_discard_input();
   unsigned char key;
-  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-  }
+  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {}
   // A cursor or function key sends more bytes: they belong to this key.
   usleep(30000);
   tcflush(STDIN_FILENO, TCIFLUSH);

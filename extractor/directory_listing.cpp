@@ -15,13 +15,8 @@ namespace {
 
 constexpr int ENTRY_COLUMNS = 18;
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool ends_with_ignoring_case(const std::string& name, const std::string& tail) {
-  if (name.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i)
-    if (ascii_lower(name[name.size() - tail.size() + i]) != ascii_lower(tail[i])) return false;
-  return true;
+  return name.size() >= tail.size() && equal_ignoring_case(name.substr(name.size() - tail.size()), tail);
 }
 
 std::string padded(std::string text, size_t width) {

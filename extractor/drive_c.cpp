@@ -12,13 +12,6 @@ namespace {
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equal_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
-}
-
 // The entry of `directory` named `component`, exactly if there is one, else
 // the first in byte order that matches ignoring case, else `component` itself
 // (a file still to be created keeps the name as formed).
@@ -37,7 +30,8 @@ std::string find_component(const std::string& directory, const std::string& comp
 }
 
 bool has_drive_c_prefix(const std::string& name) {
-  return name.size() >= 3 && (name[0] == 'c' || name[0] == 'C') && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+  return name.size() >= 3 && (name[0] == 'c' || name[0] == 'C') && name[1] == ':' &&
+         (name[2] == '\\' || name[2] == '/');
 }
 
 std::string real_path(const std::string& path) {
@@ -46,6 +40,13 @@ std::string real_path(const std::string& path) {
 }
 
 }  // namespace
+
+bool equal_ignoring_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
 
 std::string drive_c_root() {
   const char* root = getenv("ICOPIK_DRIVE_C");

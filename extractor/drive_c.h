@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The extractor's one comparison of names ignoring ASCII letter case.
+bool equal_ignoring_case(const std::string& a, const std::string& b);
+
 // The host directory that plays the root of drive C:.
 std::string drive_c_root();
 

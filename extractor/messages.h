@@ -4,15 +4,15 @@
 
 // Why a run ended through the fatal report; each cause has its one text.
 enum class Fatal {
-  FileNotFound,        // no "*.SDR" in C:\PM\, or no such directory
-  DeviceUnavailable,   // the current directory cannot be read
-  BadRecordNumber,     // below 1, beyond the listed icons, or past a 32-bit position
-  DiskFull,            // a record not written whole
-  PermissionDenied,    // a lock or share conflict
-  PathFileAccess,      // refused, read-only, or not a regular file
-  TooManyFiles,        // no handle or directory entry left
-  InputPastEnd,        // the answers ran out, or the shape file ends inside the icon
-  OutputIsInput,       // an output file is a file of the library read
+  FileNotFound,       // no "*.SDR" in C:\PM\, or no such directory
+  DeviceUnavailable,  // the current directory cannot be read
+  BadRecordNumber,    // below 1, beyond the listed icons, or past a 32-bit position
+  DiskFull,           // a record not written whole
+  PermissionDenied,   // a lock or share conflict
+  PathFileAccess,     // refused, read-only, or not a regular file
+  TooManyFiles,       // no handle or directory entry left
+  InputPastEnd,       // the answers ran out, or the shape file ends inside the icon
+  OutputIsInput,      // an output file is a file of the library read
 };
 
 const char* fatal_text(Fatal cause);
@@ -27,7 +27,7 @@ extern const char WRITING[];           // followed by the icon's name
 extern const char DRIVE_LINE_START[];  // the listing's first line: "C:\" and the current directory
 extern const char DIRECTORY_MARK[];    // a listing entry that is a directory
 extern const char FILE_MARK[];
-extern const char BYTES_FREE[];        // after the number of free bytes
-extern const char MODULE_SUFFIX[];     // after every fatal message
+extern const char BYTES_FREE[];     // after the number of free bytes
+extern const char MODULE_SUFFIX[];  // after every fatal message
 extern const char HIT_ANY_KEY[];
 extern const char BREAK_TEXT[];

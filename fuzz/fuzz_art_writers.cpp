@@ -18,7 +18,7 @@ namespace {
 // cleared; `complete` tells whether the file holds them all.
 Bytes expected_rows(const uint8_t* data, size_t size, uint16_t width, uint16_t height, bool& complete) {
   const ArtRowLayout layout = art_row_layout(width, 1);
-  const size_t stride = layout.row_length + (layout.pad_byte ? 1 : 0);
+  const size_t stride = layout.row_length + (layout.pad_byte ? 1u : 0u);
   complete = height == 0 || size >= stride * (height - 1u) + layout.row_length;
   Bytes rows;
   if (!complete) return rows;
@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t y_density = static_cast<uint16_t>(1 + (data[0] ^ 0x5A) * 3u);
   ArtHeader header;
   memcpy(header.bytes, data + 1, ART_HEADER_SIZE);
-  if (!art_header_is_valid(header) || art_width(header) == 0 || art_height(header) == 0) return 0;  // refused by the driver
+  if (!art_header_is_valid(header) || art_width(header) == 0 || art_height(header) == 0)
+    return 0;  // refused by the driver
   const uint16_t width = art_width(header), height = art_height(header);
   const uint8_t* body = data + 1 + ART_HEADER_SIZE;
   const size_t body_size = size - 1 - ART_HEADER_SIZE;

@@ -10,11 +10,15 @@
 namespace {
 
 TEST(TextAnswer, Names) {
-  const struct { const char* line; bool ok; const char* name; } cases[] = {
-      {"animals", true, "animals"},  {"  \tzoo  ", true, "zoo"},   {"", true, ""},
-      {"A,B", false, "A"},           {"\"A,B\"", true, "A,B"},    {"  \"My Lib\"  ", true, "My Lib"},
-      {"\"open", true, "open"},      {"\"A\" B", false, "A"},     {"A,", false, "A"},
-      {"My Lib", true, "My Lib"},    {"x\"y", true, "x\"y"},
+  const struct {
+    const char* line;
+    bool ok;
+    const char* name;
+  } cases[] = {
+      {"animals", true, "animals"}, {"  \tzoo  ", true, "zoo"}, {"", true, ""},
+      {"A,B", false, "A"},          {"\"A,B\"", true, "A,B"},   {"  \"My Lib\"  ", true, "My Lib"},
+      {"\"open", true, "open"},     {"\"A\" B", false, "A"},    {"A,", false, "A"},
+      {"My Lib", true, "My Lib"},   {"x\"y", true, "x\"y"},
   };
   for (const auto& c : cases) {
     std::string name;
@@ -26,13 +30,16 @@ TEST(TextAnswer, Names) {
 }
 
 TEST(NumberAnswer, Notations) {
-  const struct { const char* line; bool ok; float value; } cases[] = {
-      {"3", true, 3},      {" 12 ", true, 12},   {"", true, 0},       {"   ", true, 0},
-      {"2.5", true, 2.5},  {".5", true, 0.5},    {"5.", true, 5},     {"-1", true, -1},
-      {"+7", true, 7},     {"1e2", true, 100},   {"1E+2", true, 100}, {"25e-1", true, 2.5},
-      {"-0", true, 0},     {".", false, 0},      {"+", false, 0},     {"1e", false, 0},
-      {"1D0", false, 0},   {"NaN", false, 0},    {"0x10", false, 0},  {"1,2", false, 0},
-      {"3 4", false, 0},   {"abc", false, 0},    {"1e+", false, 0},   {"--1", false, 0},
+  const struct {
+    const char* line;
+    bool ok;
+    float value;
+  } cases[] = {
+      {"3", true, 3},      {" 12 ", true, 12},   {"", true, 0},     {"   ", true, 0},   {"2.5", true, 2.5},
+      {".5", true, 0.5},   {"5.", true, 5},      {"-1", true, -1},  {"+7", true, 7},    {"1e2", true, 100},
+      {"1E+2", true, 100}, {"25e-1", true, 2.5}, {"-0", true, 0},   {".", false, 0},    {"+", false, 0},
+      {"1e", false, 0},    {"1D0", false, 0},    {"NaN", false, 0}, {"0x10", false, 0}, {"1,2", false, 0},
+      {"3 4", false, 0},   {"abc", false, 0},    {"1e+", false, 0}, {"--1", false, 0},
   };
   for (const auto& c : cases) {
     float value = -99;
@@ -47,10 +54,18 @@ TEST(NumberAnswer, Notations) {
 }
 
 TEST(RecordNumber, RoundsHalvesToEven) {
-  const struct { float counter; bool ok; int32_t k; } cases[] = {
-      {1, true, 1},       {2.5f, true, 2},     {3.5f, true, 4},  {1.5f, true, 2},   {0.5f, false, 0},
-      {0.6f, true, 1},    {0, false, 0},       {-1, false, 0},   {-0.0f, false, 0}, {2147483520.0f, true, 2147483520},
-      {3e9f, false, 0},   {INFINITY, false, 0}, {-INFINITY, false, 0},
+  const struct {
+    float counter;
+    bool ok;
+    int32_t k;
+  } cases[] = {
+      {1, true, 1},          {2.5f, true, 2},
+      {3.5f, true, 4},       {1.5f, true, 2},
+      {0.5f, false, 0},      {0.6f, true, 1},
+      {0, false, 0},         {-1, false, 0},
+      {-0.0f, false, 0},     {2147483520.0f, true, 2147483520},
+      {3e9f, false, 0},      {INFINITY, false, 0},
+      {-INFINITY, false, 0},
   };
   for (const auto& c : cases) {
     int32_t k = 0;

@@ -10,9 +10,14 @@
 namespace {
 
 TEST(ArtRowLayout, LengthsAndMasks) {
-  const struct { uint16_t width; uint16_t length; uint8_t mask; bool pad; } cases[] = {
-      {1, 1, 0x80, true},       {2, 1, 0xC0, true},     {7, 1, 0xFE, true},   {8, 1, 0xFF, true},
-      {10, 2, 0xC0, false},     {16, 2, 0xFF, false},   {20, 3, 0xF0, true},  {65528, 8191, 0xFF, true},
+  const struct {
+    uint16_t width;
+    uint16_t length;
+    uint8_t mask;
+    bool pad;
+  } cases[] = {
+      {1, 1, 0x80, true},         {2, 1, 0xC0, true},         {7, 1, 0xFE, true},  {8, 1, 0xFF, true},
+      {10, 2, 0xC0, false},       {16, 2, 0xFF, false},       {20, 3, 0xF0, true}, {65528, 8191, 0xFF, true},
       {65529, 8192, 0x80, false}, {65535, 8192, 0xFE, false},
   };
   for (const auto& c : cases) {
@@ -45,8 +50,11 @@ FILE* stream_of(const Bytes& bytes) {
 
 TEST(ArtFetch, FlagsInOrder) {
   // Width 10 stored as 0F 3F: invert, mask the six unused bits, invert again.
-  const struct { bool invert_input, mask, invert_after; const char* row; } cases[] = {
-      {true, true, false, "F0 C0"},  {true, true, true, "0F 3F"},  {true, false, false, "F0 C0"},
+  const struct {
+    bool invert_input, mask, invert_after;
+    const char* row;
+  } cases[] = {
+      {true, true, false, "F0 C0"},  {true, true, true, "0F 3F"},   {true, false, false, "F0 C0"},
       {false, true, false, "0F 00"}, {false, false, true, "F0 C0"}, {false, false, false, "0F 3F"},
   };
   for (const auto& c : cases) {

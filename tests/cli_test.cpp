@@ -30,7 +30,12 @@ TEST_F(PubcvtCli, DefaultConversionPrintsExactlyTheSummary) {
 }
 
 TEST_F(PubcvtCli, SummaryNumbers) {
-  const struct { uint16_t width, height; std::vector<std::string> args; const char* size; const char* natural; } cases[] = {
+  const struct {
+    uint16_t width, height;
+    std::vector<std::string> args;
+    const char* size;
+    const char* natural;
+  } cases[] = {
       {7, 1, {"PIC"}, "7x1", "0.097W x 0.013H"},
       {40000, 2, {"PIC", "/ft"}, "40000x2", "555.555W x 0.027H"},
       {300, 600, {"PIC", "/y300"}, "300x600", "1.000W x 2.000H"},
@@ -51,7 +56,11 @@ TEST_F(PubcvtCli, SummaryNumbers) {
 TEST_F(PubcvtCli, OutputNamesAndFormats) {
   put("PIC.art", art_file(8, 1, hex("FF 00")));
   mkdir(dir.file("PICS").c_str(), 0755);
-  const struct { std::vector<std::string> args; const char* output; const char* magic; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    const char* output;
+    const char* magic;
+  } cases[] = {
       {{"PIC"}, "PIC.wpg", "FF 57 50 43"},
       {{"PIC", "OUT", "/ft"}, "OUT.tif", "49 49 2A 00"},
       {{"PIC", "OUT.xyz", "/fg"}, "OUT.gif", "47 49 46 38"},
@@ -80,7 +89,11 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
   put("ZERO.art", hex("00 00 00 00 00 00 05 00"));
   put("FLAT.art", hex("00 00 05 00 00 00 00 00"));
   put("EMPTY.art", hex("00 00 00 00 00 00 00 00"));
-  const struct { std::vector<std::string> args; const char* error; const char* not_created; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+    const char* not_created;
+  } cases[] = {
       {{"MISSING"}, "Error #2: Can't use: MISSING.art\n", "MISSING.wpg"},
       {{"DIR"}, "Error #21: Can't read header of: DIR.art\n", "DIR.wpg"},
       {{"SHORT", "/ft"}, "Error #102: Can't read header of: SHORT.art\n", "SHORT.tif"},
@@ -151,7 +164,12 @@ TEST_F(PubcvtCli, FailedWritesAreNeverSuccess) {
   symlink("/dev/full", dir.file("FULL.tif").c_str());
   symlink("/dev/full", dir.file("FULL.wpg").c_str());
   enum Screen { PIPE, DEVICE_FULL, PIPE_CLOSED };
-  const struct { std::vector<std::string> args; Screen screen; const char* error; const char* complete_file; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    Screen screen;
+    const char* error;
+    const char* complete_file;
+  } cases[] = {
       {{"PIC", "FULL.tif"}, PIPE, "Error #28: Can't write TIFF trailer: FULL.tif\n", nullptr},
       // WPG seeks back to patch its bitmap length, which writes the buffer out.
       {{"PIC", "FULL.wpg"}, PIPE, "Error #28: Can't write WPG image: FULL.wpg\n", nullptr},
@@ -188,10 +206,12 @@ TEST_F(PubcvtCli, FailedWritesAreNeverSuccess) {
 TEST_F(PubcvtCli, SameFileCheckHasNoRace) {
   const Bytes picture = make_art(shapes_picture(300, 200));
   put("PIC.art", picture);
-  ProcessResult r = run_shell("(while [ ! -e stop ]; do ln -sf PIC.art OUT.wpg; rm -f OUT.wpg; done) & "
-                              "for i in $(seq 300); do '" PUBCVT_PATH "' PIC OUT.wpg >/dev/null 2>>errors; done; "
-                              "touch stop; wait",
-                              dir.path());
+  ProcessResult r = run_shell(
+      "(while [ ! -e stop ]; do ln -sf PIC.art OUT.wpg; rm -f OUT.wpg; done) & "
+      "for i in $(seq 300); do '" PUBCVT_PATH
+      "' PIC OUT.wpg >/dev/null 2>>errors; done; "
+      "touch stop; wait",
+      dir.path());
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(read_file(dir.file("PIC.art")), picture);
   const Bytes errors = read_file(dir.file("errors"));
@@ -205,14 +225,17 @@ TEST_F(PubcvtCli, BatchOfLongNamesKeepsEveryPicture) {
   mkdir(dir.file("out").c_str(), 0755);
   mkdir(dir.file("par").c_str(), 0755);
   for (int i = 0; i < 50; ++i)
-    put("christmas_tree_with_star_number_" + std::to_string(i) + ".ART", art_file(8, 1, Bytes{static_cast<uint8_t>(i), 0}));
-  ProcessResult r = run_shell("for f in *.ART; do '" PUBCVT_PATH "' \"$f\" out/ /ft >/dev/null || exit 1; done && "
+    put("christmas_tree_with_star_number_" + std::to_string(i) + ".ART",
+        art_file(8, 1, Bytes{static_cast<uint8_t>(i), 0}));
+  ProcessResult r = run_shell("for f in *.ART; do '" PUBCVT_PATH
+                              "' \"$f\" out/ /ft >/dev/null || exit 1; done && "
                               "printf '%s\\0' *.ART | xargs -0 -P 4 -I{} '" PUBCVT_PATH "' {} par/ /ft >/dev/null",
                               dir.path());
   ASSERT_EQ(r.exit_status, 0) << r.err;
   for (const char* folder : {"out/", "par/"})
     for (int i = 0; i < 50; ++i) {
-      const Bytes tif = read_file(dir.file(folder + std::string("christmas_tree_with_star_number_") + std::to_string(i) + ".tif"));
+      const Bytes tif =
+          read_file(dir.file(folder + std::string("christmas_tree_with_star_number_") + std::to_string(i) + ".tif"));
       ASSERT_EQ(tif.size(), 151u) << folder << i;
       EXPECT_EQ(tif[134], static_cast<uint8_t>(~i)) << folder << i;
     }
@@ -224,7 +247,11 @@ TEST_F(PubcvtCli, OutputSameAsInputIsRefused) {
   put("ART.art", picture);
   link(dir.file("ART.art").c_str(), dir.file("ART.tif").c_str());
   symlink("ART.art", dir.file("LINK.pcx").c_str());
-  const struct { std::vector<std::string> args; const char* error; const char* input; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+    const char* input;
+  } cases[] = {
       {{"PIC.wpg"}, "Error #103: Can't write over the input file: PIC.wpg\n", "PIC.wpg"},
       {{"ART", "ART.tif"}, "Error #103: Can't write over the input file: ART.tif\n", "ART.art"},
       {{"ART", "LINK.pcx"}, "Error #103: Can't write over the input file: LINK.pcx\n", "ART.art"},

@@ -15,19 +15,25 @@ ConversionJob parse(std::vector<const char*> args) {
 }
 
 TEST(NameRules, Extension) {
-  const struct { const char* name; const char* extension; } cases[] = {
-      {"PIC", ""},           {"PIC.art", "art"},     {"OUT.tiff", "tif"},   {"PIC.", ""},
-      {"C:\\A.B\\PIC", ""},  {"D:PIC", ""},          {"A.B:C", ""},         {"dir.x/PIC", ""},
-      {"X.Y.Z", "Z"},        {".art", "art"},        {"", ""},              {"a/b.gif", "gif"},
+  const struct {
+    const char* name;
+    const char* extension;
+  } cases[] = {
+      {"PIC", ""},   {"PIC.art", "art"}, {"OUT.tiff", "tif"}, {"PIC.", ""},   {"C:\\A.B\\PIC", ""},
+      {"D:PIC", ""}, {"A.B:C", ""},      {"dir.x/PIC", ""},   {"X.Y.Z", "Z"}, {".art", "art"},
+      {"", ""},      {"a/b.gif", "gif"},
   };
   for (const auto& c : cases) EXPECT_EQ(name_extension(c.name), c.extension) << c.name;
 }
 
 TEST(NameRules, PutExtension) {
-  const struct { const char* name; const char* result; } cases[] = {
-      {"PIC", "PIC.wpg"},     {"PIC.art", "PIC.wpg"},       {"OUT.", "OUT.wpg"},
-      {"X.Y:Z", "X.wpg"},     {"A.B\\PIC", "A.B\\PIC.wpg"}, {"a.b/c", "a.b/c.wpg"},
-      {"", ".wpg"},           {".art", ".wpg"},             {"A.B.C", "A.B.wpg"},
+  const struct {
+    const char* name;
+    const char* result;
+  } cases[] = {
+      {"PIC", "PIC.wpg"},           {"PIC.art", "PIC.wpg"}, {"OUT.", "OUT.wpg"}, {"X.Y:Z", "X.wpg"},
+      {"A.B\\PIC", "A.B\\PIC.wpg"}, {"a.b/c", "a.b/c.wpg"}, {"", ".wpg"},        {".art", ".wpg"},
+      {"A.B.C", "A.B.wpg"},
   };
   for (const auto& c : cases) EXPECT_EQ(put_extension(c.name, "wpg"), c.result) << c.name;
 }
@@ -40,9 +46,12 @@ TEST(NameRules, FilePart) {
 }
 
 TEST(Switches, DensityNumbers) {
-  const struct { const char* text; int16_t value; } cases[] = {
-      {"300", 300}, {"", 0},       {"abc", 0},          {"  \t+75x", 75}, {"-1", -1},
-      {"65536", 0}, {"65537", 1},  {"40000", -25536},   {"\n\v\f\r12", 12}, {"- 5", 0},
+  const struct {
+    const char* text;
+    int16_t value;
+  } cases[] = {
+      {"300", 300}, {"", 0},      {"abc", 0},        {"  \t+75x", 75},   {"-1", -1},
+      {"65536", 0}, {"65537", 1}, {"40000", -25536}, {"\n\v\f\r12", 12}, {"- 5", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_density(c.text), c.value) << c.text;
 }
@@ -116,10 +125,16 @@ TEST(Switches, DensitiesAndReverseVideo) {
 TEST(Switches, NamesAreNeverCut) {
   const std::string long_name(70, 'A'), long_dir = std::string(60, 'd') + "/";
   const std::string long_tif = std::string(60, 'x') + ".tif";
-  const struct { std::vector<const char*> args; std::string input, output; OutputFormat format; } cases[] = {
+  const struct {
+    std::vector<const char*> args;
+    std::string input, output;
+    OutputFormat format;
+  } cases[] = {
       {{long_name.c_str()}, long_name + ".art", long_name + ".wpg", FORMAT_WPG},
       {{"PIC", long_dir.c_str()}, "PIC.art", long_dir + "PIC.wpg", FORMAT_WPG},
-      {{"christmas_tree_with_star", "out/"}, "christmas_tree_with_star.art", "out/christmas_tree_with_star.wpg",
+      {{"christmas_tree_with_star", "out/"},
+       "christmas_tree_with_star.art",
+       "out/christmas_tree_with_star.wpg",
        FORMAT_WPG},
       {{"PIC", long_tif.c_str()}, "PIC.art", long_tif, FORMAT_TIFF},
       {{long_name.c_str(), long_dir.c_str(), "/fg"}, long_name + ".art", long_dir + long_name + ".gif", FORMAT_GIF},
@@ -133,7 +148,10 @@ TEST(Switches, NamesAreNeverCut) {
 }
 
 TEST(Switches, UnknownSwitchEndsTheRun) {
-  const struct { const char* arg; const char* message; } cases[] = {
+  const struct {
+    const char* arg;
+    const char* message;
+  } cases[] = {
       {"/q", "Error #100: Unknown switch: /q"},
       {"-", "Error #100: Unknown switch: -"},
       {"/PICS/CAT", "Error #100: Unknown switch: /PICS/CAT"},

@@ -27,12 +27,15 @@ class DriveC : public ::testing::Test {
 
 TEST_F(DriveC, Paths) {
   const std::string r = root.path();
-  const struct { const char* dos; std::string host; } cases[] = {
+  const struct {
+    const char* dos;
+    std::string host;
+  } cases[] = {
       {"c:\\PM\\ANIMALS.SHP", r + "/pm/animals.shp"},
       {"C:/pm/animals.shp", r + "/pm/animals.shp"},
-      {"c:\\PM\\ZOO.SHP", r + "/pm/ZOO.shp"},      // first in byte order
-      {"c:\\PM\\Zoo.SHP", r + "/pm/Zoo.SHP"},      // exact match first
-      {"c:\\PM\\NEW.SDR", r + "/pm/NEW.SDR"},      // to be created: as formed
+      {"c:\\PM\\ZOO.SHP", r + "/pm/ZOO.shp"},  // first in byte order
+      {"c:\\PM\\Zoo.SHP", r + "/pm/Zoo.SHP"},  // exact match first
+      {"c:\\PM\\NEW.SDR", r + "/pm/NEW.SDR"},  // to be created: as formed
       {"c:\\PM\\old\\X.SHP", r + "/pm/Old/X.SHP"},
       {"c:\\PM\\..\\..\\..\\etc\\passwd", r + "/etc/passwd"},
       {"c:\\PM\\../../../../x", r + "/x"},

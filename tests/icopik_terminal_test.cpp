@@ -79,7 +79,8 @@ TEST_F(IcopikTerminal, NotFoundClearsTheScreen) {
   ASSERT_TRUE(session->wait_for("WHICH FILE NAME (W/OUT EXTENSION)? ")) << session->output();
   EXPECT_NE(session->output().find(std::string(YELLOW) + "\x1b[2J\x1b[H" + RED + "File c:\\PM\\ZOO Does NOT EXIST\r\n" +
                                    YELLOW + "C:\\\r\n"),
-            std::string::npos) << session->output();
+            std::string::npos)
+      << session->output();
   session->send("animals\r");
   ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
   session->send("1\r");
@@ -90,8 +91,8 @@ TEST_F(IcopikTerminal, NotFoundClearsTheScreen) {
 // last column or beyond: four to a line at 90 columns, five at 91.
 TEST_F(IcopikTerminal, ListingLinesFollowTheTerminalWidth) {
   for (const char* name : {"BEE", "COW", "EEL", "FOX", "GNU"}) write_library(drive.file("PM"), name, {"X"});
-  const std::string entries[] = {"ANIMALS .SDR      ", "BEE     .SDR      ", "COW     .SDR      ", "EEL     .SDR      ",
-                                 "FOX     .SDR      ", "GNU     .SDR      "};
+  const std::string entries[] = {"ANIMALS .SDR      ", "BEE     .SDR      ", "COW     .SDR      ",
+                                 "EEL     .SDR      ", "FOX     .SDR      ", "GNU     .SDR      "};
   for (int columns : {90, 91}) {
     PtySession session({ICOPIK_PATH}, drive.path(), {"ICOPIK_DRIVE_C=" + drive.path(), "NO_COLOR=1"}, columns);
     ASSERT_TRUE(session.wait_for("WHICH FILE NAME (W/OUT EXTENSION)? ")) << session.output();
@@ -109,7 +110,7 @@ TEST_F(IcopikTerminal, FatalReportWaitsForAKey) {
   session->send("0\r");
   ASSERT_TRUE(session->wait_for("Bad record number in module ICOPIK\r\n\r\nHit any key to return to system"))
       << session->output();
-  usleep(1000000);  // keys typed during the pause are thrown away
+  usleep(1000000);          // keys typed during the pause are thrown away
   session->send("\x1b[A");  // a cursor key is one key
   EXPECT_EQ(session->wait_exit(), 1);
   EXPECT_EQ(session->output().substr(session->output().size() - 4), RESET);

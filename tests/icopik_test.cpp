@@ -64,8 +64,8 @@ TEST_F(Icopik, FiveNamesAndTheSixteenLetterName) {
   ProcessResult r = run({"  animals"}, "3\n");
   EXPECT_EQ(r.exit_status, 0);
   const std::string line = entry(1, "CAT") + entry(2, "DOG") + entry(3, "ABCDEFGHIJKLMNOP") + entry(4, "BIRD");
-  EXPECT_EQ(r.out, std::string(NOTICE) + line + "\n" + entry(5, "FISH") + "\n" + ICON_PROMPT + WRITING +
-                       "ABCDEFGHIJKLMNOP\n");
+  EXPECT_EQ(r.out,
+            std::string(NOTICE) + line + "\n" + entry(5, "FISH") + "\n" + ICON_PROMPT + WRITING + "ABCDEFGHIJKLMNOP\n");
   EXPECT_EQ(read_file(drive.file("icopik.SDR")), concat({name_record("ABCDEFGHIJKLMNO"), Bytes()}));
 }
 
@@ -99,9 +99,20 @@ TEST_F(Icopik, CountsPastTheFloatLimit) {
 
 TEST_F(Icopik, IconAnswers) {
   library("ANIMALS", {"ONE", "TWO", "THREE", "FOUR"});
-  const struct { std::string answer; int icon; } cases[] = {
-      {"2.5", 2}, {"3.5", 4}, {" 1 ", 1}, {"4.5", 4}, {"1e0", 1}, {"4.4", 4},
-      {"1\0" "9", 1}, {"1" + std::string(254, ' ') + "x", 1},  // a zero byte, and byte 256, end the answer
+  const struct {
+    std::string answer;
+    int icon;
+  } cases[] = {
+      {"2.5", 2},
+      {"3.5", 4},
+      {" 1 ", 1},
+      {"4.5", 4},
+      {"1e0", 1},
+      {"4.4", 4},
+      {"1\0"
+       "9",
+       1},
+      {"1" + std::string(254, ' ') + "x", 1},  // a zero byte, and byte 256, end the answer
   };
   for (const auto& c : cases) {
     ProcessResult r = run({"animals"}, std::string(c.answer) + "\n");
@@ -129,13 +140,15 @@ TEST_F(Icopik, RedoFromStart) {
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nRedo from start\n" + ICON_PROMPT + "\nRedo from start\n" +
                        ICON_PROMPT + WRITING),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   r = run({"animals"}, "1" + std::string(253, ' ') + "x\n1\n");  // byte 255 is still part of the answer
   EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nRedo from start\n" + ICON_PROMPT + WRITING), std::string::npos);
   r = run({}, "A,B\n\"A,B\"\n1\n");
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_NE(r.out.find(std::string(FILE_PROMPT) + "\nRedo from start\n" + FILE_PROMPT + entry(1, "COMMA")),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(Icopik, AskingForTheLibrary) {
@@ -148,9 +161,9 @@ TEST_F(Icopik, AskingForTheLibrary) {
   const std::string listing = "C:\\\nANIMALS .SDR      OLD     .SDR<DIR> \n";
   const std::regex free_line(" [0-9]+ Bytes free\n");
   std::string out = std::regex_replace(r.out, free_line, " N Bytes free\n");
-  EXPECT_EQ(out, std::string(NOTICE) + listing + " N Bytes free\n" + FILE_PROMPT +
-                     "File c:\\PM\\zoo Does NOT EXIST\n" + listing + " N Bytes free\n" + FILE_PROMPT +
-                     entry(1, "ONE") + "\n" + ICON_PROMPT + WRITING + "ONE             \n");
+  EXPECT_EQ(out, std::string(NOTICE) + listing + " N Bytes free\n" + FILE_PROMPT + "File c:\\PM\\zoo Does NOT EXIST\n" +
+                     listing + " N Bytes free\n" + FILE_PROMPT + entry(1, "ONE") + "\n" + ICON_PROMPT + WRITING +
+                     "ONE             \n");
 }
 
 TEST_F(Icopik, NotFoundNamesAreShownAsTyped) {
@@ -172,7 +185,12 @@ TEST_F(Icopik, DamagedOrSelfCopyingLibrariesAreRefused) {
   write_file(drive.file("PM/NOSHAPE.SHP"), Bytes());
   write_file(drive.file("PM/icopik.SDR"), names);
   write_file(drive.file("PM/icopik.SHP"), shapes);
-  const struct { std::string directory; std::vector<std::string> args; const char* link_sdr_to; const char* message; } cases[] = {
+  const struct {
+    std::string directory;
+    std::vector<std::string> args;
+    const char* link_sdr_to;
+    const char* message;
+  } cases[] = {
       {"", {"short"}, nullptr, "Input past end of file"},
       {"", {"noshape"}, nullptr, "Input past end of file"},
       {"PM", {"icopik"}, nullptr, "Output library is the input library"},
@@ -186,7 +204,8 @@ TEST_F(Icopik, DamagedOrSelfCopyingLibrariesAreRefused) {
     how.input = "2\n";
     ProcessResult r = run_icopik(drive.path(), c.args, how);
     EXPECT_EQ(r.exit_status, 1) << c.message;
-    EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\n" + c.message + " in module ICOPIK\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\n" + c.message + " in module ICOPIK\n"), std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find(WRITING), std::string::npos);
     EXPECT_EQ(read_file(drive.file("PM/ANIMALS.SHP")), shapes);
     EXPECT_EQ(read_file(drive.file("PM/icopik.SDR")), names);
@@ -235,7 +254,9 @@ TEST_F(Icopik, WaysItEnds) {
 
 TEST_F(Icopik, HostileInputs) {
   // Name records holding escape sequences never reach the output raw.
-  library("EVIL", {"\x1b[2J\x1b]0;x\x07", "\x9b" "31m"});
+  library("EVIL", {"\x1b[2J\x1b]0;x\x07",
+                   "\x9b"
+                   "31m"});
   ProcessResult r = run({"evil"}, "1\n");
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
@@ -277,7 +298,8 @@ TEST_F(Icopik, HostileInputs) {
   mkfifo(drive.file("icopik.SHP").c_str(), 0644);
   r = run({"animals"}, "1\n");
   EXPECT_EQ(r.exit_status, 1);
-  EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nPath/File access error in module ICOPIK\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nPath/File access error in module ICOPIK\n"), std::string::npos)
+      << r.out;
   EXPECT_EQ(read_file(drive.file("icopik.SDR")).size(), 0u);  // opened, created empty, never written
 }
 
@@ -328,7 +350,8 @@ TEST_F(Icopik, CurrentDirectoryGoneIsDeviceUnavailable) {
   ProcessOptions options;
   options.environment = {"ICOPIK_DRIVE_C=" + drive.path()};
   options.directory = drive.path();
-  ProcessResult r = run_process({"/bin/sh", "-c", std::string("mkdir gone && cd gone && rmdir ../gone && exec ") + ICOPIK_PATH}, options);
+  ProcessResult r = run_process(
+      {"/bin/sh", "-c", std::string("mkdir gone && cd gone && rmdir ../gone && exec ") + ICOPIK_PATH}, options);
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.out, std::string(NOTICE) + "\nDevice unavailable in module ICOPIK\n");
 }

@@ -13,7 +13,9 @@ TEST(ImgFile, HeaderExample) {
 }
 
 TEST(ImgFile, PixelSizes) {
-  const struct { uint16_t density, microns; } cases[] = {
+  const struct {
+    uint16_t density, microns;
+  } cases[] = {
       {72, 353}, {300, 85}, {150, 169}, {1, 25400}, {50800, 1}, {50801, 0}, {65535, 0}, {0, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(img_pixel_microns(c.density), c.microns) << c.density;

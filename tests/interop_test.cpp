@@ -14,12 +14,15 @@ const char IMAGEMAGICK[] = "/usr/bin/convert-im6.q16";
 const char SYSTEM_PYTHON[] = "/usr/bin/python3";
 
 struct Fixture {
-  std::string name;   // ART file name without extension
-  Picture picture;    // what it shows, read back from the PBM it was made from
+  std::string name;  // ART file name without extension
+  Picture picture;   // what it shows, read back from the PBM it was made from
 };
 
 // ImageMagick pictures made 1-bit, as PBM and as ART by ImageMagick itself.
-const struct { const char* name; const char* source; } FIXTURE_SOURCES[] = {
+const struct {
+  const char* name;
+  const char* source;
+} FIXTURE_SOURCES[] = {
     {"ROSE", "rose:"},
     {"LOGO", "logo:"},
     {"WIZARD", "wizard:"},
@@ -43,8 +46,8 @@ class Interop : public ::testing::Test {
       const std::string pbm = dir->file(std::string(source.name) + ".pbm");
       const std::string art = dir->file(std::string(source.name) + ".art");
       ProcessResult r = run_shell(std::string(IMAGEMAGICK) + " " + source.source +
-                                  " -colorspace gray -threshold 50% -type bilevel PBM:'" + pbm + "' && " +
-                                  IMAGEMAGICK + " '" + pbm + "' ART:'" + art + "'");
+                                  " -colorspace gray -threshold 50% -type bilevel PBM:'" + pbm + "' && " + IMAGEMAGICK +
+                                  " '" + pbm + "' ART:'" + art + "'");
       ASSERT_EQ(r.exit_status, 0) << source.name << ": " << r.err;
       fixtures->push_back({source.name, read_pnm(pbm)});
       ASSERT_GT(fixtures->back().picture.width, 0) << source.name;
@@ -73,8 +76,8 @@ class Interop : public ::testing::Test {
       }
   }
 
-  static void decode_and_compare(const std::string& command_template, const std::string& file,
-                                 const Picture& expected, bool pure_black_only = false) {
+  static void decode_and_compare(const std::string& command_template, const std::string& file, const Picture& expected,
+                                 bool pure_black_only = false) {
     const std::string decoded = file + ".pnm";
     std::string command = command_template;
     command.replace(command.find("{in}"), 4, "'" + file + "'");
@@ -146,7 +149,9 @@ TEST_F(Interop, PngThroughPngcheckNetpbmPillowAndImageMagick) {
 // Sizes at the edges of the row coding, one picture in many IDAT chunks, and
 // the densities read back from pHYs by two readers.
 TEST_F(Interop, PngEdgeSizesAndDensities) {
-  const struct { int width, height; } sizes[] = {{1, 3}, {7, 5}, {8, 5}, {9, 5}, {20, 7}, {65535, 2}, {1, 65535}, {2000, 2000}};
+  const struct {
+    int width, height;
+  } sizes[] = {{1, 3}, {7, 5}, {8, 5}, {9, 5}, {20, 7}, {65535, 2}, {1, 65535}, {2000, 2000}};
   for (const auto& size : sizes) {
     const std::string name = "EDGE" + std::to_string(size.width) + "X" + std::to_string(size.height);
     const Picture picture = random_picture(size.width, size.height, static_cast<unsigned>(size.width + size.height));

@@ -33,13 +33,18 @@ Bytes encode(const std::vector<int>& pixels, int16_t min_code_size = 2, int16_t*
   bytes_out.clear();
   pixel_calls = 0;
   int16_t r = lzw_encode(min_code_size, next_pixel, put_byte);
-  if (result != nullptr) *result = r;
-  else EXPECT_EQ(r, 0);
+  if (result != nullptr)
+    *result = r;
+  else
+    EXPECT_EQ(r, 0);
   return bytes_out;
 }
 
 TEST(LzwEncoder, SmallStreamsExactly) {
-  const struct { std::vector<int> pixels; const char* bytes; } cases[] = {
+  const struct {
+    std::vector<int> pixels;
+    const char* bytes;
+  } cases[] = {
       {{}, ""},
       {{1}, "4C 01"},
       {{0}, "44 01"},
@@ -55,7 +60,7 @@ TEST(LzwEncoder, EmptyStreamCallsTheSourceOnce) {
 }
 
 TEST(LzwEncoder, BadCodeSizesCallNothing) {
-  for (int16_t size : {-1, 0, 1, 9, 12}) {
+  for (int16_t size : {int16_t{-1}, int16_t{0}, int16_t{1}, int16_t{9}, int16_t{12}}) {
     int16_t result = 0;
     Bytes out = encode({1, 0, 1}, size, &result);
     EXPECT_EQ(result, LZW_BAD_CODE_SIZE) << size;

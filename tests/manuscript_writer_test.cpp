@@ -27,7 +27,10 @@ Bytes bits(std::initializer_list<std::pair<int, int>> stretches) {
 }
 
 TEST(ManuscriptRle, Runs) {
-  const struct { Bytes row; const char* runs; } cases[] = {
+  const struct {
+    Bytes row;
+    const char* runs;
+  } cases[] = {
       {repeat(0x00, 16), "00"},
       {repeat(0xFF, 16), "80"},
       {repeat(0x00, 17), "00 08"},
@@ -83,9 +86,15 @@ TEST(ManuscriptFile, Headers) {
 
 TEST(ManuscriptFile, RowsBothWays) {
   const Bytes art = art_file(10, 1, hex("0F FF"));
-  const struct { OutputFormat format; bool reverse; const char* rows; } cases[] = {
-      {FORMAT_BIT, false, "F0 00"}, {FORMAT_BIT, true, "0F FF"},
-      {FORMAT_RLE, false, "84 0C"}, {FORMAT_RLE, true, "04 8C"},
+  const struct {
+    OutputFormat format;
+    bool reverse;
+    const char* rows;
+  } cases[] = {
+      {FORMAT_BIT, false, "F0 00"},
+      {FORMAT_BIT, true, "0F FF"},
+      {FORMAT_RLE, false, "84 0C"},
+      {FORMAT_RLE, true, "04 8C"},
   };
   for (const auto& c : cases) {
     WriterRun run = run_writer(c.format, art, c.reverse);

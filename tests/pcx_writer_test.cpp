@@ -15,8 +15,12 @@ Bytes coded(const Bytes& row) {
 }
 
 TEST(PcxRunCoder, PutRun) {
-  const struct { uint8_t v, n; int result; const char* bytes; } cases[] = {
-      {0x3F, 1, 1, "3F"}, {0xBF, 1, 1, "BF"}, {0xC0, 1, 2, "C1 C0"}, {0xFF, 1, 2, "C1 FF"},
+  const struct {
+    uint8_t v, n;
+    int result;
+    const char* bytes;
+  } cases[] = {
+      {0x3F, 1, 1, "3F"},    {0xBF, 1, 1, "BF"},     {0xC0, 1, 2, "C1 C0"}, {0xFF, 1, 2, "C1 FF"},
       {0x12, 2, 2, "C2 12"}, {0x00, 63, 2, "FF 00"}, {0x55, 0, 0, ""},
   };
   for (const auto& c : cases) {
@@ -28,7 +32,10 @@ TEST(PcxRunCoder, PutRun) {
 }
 
 TEST(PcxRunCoder, Rows) {
-  const struct { Bytes row; const char* packets; } cases[] = {
+  const struct {
+    Bytes row;
+    const char* packets;
+  } cases[] = {
       {repeat(0, 63), "FF 00"},
       {repeat(0, 64), "FF 00 00"},
       {repeat(0, 126), "FF 00 FF 00"},
@@ -47,8 +54,8 @@ TEST(PcxFile, TenByThreeExample) {
   const Bytes art = art_file(10, 3, hex("FF FF FF FF 00 00"));
   WriterRun run = run_writer(FORMAT_PCX, art, false, 300, 150);
   ASSERT_EQ(run.trailer_result, 1);
-  const Bytes header = concat({hex("0A 05 01 01 00 00 00 00 09 00 02 00 0A 00 03 00"), repeat(0, 48),
-                               hex("00 01 02 00 00 00"), repeat(0, 58)});
+  const Bytes header = concat(
+      {hex("0A 05 01 01 00 00 00 00 09 00 02 00 0A 00 03 00"), repeat(0, 48), hex("00 01 02 00 00 00"), repeat(0, 58)});
   EXPECT_EQ(to_hex(run.output), to_hex(concat({header, hex("C2 FF C2 FF 00 3F")})));
   WriterRun reverse = run_writer(FORMAT_PCX, art, true);
   EXPECT_EQ(to_hex(Bytes(reverse.output.begin() + 128, reverse.output.end())), "C2 00 C2 00 C1 FF C1 C0");

@@ -45,7 +45,12 @@ Bytes inflated_lines(const std::vector<Chunk>& chunks, size_t expected_size) {
 
 TEST(PngFile, ChunksOfASmallPicture) {
   const Bytes art = art_file(10, 2, hex("00 3F FF FF"));
-  const struct { bool reverse; uint16_t x, y; const char* phys; const char* lines; } cases[] = {
+  const struct {
+    bool reverse;
+    uint16_t x, y;
+    const char* phys;
+    const char* lines;
+  } cases[] = {
       {false, 72, 72, "00 00 0B 13 00 00 0B 13 01", "00 00 00 00 FF C0"},
       {true, 300, 150, "00 00 2E 23 00 00 17 12 01", "00 FF C0 00 00 00"},
   };
@@ -66,7 +71,10 @@ TEST(PngFile, ChunksOfASmallPicture) {
 }
 
 TEST(PngFile, DensityInPixelsPerMetre) {
-  const struct { uint16_t ppi; uint32_t ppm; } cases[] = {{72, 2835}, {300, 11811}, {150, 5906}, {1, 39}, {65535, 2580118}};
+  const struct {
+    uint16_t ppi;
+    uint32_t ppm;
+  } cases[] = {{72, 2835}, {300, 11811}, {150, 5906}, {1, 39}, {65535, 2580118}};
   for (const auto& c : cases) EXPECT_EQ(png_pixels_per_metre(c.ppi), c.ppm) << c.ppi;
 }
 

@@ -48,7 +48,8 @@ TEST_F(RecordFiles, BadRecordNumbers) {
           names.open(path("N.SDR"), 16);
           names.read_record(k);
         },
-        ::testing::ExitedWithCode(1), "Bad record number") << k;
+        ::testing::ExitedWithCode(1), "Bad record number")
+        << k;
   }
   // (k - 1) * 577 must fit in 32 bits.
   EXPECT_EXIT(
@@ -109,7 +110,11 @@ TEST_F(RecordFiles, ReadOnlyFilesOpenForReadingAndRefuseWrites) {
 }
 
 TEST(RecordFileMessages, FromErrno) {
-  const struct { int error; bool creating; const char* open, *write; } cases[] = {
+  const struct {
+    int error;
+    bool creating;
+    const char *open, *write;
+  } cases[] = {
       {ENOSPC, false, "Path/File access error", "Disk full"},
       {ENOSPC, true, "Too many files", "Disk full"},
       {EDQUOT, false, "Path/File access error", "Disk full"},
@@ -131,7 +136,8 @@ TEST(OutputName, KeepsFifteenBytesAndEndsInZero) {
   IconNameRecord name;
   memcpy(name.bytes, "ABCDEFGHIJKLMNOP", 16);
   IconNameRecord out = make_output_name(name);
-  EXPECT_EQ(Bytes(out.bytes, out.bytes + 16), concat({Bytes({'A','B','C','D','E','F','G','H','I','J','K','L','M','N','O'}), Bytes(1, 0)}));
+  EXPECT_EQ(Bytes(out.bytes, out.bytes + 16),
+            concat({Bytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O'}), Bytes(1, 0)}));
   IconNameRecord shorter = {};
   memcpy(shorter.bytes, "HORSE", 5);
   out = make_output_name(shorter);
@@ -143,9 +149,12 @@ TEST_F(RecordFiles, FileExistsProbe) {
   write_file(path("RO.SHP"), Bytes(1, 0));
   chmod(path("RO.SHP").c_str(), 0444);
   mkdir(path("DIR.SHP").c_str(), 0755);
-  const struct { std::string name; int16_t result; } cases[] = {
-      {path("HERE.SHP"), -1}, {path("RO.SHP"), -1},  {path("MISSING.SHP"), 0},
-      {path("nodir/HERE.SHP"), 0}, {path("DIR.SHP"), 0}, {path("H*.SHP"), 0}, {path("HERE.SH?"), 0},
+  const struct {
+    std::string name;
+    int16_t result;
+  } cases[] = {
+      {path("HERE.SHP"), -1}, {path("RO.SHP"), -1}, {path("MISSING.SHP"), 0}, {path("nodir/HERE.SHP"), 0},
+      {path("DIR.SHP"), 0},   {path("H*.SHP"), 0},  {path("HERE.SH?"), 0},
   };
   for (const auto& c : cases) {
     int16_t result = 99;

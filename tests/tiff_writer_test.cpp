@@ -20,9 +20,12 @@ TEST(TiffFile, TenByTwoExample) {
   ASSERT_EQ(f.size(), TIFF_EXAMPLE_SIZE);
   EXPECT_EQ(to_hex(Bytes(f.begin(), f.begin() + 22)), TIFF_EXAMPLE_START);
   EXPECT_EQ(to_hex(Bytes(f.end() - 20, f.end())), TIFF_EXAMPLE_END);
-  const struct { uint16_t tag, type; uint32_t value; } entries[] = {
-      {0x00FF, 3, 1}, {0x0100, 3, 10}, {0x0101, 3, 2},   {0x0103, 3, 1},   {0x0106, 3, 0},
-      {0x0111, 4, 134}, {0x0116, 4, 2}, {0x0117, 4, 4}, {0x011A, 5, 138}, {0x011B, 5, 146},
+  const struct {
+    uint16_t tag, type;
+    uint32_t value;
+  } entries[] = {
+      {0x00FF, 3, 1},   {0x0100, 3, 10}, {0x0101, 3, 2}, {0x0103, 3, 1},   {0x0106, 3, 0},
+      {0x0111, 4, 134}, {0x0116, 4, 2},  {0x0117, 4, 4}, {0x011A, 5, 138}, {0x011B, 5, 146},
   };
   for (int i = 0; i < 10; ++i) {
     const size_t at = 10 + 12 * static_cast<size_t>(i);

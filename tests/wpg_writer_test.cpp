@@ -30,7 +30,10 @@ Bytes distinct_bytes(size_t count) {
 TEST(WpgRowCoder, Packets) {
   const Bytes distinct126 = distinct_bytes(126);
   const Bytes distinct130 = distinct_bytes(130);
-  const struct { Bytes row; Bytes packets; } cases[] = {
+  const struct {
+    Bytes row;
+    Bytes packets;
+  } cases[] = {
       {hex("FF FF FF 00 12 34 34"), hex("80 03 02 00 12 82 34")},
       {hex("41"), hex("01 41")},
       {hex("41 41"), hex("82 41")},
@@ -53,16 +56,26 @@ TEST(WpgRowCoder, Packets) {
 TEST(WpgRowCoder, WorstCaseFitsItsBuffer) {
   // One-byte literals between two-byte runs make the longest code.
   Bytes row;
-  for (int i = 0; i < 3000; ++i) row.insert(row.end(), {static_cast<uint8_t>(3 * i), static_cast<uint8_t>(3 * i + 1), static_cast<uint8_t>(3 * i + 1)});
+  for (int i = 0; i < 3000; ++i)
+    row.insert(row.end(),
+               {static_cast<uint8_t>(3 * i), static_cast<uint8_t>(3 * i + 1), static_cast<uint8_t>(3 * i + 1)});
   const Bytes packets = code_row(row);
   EXPECT_EQ(packets.size(), row.size() / 3 * 4);
   EXPECT_LE(packets.size(), wpg_packed_row_limit(row.size()));
 }
 
 TEST(WpgRecordHead, Forms) {
-  const struct { uint32_t length; int force; const char* head; } cases[] = {
-      {6, 0, "0B 06"},           {254, 0, "0B FE"},           {255, 0, "0B FF FF 00"},
-      {0x7FFF, 0, "0B FF FF 7F"}, {0x8000, 0, "0B FF 00 80 00 80"}, {0x10045, 0, "0B FF 01 80 45 00"},
+  const struct {
+    uint32_t length;
+    int force;
+    const char* head;
+  } cases[] = {
+      {6, 0, "0B 06"},
+      {254, 0, "0B FE"},
+      {255, 0, "0B FF FF 00"},
+      {0x7FFF, 0, "0B FF FF 7F"},
+      {0x8000, 0, "0B FF 00 80 00 80"},
+      {0x10045, 0, "0B FF 01 80 45 00"},
       {0x34, 1, "0B FF 00 80 34 00"},
   };
   for (const auto& c : cases) {
@@ -94,11 +107,13 @@ TEST(WpgImage, RepeatedRows) {
     return data;
   };
   // Stored FF is white; WPG stores white as 1 too, so A codes as 80 02.
-  const struct { Bytes data; uint16_t height; const char* rows; } cases[] = {
-      {rows_of({a, a}), 2, "80 02 00 01"},
-      {repeated(a, 256), 256, "80 02 00 FF"},
-      {repeated(a, 257), 257, "80 02 00 FF 00 01"},
-      {rows_of({a, a, b}), 3, "80 02 00 01 82 00"},
+  const struct {
+    Bytes data;
+    uint16_t height;
+    const char* rows;
+  } cases[] = {
+      {rows_of({a, a}), 2, "80 02 00 01"},          {repeated(a, 256), 256, "80 02 00 FF"},
+      {repeated(a, 257), 257, "80 02 00 FF 00 01"}, {rows_of({a, a, b}), 3, "80 02 00 01 82 00"},
       {rows_of({a, b, a}), 3, "80 02 82 00 80 02"},
   };
   for (const auto& c : cases) {

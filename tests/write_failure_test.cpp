@@ -19,8 +19,8 @@ struct FormatCase {
 };
 
 const FormatCase FORMATS[] = {
-    {"wpg", "WPG"}, {"tif", "TIFF"}, {"bit", "BIT/RLE"}, {"rle", "BIT/RLE"},
-    {"img", "GEM IMG"}, {"gif", "GIF"}, {"pcx", "PCX"}, {"png", "PNG"},
+    {"wpg", "WPG"},     {"tif", "TIFF"}, {"bit", "BIT/RLE"}, {"rle", "BIT/RLE"},
+    {"img", "GEM IMG"}, {"gif", "GIF"},  {"pcx", "PCX"},     {"png", "PNG"},
 };
 
 // Every offset near the start, around each 8192-byte buffer boundary and
@@ -44,8 +44,8 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
   TempDir dir;
   write_file(dir.file("SMALL.art"), make_art(shapes_picture(203, 150)));
   write_file(dir.file("LARGE.art"), make_art(random_picture(611, 301, 3)));
-  const std::regex message(std::string("Error #27: Can't write ") + format.name +
-                           " (header|image|trailer): OUT\\." + format.extension + "\n");
+  const std::regex message(std::string("Error #27: Can't write ") + format.name + " (header|image|trailer): OUT\\." +
+                           format.extension + "\n");
   size_t tried = 0;
   for (const char* picture : {"SMALL", "LARGE"}) {
     const std::string out = std::string("OUT.") + format.extension;
@@ -85,7 +85,9 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, WriteFailure, ::testing::ValuesIn(FORMATS),
-                         [](const ::testing::TestParamInfo<FormatCase>& param_info) { return std::string(param_info.param.extension); });
+                         [](const ::testing::TestParamInfo<FormatCase>& param_info) {
+                           return std::string(param_info.param.extension);
+                         });
 
 TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
   TempDir drive;

@@ -3,7 +3,7 @@
 # those that are missing: the independent decoders the outputs are judged by.
 set -euo pipefail
 
-packages=(cmake g++ make zlib1g-dev libgtest-dev clang libclang-rt-14-dev shellcheck groff-base man-db netpbm libtiff-tools
+packages=(cmake g++ make zlib1g-dev libgtest-dev clang clang-format libclang-rt-14-dev shellcheck groff-base man-db netpbm libtiff-tools
   giflib-tools imagemagick python3-pil pngcheck)
 missing=()
 for package in "${packages[@]}"; do

@@ -15,11 +15,11 @@ bool is_ink(int x, int y) {
   if (x < 3 || y < 3 || x >= WIDTH - 3 || y >= HEIGHT - 3) return true;  // frame
   const int dx = x - 150, dy = y - 55;
   const int d2 = dx * dx + dy * dy;
-  if (d2 < 30 * 30 && d2 > 24 * 24) return true;   // ring
-  if (d2 < 12 * 12) return true;                   // disc inside it
-  if (x >= 20 && x < 32 && y >= 20 && y < 130) return true;  // F: stem
-  if (x >= 20 && x < 90 && y >= 20 && y < 32) return true;   // F: top bar
-  if (x >= 20 && x < 70 && y >= 68 && y < 78) return true;   // F: middle bar
+  if (d2 < 30 * 30 && d2 > 24 * 24) return true;                                 // ring
+  if (d2 < 12 * 12) return true;                                                 // disc inside it
+  if (x >= 20 && x < 32 && y >= 20 && y < 130) return true;                      // F: stem
+  if (x >= 20 && x < 90 && y >= 20 && y < 32) return true;                       // F: top bar
+  if (x >= 20 && x < 70 && y >= 68 && y < 78) return true;                       // F: middle bar
   if (y > 100 && y < 140 && x > 110 && x < 190 && (x + y) % 9 < 2) return true;  // hatch
   return false;
 }

@@ -18,12 +18,12 @@ constexpr int SHAPE_HEIGHT = 52;
 bool ink(int icon, int x, int y) {
   const int dx = x - SHAPE_WIDTH / 2, dy = y - SHAPE_HEIGHT / 2;
   switch (icon) {
-    case 0: return dx * dx + dy * dy < 400;                              // DISC
-    case 1: return (x / 8 + y / 8) % 2 == 0;                             // CHECKER
-    case 2: return abs(dx) + abs(dy) < 22;                               // DIAMOND
+    case 0: return dx * dx + dy * dy < 400;                                          // DISC
+    case 1: return (x / 8 + y / 8) % 2 == 0;                                         // CHECKER
+    case 2: return abs(dx) + abs(dy) < 22;                                           // DIAMOND
     case 3: return x < 4 || y < 4 || x >= SHAPE_WIDTH - 4 || y >= SHAPE_HEIGHT - 4;  // FRAME
-    case 4: return abs(dx) < 4 || abs(dy) < 4;                           // CROSS
-    default: return (x + y) % 6 < 2;                                     // HATCH
+    case 4: return abs(dx) < 4 || abs(dy) < 4;                                       // CROSS
+    default: return (x + y) % 6 < 2;                                                 // HATCH
   }
 }
 

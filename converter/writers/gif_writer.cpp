@@ -28,16 +28,16 @@ struct GifConversion {
   FILE* gif_out = nullptr;
   uint8_t block[1 + BLOCK_SIZE] = {};  // a data sub-block: its count, then its bytes
   uint8_t block_count = 0;
-  uint8_t* row = nullptr;         // the fetched row, with 7 bytes of room behind it
+  uint8_t* row = nullptr;              // the fetched row, with 7 bytes of room behind it
   const uint8_t* next_word = nullptr;  // where the next 7 bytes of pixels start
   ArtRowLayout layout = {};
   ArtRowFinish finish = {};
-  uint32_t row_pixels_left = 0;   // in the current row, not yet in `pixels`
+  uint32_t row_pixels_left = 0;  // in the current row, not yet in `pixels`
   uint16_t rows_left = 0;
   // The pixels still to take, the next one in the top bit, followed by one
   // marker bit: when only the marker is left, the word is used up.
   uint64_t pixels = PIXELS_TAKEN;
-  bool row_missing = false;       // a row could not be read whole: the picture ended early
+  bool row_missing = false;  // a row could not be read whole: the picture ended early
   int row_errno = 0;
   bool write_failed = false;
   int write_errno = 0;
@@ -108,8 +108,8 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
   put_le16(screen + 0, width);
   put_le16(screen + 2, height);
   screen[4] = SCREEN_FLAGS;
-  screen[5] = 0;  // background colour index
-  screen[6] = 0;  // no aspect ratio
+  screen[5] = 0;                                // background colour index
+  screen[6] = 0;                                // no aspect ratio
   screen[7] = screen[8] = screen[9] = 0x00;     // colour 0: black
   screen[10] = screen[11] = screen[12] = 0xFF;  // colour 1: white
   uint8_t descriptor[10];

@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t IMG_HEADER_SIZE = 16;
 constexpr uint8_t BIT_STRING = 0x80;
-constexpr size_t ITEM_HEAD = 2;        // 0x80 and the byte count
+constexpr size_t ITEM_HEAD = 2;         // 0x80 and the byte count
 constexpr size_t MAX_ITEM_BYTES = 255;  // the count is one byte
 constexpr uint32_t MICRONS_PER_INCH = 25400;
 

@@ -64,19 +64,19 @@ size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8
 
 int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
   uint8_t header[PCX_HEADER_SIZE] = {};
-  header[0] = 0x0A;  // manufacturer
-  header[1] = 5;     // version
-  header[2] = 1;     // run-length encoding
-  header[3] = 1;     // bits per pixel
-  put_le16(header + 4, 0);                      // window left
-  put_le16(header + 6, 0);                      // window top
-  put_le16(header + 8, width - 1u);             // window right
-  put_le16(header + 10, height - 1u);           // window bottom
-  put_le16(header + 12, width);                 // "resolution": the size in pixels
+  header[0] = 0x0A;                    // manufacturer
+  header[1] = 5;                       // version
+  header[2] = 1;                       // run-length encoding
+  header[3] = 1;                       // bits per pixel
+  put_le16(header + 4, 0);             // window left
+  put_le16(header + 6, 0);             // window top
+  put_le16(header + 8, width - 1u);    // window right
+  put_le16(header + 10, height - 1u);  // window bottom
+  put_le16(header + 12, width);        // "resolution": the size in pixels
   put_le16(header + 14, height);
-  header[65] = 1;                               // planes
+  header[65] = 1;                                // planes
   put_le16(header + 66, art_row_length(width));  // bytes per line, odd stays odd
-  put_le16(header + 68, 0);                     // palette information
+  put_le16(header + 68, 0);                      // palette information
   return write_all(header, sizeof header, out);
 }
 

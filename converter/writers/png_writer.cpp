@@ -110,7 +110,8 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
       complete = false;
       break;
     }
-    line[layout.row_length] = static_cast<uint8_t>(line[layout.row_length] & layout.edge_mask);  // bits beyond the width: 0
+    line[layout.row_length] =
+        static_cast<uint8_t>(line[layout.row_length] & layout.edge_mask);  // bits beyond the width: 0
     stream.next_in = line;
     stream.avail_in = static_cast<uInt>(line_length);
     ok = deflate_to_chunks(stream, chunk, Z_NO_FLUSH, out);

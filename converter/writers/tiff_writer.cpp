@@ -39,16 +39,16 @@ bool write_rational(uint16_t numerator, FILE* out) {
 int tiff_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
   const uint32_t strip_bytes = uint32_t{height} * art_row_length(width);
   const DirectoryEntry entries[ENTRY_COUNT] = {
-      {0x00FF, TYPE_SHORT, Value::Constant, 1, 0},                  // SubfileType: full resolution
-      {0x0100, TYPE_SHORT, Value::Width, 0, 0},                     // ImageWidth
-      {0x0101, TYPE_SHORT, Value::Height, 0, 0},                    // ImageLength
-      {0x0103, TYPE_SHORT, Value::Constant, 1, 0},                  // Compression: none
-      {0x0106, TYPE_SHORT, Value::Constant, 0, 0},                  // Photometric: WhiteIsZero
-      {0x0111, TYPE_LONG, Value::RunningOffset, 0, strip_bytes},   // StripOffsets
-      {0x0116, TYPE_LONG, Value::Height, 0, 0},                     // RowsPerStrip
-      {0x0117, TYPE_LONG, Value::StripBytes, 0, 0},                 // StripByteCounts
-      {0x011A, TYPE_RATIONAL, Value::RunningOffset, 0, 8},          // XResolution
-      {0x011B, TYPE_RATIONAL, Value::RunningOffset, 0, 8},          // YResolution
+      {0x00FF, TYPE_SHORT, Value::Constant, 1, 0},                // SubfileType: full resolution
+      {0x0100, TYPE_SHORT, Value::Width, 0, 0},                   // ImageWidth
+      {0x0101, TYPE_SHORT, Value::Height, 0, 0},                  // ImageLength
+      {0x0103, TYPE_SHORT, Value::Constant, 1, 0},                // Compression: none
+      {0x0106, TYPE_SHORT, Value::Constant, 0, 0},                // Photometric: WhiteIsZero
+      {0x0111, TYPE_LONG, Value::RunningOffset, 0, strip_bytes},  // StripOffsets
+      {0x0116, TYPE_LONG, Value::Height, 0, 0},                   // RowsPerStrip
+      {0x0117, TYPE_LONG, Value::StripBytes, 0, 0},               // StripByteCounts
+      {0x011A, TYPE_RATIONAL, Value::RunningOffset, 0, 8},        // XResolution
+      {0x011B, TYPE_RATIONAL, Value::RunningOffset, 0, 8},        // YResolution
   };
   if (!write_all(TIFF_FILE_HEADER, sizeof TIFF_FILE_HEADER, out)) return 0;
   uint8_t count[2];
@@ -70,7 +70,7 @@ int tiff_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) 
     uint8_t field[12];
     put_le16(field, entry.tag);
     put_le16(field + 2, entry.type);
-    put_le32(field + 4, 1);  // count
+    put_le32(field + 4, 1);      // count
     put_le32(field + 8, value);  // a SHORT sits in the first two bytes, the rest 0
     if (!write_all(field, sizeof field, out)) return 0;
   }

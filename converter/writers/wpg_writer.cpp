@@ -35,7 +35,6 @@ constexpr unsigned MAX_WHITE_RUN = 255;
 constexpr unsigned MAX_RUN = 127;
 constexpr unsigned MAX_PENDING_ROWS = 255;
 
-
 // A size in 1/1200 inch; a picture too large for the 16-bit field gets its
 // largest value rather than a wrapped, small one.
 uint16_t wpg_units(uint16_t pixels, uint16_t density) {
@@ -193,6 +192,4 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   return fseek(out, rows_end, SEEK_SET) == 0;
 }
 
-int wpg_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) {
-  return wpg_record_head(RECORD_END, 0, 0, out);
-}
+int wpg_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return wpg_record_head(RECORD_END, 0, 0, out); }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 struct Reader {
@@ -17,9 +16,18 @@ struct Reader {
     if (!has(1)) return ok = false, 0u;
     return file[at++];
   }
-  unsigned le16() { unsigned lo = u8(); return lo | u8() << 8; }
-  unsigned be16() { unsigned hi = u8(); return hi << 8 | u8(); }
-  unsigned long le32() { unsigned long lo = le16(); return lo | static_cast<unsigned long>(le16()) << 16; }
+  unsigned le16() {
+    unsigned lo = u8();
+    return lo | u8() << 8;
+  }
+  unsigned be16() {
+    unsigned hi = u8();
+    return hi << 8 | u8();
+  }
+  unsigned long le32() {
+    unsigned long lo = le16();
+    return lo | static_cast<unsigned long>(le16()) << 16;
+  }
 };
 
 size_t row_length_of(int width) { return (static_cast<size_t>(width) + 7) / 8; }
@@ -85,7 +93,8 @@ DecodedPicture decode_wpg(const Bytes& f) {
   const unsigned high = r.le16(), low = r.le16();
   if (!(high & 0x8000)) return failed("bitmap head not long");
   const size_t length = (static_cast<size_t>(high & 0x7FFF) << 16) | low;
-  if (30 + length + 2 != f.size() || f[f.size() - 2] != 0x10 || f[f.size() - 1] != 0) return failed("bad record lengths");
+  if (30 + length + 2 != f.size() || f[f.size() - 2] != 0x10 || f[f.size() - 1] != 0)
+    return failed("bad record lengths");
   DecodedPicture p;
   p.width = static_cast<int>(r.le16());
   p.height = static_cast<int>(r.le16());
@@ -105,7 +114,10 @@ DecodedPicture decode_wpg(const Bytes& f) {
     }
     // Collect this packet, then let the row decoder judge it.
     const size_t start = r.at - 1;
-    if (op < 0x80) r.at += op; else r.at += 1;
+    if (op < 0x80)
+      r.at += op;
+    else
+      r.at += 1;
     if (r.at > end) return failed("packet past the record");
     Bytes packet(f.begin() + static_cast<long>(start), f.begin() + static_cast<long>(r.at));
     Bytes bytes;
@@ -173,7 +185,8 @@ DecodedPicture decode_manuscript(const Bytes& f, int width) {
   for (int y = 0; y < p.height; ++y) {
     if (letter == 'B') {
       if (!r.has(row_length)) return failed("short row");
-      p.rows.insert(p.rows.end(), f.begin() + static_cast<long>(r.at), f.begin() + static_cast<long>(r.at + row_length));
+      p.rows.insert(p.rows.end(), f.begin() + static_cast<long>(r.at),
+                    f.begin() + static_cast<long>(r.at + row_length));
       r.at += row_length;
       continue;
     }
@@ -261,7 +274,8 @@ DecodedPicture decode_gif(const Bytes& f) {
   for (size_t i = 0; i < pixels.size(); ++i) {
     const size_t y = i / static_cast<size_t>(p.width), x = i % static_cast<size_t>(p.width);
     if (pixels[i] > 1) return failed("pixel beyond the colour table");
-    if (pixels[i] == 0) p.rows[y * row_length + x / 8] = static_cast<uint8_t>(p.rows[y * row_length + x / 8] | (0x80 >> (x % 8)));
+    if (pixels[i] == 0)
+      p.rows[y * row_length + x / 8] = static_cast<uint8_t>(p.rows[y * row_length + x / 8] | (0x80 >> (x % 8)));
   }
   return p;
 }
@@ -287,7 +301,8 @@ bool pcx_decode_row(const Bytes& packets, size_t row_length, Bytes& row) {
 DecodedPicture decode_pcx(const Bytes& f) {
   if (f.size() < 128) return failed("too short");
   Reader r(f);
-  if (r.u8() != 0x0A || r.u8() != 5 || r.u8() != 1 || r.u8() != 1 || r.le16() != 0 || r.le16() != 0) return failed("bad header");
+  if (r.u8() != 0x0A || r.u8() != 5 || r.u8() != 1 || r.u8() != 1 || r.le16() != 0 || r.le16() != 0)
+    return failed("bad header");
   DecodedPicture p;
   p.width = static_cast<int>((r.le16() + 1) & 0xFFFF);
   p.height = static_cast<int>((r.le16() + 1) & 0xFFFF);
@@ -368,9 +383,10 @@ LzwDecoded lzw_decode(const Bytes& stream, int min_code_size) {
   LzwDecoded result;
   const int clear = 1 << min_code_size, end = clear + 1;
   std::vector<int> prefix(4096, -1), suffix(4096, 0), first(4096, 0);
+  const auto at = [](int code) { return static_cast<size_t>(code); };  // codes are never negative here
   for (int c = 0; c < clear; ++c) {
-    suffix[c] = c;
-    first[c] = c;
+    suffix[at(c)] = c;
+    first[at(c)] = c;
   }
   int width = min_code_size + 1, next = clear + 2, previous = -1;
   size_t bit = 0;
@@ -379,8 +395,7 @@ LzwDecoded lzw_decode(const Bytes& stream, int min_code_size) {
   while (bit < total_bits) {
     // A last code may be short: its missing high bits read as zero.
     int code = 0;
-    for (int i = 0; i < width && bit < total_bits; ++i, ++bit)
-      code |= ((stream[bit / 8] >> (bit % 8)) & 1) << i;
+    for (int i = 0; i < width && bit < total_bits; ++i, ++bit) code |= ((stream[bit / 8] >> (bit % 8)) & 1) << i;
     if (code == clear) {
       ++result.clear_codes;
       width = min_code_size + 1;
@@ -402,14 +417,14 @@ LzwDecoded lzw_decode(const Bytes& stream, int min_code_size) {
       return result;
     }
     if (previous >= 0 && next < 4096) {
-      prefix[next] = previous;
-      suffix[next] = code == next ? first[previous] : first[code];
-      first[next] = first[previous];
+      prefix[at(next)] = previous;
+      suffix[at(next)] = code == next ? first[at(previous)] : first[at(code)];
+      first[at(next)] = first[at(previous)];
       ++next;
       if (next == (1 << width) && width < 12) ++width;
     }
     string.clear();
-    for (int c = code; c >= 0; c = prefix[c]) string.push_back(suffix[c]);
+    for (int c = code; c >= 0; c = prefix[at(c)]) string.push_back(suffix[at(c)]);
     result.pixels.insert(result.pixels.end(), string.rbegin(), string.rend());
     previous = code;
   }

@@ -38,9 +38,9 @@ bool lzw_decode_stream(const Bytes& stream, int min_code_size, std::vector<int>&
 // when the table is full.
 struct LzwDecoded {
   std::vector<int> pixels;
-  int clear_codes = 0;     // clear codes seen, the first included
-  bool ended = false;      // the end code was read
-  std::string error;       // empty when the stream is well formed
+  int clear_codes = 0;  // clear codes seen, the first included
+  bool ended = false;   // the end code was read
+  std::string error;    // empty when the stream is well formed
 };
 
 LzwDecoded lzw_decode(const Bytes& stream, int min_code_size);

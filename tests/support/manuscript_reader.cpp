@@ -23,7 +23,8 @@ ManuscriptFile read_manuscript(const Bytes& file) {
         m.error = "row " + std::to_string(y) + " missing";
         return m;
       }
-      for (int x = 0; x < m.pixels.width; ++x) m.pixels.black[base + static_cast<size_t>(x)] = (file[at + static_cast<size_t>(x / 8)] >> (7 - x % 8)) & 1;
+      for (int x = 0; x < m.pixels.width; ++x)
+        m.pixels.black[base + static_cast<size_t>(x)] = (file[at + static_cast<size_t>(x / 8)] >> (7 - x % 8)) & 1;
       at += static_cast<size_t>(m.row_length);
     } else if (m.letter == 'R') {
       int x = 0;

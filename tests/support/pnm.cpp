@@ -89,6 +89,7 @@ std::string picture_difference(const Picture& expected, const Picture& actual) {
   for (int y = 0; y < expected.height; ++y)
     for (int x = 0; x < expected.width; ++x)
       if (expected.at(x, y) != actual.at(x, y))
-        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " + (actual.at(x, y) ? "black" : "white");
+        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
+               (actual.at(x, y) ? "black" : "white");
   return "";
 }

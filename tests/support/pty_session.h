@@ -20,7 +20,7 @@ class PtySession {
   // Reads until `text` has appeared in the output (true) or the time is up.
   bool wait_for(const std::string& text, int timeout_ms = 10000);
   void send(const std::string& bytes);
-  void interrupt();  // Ctrl+C as the terminal sends it
+  void interrupt();                   // Ctrl+C as the terminal sends it
   void kill_with(int signal_number);  // a signal from outside, as kill(1) sends it
   // Waits for the program to end; returns its exit status, 128 + the signal
   // when a signal ended it, -1 on a timeout.

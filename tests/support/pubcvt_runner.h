@@ -6,8 +6,7 @@
 
 #include "tests/support/run_process.h"
 
-ProcessResult run_pubcvt(const std::string& directory, const std::vector<std::string>& args,
-                         long file_size_limit = -1);
+ProcessResult run_pubcvt(const std::string& directory, const std::vector<std::string>& args, long file_size_limit = -1);
 
 // What a successful run prints.
 std::string success_output(const std::string& size, const std::string& input, const std::string& output,

@@ -15,13 +15,13 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-  std::string directory;             // empty: the current one
-  std::string input;                 // bytes for standard input
-  bool close_input = false;          // standard input closed instead of a pipe
+  std::string directory;                 // empty: the current one
+  std::string input;                     // bytes for standard input
+  bool close_input = false;              // standard input closed instead of a pipe
   std::vector<std::string> environment;  // NAME=value entries added to the environment
-  long file_size_limit = -1;         // RLIMIT_FSIZE in bytes; -1: none
-  std::string output_path;           // standard output goes to this file instead of a pipe
-  bool output_pipe_closed = false;   // standard output a pipe whose reading end is already closed
+  long file_size_limit = -1;             // RLIMIT_FSIZE in bytes; -1: none
+  std::string output_path;               // standard output goes to this file instead of a pipe
+  bool output_pipe_closed = false;       // standard output a pipe whose reading end is already closed
   int timeout_seconds = 30;
 };
 

@@ -59,10 +59,14 @@ Bytes hex(const std::string& text) {
   int high = -1;
   for (char c : text) {
     int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else continue;
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else
+      continue;
     if (high < 0) {
       high = v;
     } else {
@@ -95,8 +99,8 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 
 Bytes art_file(uint16_t width, uint16_t height, const Bytes& data) {
   Bytes art(8 + data.size());
-  const uint8_t header[8] = {0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8), 0x34, 0x12,
-                             static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
+  const uint8_t header[8] = {0,    0,    static_cast<uint8_t>(width),  static_cast<uint8_t>(width >> 8),
+                             0x34, 0x12, static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
   std::copy(header, header + 8, art.begin());
   std::copy(data.begin(), data.end(), art.begin() + 8);
   return art;

@@ -9,7 +9,6 @@
 
 #include "tests/support/bytes.h"
 
-
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class TempDir {
@@ -43,7 +42,9 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<bool> black;
-  bool at(int x, int y) const { return black[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  bool at(int x, int y) const {
+    return black[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
 };
 
 // An ART file holding the picture: stored 0 is black, rows padded to even

@@ -23,7 +23,8 @@ WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, 
   const FormatWriter& writer = format_writer(format);
   WriterRun run;
   run.header_result = writer.header(width, height, x_density, y_density, out);
-  if (run.header_result) run.image_result = writer.image(width, height, x_density, y_density, 1, reverse_video, 1, in, out);
+  if (run.header_result)
+    run.image_result = writer.image(width, height, x_density, y_density, 1, reverse_video, 1, in, out);
   if (run.image_result) run.trailer_result = writer.trailer(width, height, x_density, y_density, out);
 
   run.output = read_back_and_close(out);
