@@ -40,7 +40,9 @@ fuzz: deps
 ROUNDS      ?= 5
 BATCH_FILES ?= 2000
 bench: all
-	$(BUILD)/bench $(BUILD)/bench-work $(CURDIR)/$(BUILD)/pubcvt $(ROUNDS) $(BATCH_FILES)
+	bash bench/run_bench.sh $(BUILD) $(ROUNDS) $(BATCH_FILES) > bench/RESULTS.md.new
+	mv bench/RESULTS.md.new bench/RESULTS.md
+	cat bench/RESULTS.md
 
 bench-ir: all
 	bash bench/bench_ir.sh $(BUILD)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Writes bench/RESULTS.md on standard output: how the runs are made, the
+# timing table of one run of the bench program and the instruction counts
+# of callgrind, each with the date and the machine's core count.
+set -euo pipefail
+
+build=${1:-build}
+rounds=${2:-5}
+batch=${3:-2000}
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+cat <<TEXT
+# Benchmark results
+
+Written by \`make bench\` (ROUNDS=$rounds, BATCH_FILES=$batch) on $(date -u +%Y-%m-%d), $(nproc) cores.
+
+The bench program makes its own pictures: a clip-art tile repeated to 4000x4000 (clip16, 16 MP) and
+16000x16000 (clip256, 256 MP), and random noise at 16 MP (noise16), the worst case for run coding
+and LZW, each as ART for pubcvt and as PBM for the peers. It runs, interleaved round by round, the
+median taken: pubcvt in every format; the peers a user would pick (netpbm's pamtotiff, pamtogif,
+ppmtopcx, pbmtogem and pnmtopng, ImageMagick's convert for TIFF, GIF, PCX and PNG); and the floor, a
+plain copy of the ART file in 8192-byte blocks (\`dd bs=8192\`, with \`cat\` beside it). Every timed
+run starts with its output removed and the disk settled (\`sync\`), so none pays for the one before
+it. Peak RSS comes from wait4. The batch case converts many 640x480 pictures, one process per file.
+ImageMagick refuses the 256 MP picture by its default policy (listed as failed); no peer writes WPG
+or Manuscript BIT/RLE. The sizes column gives pubcvt's bytes, then the fastest peer's.
+
+TEXT
+"$root/$build/bench" "$root/$build/bench-work" "$root/$build/pubcvt" "$rounds" "$batch"
+printf '\nInstructions per pixel (callgrind, 16 MP), a figure that does not drift with load:\n\n'
+bash "$root/bench/bench_ir.sh" "$build"
