@@ -165,6 +165,11 @@ TEST(WpgFile, TruncatedPictureFailsTheImage) {
   WriterRun run = run_writer(FORMAT_WPG, art_file(16, 3, hex("FF FF 00 00 12")));
   EXPECT_EQ(run.header_result, 1);
   EXPECT_EQ(run.image_result, 0);
+  // The complete rows stay, behind the bitmap head still holding its
+  // placeholder length: a white row and a black one, then nothing.
+  ASSERT_EQ(run.output.size(), 16u + 8 + 6 + 10 + 4);
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 24, run.output.begin() + 30)), "0B FF 00 80 0A 00");
+  EXPECT_EQ(to_hex(Bytes(run.output.begin() + 40, run.output.end())), "80 02 82 00");
 }
 
 }  // namespace

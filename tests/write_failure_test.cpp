@@ -15,13 +15,31 @@ namespace {
 
 struct FormatCase {
   const char* extension;
-  const char* name;  // as in the stage messages
+  const char* name;      // as in the stage messages
+  size_t header_bytes;   // what the header operation writes
+  size_t trailer_bytes;  // what the trailer operation writes
 };
 
 const FormatCase FORMATS[] = {
-    {"wpg", "WPG"},     {"tif", "TIFF"}, {"bit", "BIT/RLE"}, {"rle", "BIT/RLE"},
-    {"img", "GEM IMG"}, {"gif", "GIF"},  {"pcx", "PCX"},     {"png", "PNG"},
+    {"wpg", "WPG", 24, 2},     {"tif", "TIFF", 134, 16}, {"bit", "BIT/RLE", 9, 0}, {"rle", "BIT/RLE", 9, 0},
+    {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},    {"pcx", "PCX", 128, 0},   {"png", "PNG", 54, 12},
 };
+
+enum Stage { HEADER, IMAGE, TRAILER };
+const char* const STAGE_NAMES[] = {"header", "image", "trailer"};
+
+// The stage whose write fails when the file may hold only n of its `size`
+// bytes. The stream writes 8192-byte blocks: the block holding byte n goes
+// out when a write reaches past its end, so that write's stage fails; when
+// no write does, the block goes out at the close, which is the trailer's.
+// WPG seeks back at the end of its image, which writes out what is pending.
+Stage failing_stage(const FormatCase& format, size_t n, size_t size) {
+  if (std::string(format.extension) == "wpg") return n < size - format.trailer_bytes ? IMAGE : TRAILER;
+  const size_t block_end = (n / 8192 + 1) * 8192;
+  if (block_end >= size) return TRAILER;
+  if (block_end < format.header_bytes) return HEADER;
+  return block_end < size - format.trailer_bytes ? IMAGE : TRAILER;
+}
 
 // Every offset near the start, around each 8192-byte buffer boundary and
 // at the end, and an even spread between.
@@ -52,7 +70,6 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
     ProcessResult good_run = run_pubcvt(dir.path(), {picture, out});
     ASSERT_EQ(good_run.exit_status, 0) << good_run.err;
     const Bytes good = read_file(dir.file(out));
-    int last_stage = 0;
     for (size_t n : offsets_to_try(good.size())) {
       ProcessResult r = run_pubcvt(dir.path(), {picture, out}, static_cast<long>(n));
       const Bytes written = read_file(dir.file(out));
@@ -75,9 +92,7 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
           if (written[i] == placeholder[i - 26]) expected[i] = placeholder[i - 26];
       }
       ASSERT_EQ(to_hex(written), to_hex(expected)) << picture << " n=" << n;
-      const int stage = match[1] == "header" ? 0 : match[1] == "image" ? 1 : 2;
-      EXPECT_GE(stage, last_stage) << picture << " n=" << n << ": a later limit failed an earlier stage";
-      last_stage = stage;
+      EXPECT_EQ(match[1], STAGE_NAMES[failing_stage(format, n, good.size())]) << picture << " n=" << n;
     }
   }
   RecordProperty("offsets_tried", static_cast<int>(tried));
