@@ -20,6 +20,14 @@ ArtRowLayout art_row_layout(uint16_t width, int even_padded_rows) {
   return layout;
 }
 
+ArtRowFinish art_finish_for(int invert_input, int reverse_video, int black_bit) {
+  ArtRowFinish finish;
+  finish.invert_input = invert_input != 0;  // after it, 1 is black
+  finish.mask_edge = true;
+  finish.invert_after = (reverse_video != 0) == (black_bit != 0);
+  return finish;
+}
+
 bool art_fetch_row(FILE* in, uint8_t* row, const ArtRowLayout& layout, const ArtRowFinish& finish) {
   size_t length = layout.row_length;
   if (length == 0) return true;

@@ -40,6 +40,11 @@ struct ArtRowFinish {
   bool invert_after = false;  // invert the finished row once more
 };
 
+// The finish for a format whose bit for a black pixel is `black_bit` (1 or
+// 0): the fetched row holds the format's own bits, reversed for reverse
+// video, and the bits beyond the width are cleared.
+ArtRowFinish art_finish_for(int invert_input, int reverse_video, int black_bit);
+
 // Reads one row into `row` (row_length bytes), skips its filler byte and
 // finishes it as asked. Returns true for a whole row. On a short row it
 // returns false with errno holding the read error, or 0 at end of file.

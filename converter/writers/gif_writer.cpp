@@ -135,9 +135,8 @@ int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   gif.rows_left = height;
   gif.row = allocate_row_buffer(gif.layout.row_length + 7u);  // the last word may reach past the row
   // No edge mask: the source stops after width pixels of each row.
-  gif.finish.invert_input = invert_input != 0;
+  gif.finish = art_finish_for(invert_input, reverse_video, 0);  // colour 0 is black
   gif.finish.mask_edge = false;
-  gif.finish.invert_after = reverse_video == 0;  // GIF's colour 0 is black
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);
   if (result == 0) {
     // What was read stays decodable even when the picture ended early.

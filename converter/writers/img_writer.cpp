@@ -49,10 +49,7 @@ int img_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
 int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  ArtRowFinish finish;
-  finish.invert_input = invert_input != 0;
-  finish.mask_edge = true;
-  finish.invert_after = reverse_video != 0;
+  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);
   const size_t length = layout.row_length;
   uint8_t* scanline = allocate_row_buffer(ITEM_HEAD + length);
   scanline[0] = BIT_STRING;

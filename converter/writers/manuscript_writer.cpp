@@ -122,10 +122,7 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
                      int invert_input, int rle, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // RLE flips each run's colour for reverse video instead of the pixels.
-  ArtRowFinish finish;
-  finish.invert_input = invert_input != 0;
-  finish.mask_edge = true;
-  finish.invert_after = !rle && reverse_video;
+  const ArtRowFinish finish = art_finish_for(invert_input, rle ? 0 : reverse_video, 1);
   uint8_t* row = allocate_row_buffer(layout.row_length);
   // A run is at least one pixel: a row needs at most a run byte per pixel,
   // and the coder copies 8 bytes at a time.

@@ -87,10 +87,7 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
               int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // PNG grey stores 0 as black, as ART does: the fetch's last inversion is turned round.
-  ArtRowFinish finish;
-  finish.invert_input = invert_input != 0;
-  finish.mask_edge = true;
-  finish.invert_after = reverse_video == 0;
+  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
   const size_t line_length = 1u + layout.row_length;
   uint8_t* line = allocate_row_buffer(line_length);
   uint8_t* chunk = allocate_row_buffer(IDAT_LIMIT);

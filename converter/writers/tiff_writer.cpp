@@ -81,10 +81,7 @@ int tiff_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) 
 int tiff_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
                int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  ArtRowFinish finish;
-  finish.invert_input = invert_input != 0;
-  finish.mask_edge = true;
-  finish.invert_after = reverse_video != 0;
+  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);  // WhiteIsZero
   uint8_t* row = allocate_row_buffer(layout.row_length);
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y)

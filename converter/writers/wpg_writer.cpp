@@ -146,10 +146,7 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
 
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // WPG stores 1 as white: the row fetch's last inversion is turned round.
-  ArtRowFinish finish;
-  finish.invert_input = invert_input != 0;
-  finish.mask_edge = true;
-  finish.invert_after = reverse_video == 0;
+  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
   uint8_t* rows[2] = {allocate_row_buffer(layout.row_length), allocate_row_buffer(layout.row_length)};
   // A coded row goes out in one write.
   uint8_t* packets = allocate_row_buffer(wpg_packed_row_limit(layout.row_length));
