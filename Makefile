@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan fuzz bench bench-ir demo docs install uninstall clean deps format format-check
+.PHONY: all test test-asan fuzz bench bench-ir demo docs install uninstall clean deps format format-check web serve
 
 PREFIX ?= /usr/local
 BINDIR  = $(PREFIX)/bin
@@ -21,7 +21,7 @@ all:
 deps:
 	bash tools/install_test_deps.sh
 
-test: deps all
+test: deps all web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again with AddressSanitizer and UBSan.
@@ -62,6 +62,14 @@ uninstall:
 docs: all deps
 	bash tools/make_docs_pictures.sh $(BUILD)
 
+# The page that runs both programs in the browser (emscripten), in build-web/.
+web:
+	bash tools/build_web.sh
+
+# Serves build-web/ at http://localhost:8000/ (the page also opens from the disk).
+serve: web
+	python3 -m http.server --directory build-web --bind 127.0.0.1 8000
+
 # The C++ sources in the layout of .clang-format; CI fails on any difference.
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 format:
@@ -71,4 +79,4 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo-out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web demo-out

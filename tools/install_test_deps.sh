@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs, non-interactively, the Debian packages the tests need, and only
-# those that are missing: the independent decoders the outputs are judged by.
+# those that are missing: the independent decoders the outputs are judged by,
+# emscripten for the web page and chromium for its browser tests.
 set -euo pipefail
 
 packages=(cmake g++ make zlib1g-dev libgtest-dev clang clang-format libclang-rt-14-dev shellcheck groff-base man-db netpbm libtiff-tools
-  giflib-tools imagemagick python3-pil pngcheck)
+  giflib-tools imagemagick python3-pil pngcheck emscripten node-acorn chromium)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,7 +1,9 @@
 // Writes the demo icon library SAMPLE.SDR / SAMPLE.SHP: six icons, each a
-// 16-byte name (zero-filled) and a 577-byte shape record. The shapes are
-// small drawings of our own, stored as plain bit rows; icopik copies them
-// unread, so any bytes serve.
+// 16-byte name (zero-filled) and a 577-byte shape record in PrintMaster's
+// layout: bytes per row (11), rows (52), pixels per row (88), one byte of
+// unknown use, then 52 rows of 11 bytes, top row first, the most significant
+// bit leftmost, a 1 black, and a last byte of unknown use. icopik copies the
+// records unread; the web page draws them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,10 @@ namespace {
 
 constexpr int NAME_LENGTH = 16;
 constexpr int SHAPE_LENGTH = 577;
-constexpr int SHAPE_WIDTH = 88;  // 11 bytes a row, 52 rows: 572 bytes, then 5 zero bytes
+constexpr int SHAPE_WIDTH = 88;
 constexpr int SHAPE_HEIGHT = 52;
+constexpr int ROW_BYTES = SHAPE_WIDTH / 8;
+constexpr int HEAD = 4;  // 0x0B, 0x34, 0x58 and a byte of unknown use
 
 bool ink(int icon, int x, int y) {
   const int dx = x - SHAPE_WIDTH / 2, dy = y - SHAPE_HEIGHT / 2;
@@ -46,10 +50,10 @@ int main(int argc, char** argv) {
     uint8_t name[NAME_LENGTH] = {};
     memcpy(name, names[icon], strlen(names[icon]));
     fwrite(name, 1, sizeof name, sdr);
-    uint8_t shape[SHAPE_LENGTH] = {};
+    uint8_t shape[SHAPE_LENGTH] = {ROW_BYTES, SHAPE_HEIGHT, SHAPE_WIDTH, 0};
     for (int y = 0; y < SHAPE_HEIGHT; ++y)
       for (int x = 0; x < SHAPE_WIDTH; ++x)
-        if (ink(icon, x, y)) shape[y * (SHAPE_WIDTH / 8) + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        if (ink(icon, x, y)) shape[HEAD + y * ROW_BYTES + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     fwrite(shape, 1, sizeof shape, shp);
   }
   const bool ok = fclose(sdr) == 0 && fclose(shp) == 0;

@@ -1,0 +1,17 @@
+// The PNG writer of a build without zlib (the WebAssembly page, where no
+// zlib sources can be had): every operation fails, so a PNG run ends with
+// "Can't write PNG header: ", and the page does not offer the format.
+#include <cerrno>
+
+#include "converter/writers/png_writer.h"
+
+uint32_t png_pixels_per_metre(uint16_t density) { return (uint32_t{density} * 10000u + 127u) / 254u; }
+
+int png_header(uint16_t, uint16_t, uint16_t, uint16_t, FILE*) {
+  errno = 0;
+  return 0;
+}
+
+int png_image(uint16_t, uint16_t, uint16_t, uint16_t, int, int, int, FILE*, FILE*) { return 0; }
+
+int png_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE*) { return 0; }

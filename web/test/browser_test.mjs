@@ -1,0 +1,278 @@
+// The page in a real browser (Debian's chromium, driven by puppeteer-core),
+// opened from the disk as a user would: every download must be byte for
+// byte what the native programs write for the same command line.
+//
+// Environment: BUILD_WEB (the built page), PUBCVT and ICOPIK (the native
+// programs), SCREENSHOT (where to save a picture of the page, optional).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, rmSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { unzipSync } from 'fflate';
+
+const BUILD_WEB = resolve(process.env.BUILD_WEB || 'build-web');
+const PUBCVT = process.env.PUBCVT;
+const ICOPIK = process.env.ICOPIK;
+const ROOT = resolve(new URL('../..', import.meta.url).pathname);
+const IMAGEMAGICK = '/usr/bin/convert-im6.q16';
+const work = mkdtempSync(join(tmpdir(), 'web-test-'));
+let browser;
+
+// --- fixtures ----------------------------------------------------------------
+
+// An ART file of random pixels: the header, then rows padded to even length.
+function randomArt(width, height, seed) {
+  const rowLength = (width + 7) >> 3;
+  const stride = rowLength + (rowLength & 1);
+  const bytes = new Uint8Array(8 + stride * height);
+  bytes.set([0, 0, width & 255, width >> 8, 0, 0, height & 255, height >> 8]);
+  let state = seed;
+  for (let i = 8; i < bytes.length; ++i) {
+    state = (state * 1103515245 + 12345) >>> 0;
+    bytes[i] = state >>> 24;
+  }
+  return bytes;
+}
+
+function fixture(name, bytes) {
+  const path = join(work, 'in', name);
+  writeFileSync(path, bytes);
+  return path;
+}
+
+// A picture of ImageMagick's made 1-bit and written by its own ART writer.
+function imagemagickArt(name, source) {
+  const path = join(work, 'in', name);
+  execFileSync(IMAGEMAGICK, [source, '-colorspace', 'gray', '-threshold', '50%', '-type', 'bilevel', 'ART:' + path]);
+  return path;
+}
+
+// What the native pubcvt writes for the same command line, and its messages.
+function nativeConvert(file, switches) {
+  const dir = mkdtempSync(join(work, 'native-'));
+  const name = file.split('/').pop();
+  copyFileSync(file, join(dir, name));
+  const run = spawnSync(PUBCVT, [name, ...switches], { cwd: dir, encoding: 'buffer' });
+  return { dir, status: run.status, out: run.stdout.toString(), err: run.stderr.toString() };
+}
+
+// The native icopik on a library of two files, laid out as NAME.SDR and
+// NAME.SHP in the PM folder of a drive of its own.
+function nativeIcopik(sdr, shp, base, answer) {
+  const drive = mkdtempSync(join(work, 'drive-'));
+  mkdirSync(join(drive, 'PM'));
+  copyFileSync(sdr, join(drive, 'PM', base + '.SDR'));
+  copyFileSync(shp, join(drive, 'PM', base + '.SHP'));
+  const run = spawnSync(ICOPIK, [base], { cwd: drive, input: answer, env: { ICOPIK_DRIVE_C: drive, NO_COLOR: '1' } });
+  return { drive, out: run.stdout.toString() };
+}
+
+// --- the browser ---------------------------------------------------------------
+
+async function openPage() {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => { throw error; });
+  await page.goto('file://' + join(BUILD_WEB, 'index.html'));
+  await page.waitForSelector('body[data-ready=yes]');
+  return page;
+}
+
+async function upload(page, selector, files) {
+  const input = await page.$(selector);
+  await input.uploadFile(...files);
+}
+
+// Sets the page's choices at once and waits until every picture is done.
+async function choose(page, { format, x = '', y = '', reverse = false }) {
+  await page.evaluate((format, x, y, reverse) => {
+    document.getElementById('format').value = format;
+    document.getElementById('x-density').value = x;
+    document.getElementById('y-density').value = y;
+    document.getElementById('reverse').checked = reverse;
+    document.getElementById('format').dispatchEvent(new Event('change'));
+  }, format, x, y, reverse);
+  await converted(page);
+}
+
+async function converted(page, count) {
+  await page.waitForFunction((count) => {
+    const progress = document.getElementById('progress');
+    return document.body.dataset.converting === 'no' && progress.value === progress.max &&
+        (count === undefined || progress.max === count);
+  }, { timeout: 120000 }, count);
+}
+
+// The bytes behind a link of the page (a blob: URL).
+async function linkBytes(page, href) {
+  const base64 = await page.evaluate(async (href) => {
+    const bytes = new Uint8Array(await (await fetch(href)).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return btoa(text);
+  }, href);
+  return Buffer.from(base64, 'base64');
+}
+
+before(async () => {
+  mkdirSync(join(work, 'in'));
+  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--user-data-dir=' + join(work, 'profile')];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium will not start as root without it
+  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+// --- the tests -----------------------------------------------------------------
+
+test('every format, normal and reversed, at two densities, is the native file byte for byte', async () => {
+  const files = [
+    fixture('sample.art', readFileSync(join(ROOT, 'examples/sample.art'))),
+    fixture('NOISE.ART', randomArt(301, 77, 7)),
+    imagemagickArt('rose.Art', 'rose:'),
+    imagemagickArt('logo.art', 'logo:'),
+  ];
+  const page = await openPage();
+  await upload(page, '#picture-files', files);
+  await converted(page, files.length);
+  for (const format of ['/fw', '/ft', '/fb', '/fr', '/fi', '/fg', '/fp']) {
+    for (const reverse of [false, true]) {
+      for (const [x, y] of [['', ''], ['300', '150']]) {
+        await choose(page, { format, x, y, reverse });
+        const switches = [format, ...(x ? ['/x' + x, '/y' + y] : []), ...(reverse ? ['/v'] : [])];
+        const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
+          name: card.dataset.name,
+          summary: card.querySelector('.summary').textContent,
+          link: card.querySelector('a.download').getAttribute('href'),
+          download: card.querySelector('a.download').getAttribute('download'),
+          preview: card.querySelector('img') !== null,
+        })));
+        assert.equal(cards.length, files.length);
+        for (const card of cards) {
+          const native = nativeConvert(join(work, 'in', card.name), switches);
+          assert.equal(native.status, 0, native.err);
+          const summary = native.out.split('\n').slice(2).join('\n').trim();
+          assert.equal(card.summary, summary, `${card.name} ${switches.join(' ')}`);
+          const outputName = summary.match(/ to (.*)\n/)[1];
+          assert.equal(card.download, outputName);
+          assert.ok(card.preview, 'a preview');
+          assert.ok((await linkBytes(page, card.link)).equals(readFileSync(join(native.dir, outputName))),
+            `${card.name} ${switches.join(' ')}: the page's file differs from the native one`);
+        }
+      }
+    }
+  }
+  await page.close();
+});
+
+test('error cards carry the native messages, and the other files carry on', async () => {
+  const good = randomArt(40, 9, 3);
+  const files = [
+    fixture('NOTART.art', new TextEncoder().encode('not a picture at all')),
+    fixture('TRUNC.art', good.subarray(0, good.length - 7)),
+    fixture('EMPTY.art', new Uint8Array(0)),
+    fixture('GOOD.art', good),
+  ];
+  const page = await openPage();
+  await upload(page, '#picture-files', files);
+  await converted(page, files.length);
+  const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
+    name: card.dataset.name,
+    error: card.querySelector('.error') ? card.querySelector('.error').textContent : null,
+  })));
+  for (const card of cards) {
+    const native = nativeConvert(join(work, 'in', card.name), ['/fw']);
+    assert.equal(card.error, native.status === 0 ? null : native.err.trim(), card.name);
+  }
+  assert.deepEqual(cards.map((card) => card.error === null), [false, false, false, true]);
+  await page.close();
+});
+
+test('icon libraries: names, drawings and the copy are icopik\'s own', async () => {
+  const libraries = join(work, 'libraries');
+  mkdirSync(libraries);
+  for (const ext of ['.SDR', '.SHP']) copyFileSync(join(ROOT, 'examples/PM/SAMPLE' + ext), join(libraries, 'SAMPLE' + ext));
+  // A library whose second shape record lacks PrintMaster's head.
+  const shapes = readFileSync(join(libraries, 'SAMPLE.SHP'));
+  const odd = Buffer.alloc(2 * 577);
+  shapes.copy(odd, 0, 0, 577);
+  odd.fill(0x55, 577);
+  writeFileSync(join(libraries, 'odd.shp'), odd);
+  writeFileSync(join(libraries, 'odd.sdr'), Buffer.concat([Buffer.from('GOOD\0\0\0\0\0\0\0\0\0\0\0\0'), Buffer.from('\x01BAD\x1b[2J\0\0\0\0\0\0\0\0', 'latin1')]));
+
+  const page = await openPage();
+  await upload(page, '#picture-files', [join(ROOT, 'examples/sample.art')]);
+  await upload(page, '#library-files', ['SAMPLE.SDR', 'SAMPLE.SHP', 'odd.sdr', 'odd.shp'].map((f) => join(libraries, f)));
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 2);
+  await converted(page, 1);
+
+  const library = {
+    SAMPLE: [join(libraries, 'SAMPLE.SDR'), join(libraries, 'SAMPLE.SHP')],
+    odd: [join(libraries, 'odd.sdr'), join(libraries, 'odd.shp')],
+  };
+  for (const base of ['SAMPLE', 'odd']) {
+    const names = await page.$$eval(`.library[data-base="${base}"] .icon .name`, (nodes) => nodes.map((n) => n.textContent));
+    const listing = nativeIcopik(...library[base], base, '');
+    assert.ok(names.length > 0);
+    for (const name of names) {
+      const [number, ...rest] = name.split(' ');
+      assert.ok(listing.out.includes(number.padStart(3) + ' ' + rest.join(' ')), `${base}: ${name} not in\n${listing.out}`);
+    }
+    const entries = listing.out.split('WHICH ICON NUMBER? ')[0].match(/(^|\s)\d+ /gu).length;
+    assert.equal(names.length, entries);
+  }
+
+  // Every pixel of every drawing is its shape bit, 2 wide and 3 tall.
+  const drawn = await page.$$eval('.library[data-base="SAMPLE"] canvas', (canvases) => canvases.map((canvas) => {
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const bits = [];
+    for (let y = 0; y < 52; ++y) {
+      for (let x = 0; x < 88; ++x) bits.push(pixels[((3 * y + 1) * canvas.width + 2 * x) * 4] < 128 ? 1 : 0);
+    }
+    return bits.join('');
+  }));
+  assert.equal(drawn.length, 6);
+  drawn.forEach((bits, k) => {
+    let expected = '';
+    for (let y = 0; y < 52; ++y) {
+      for (let x = 0; x < 88; ++x) expected += (shapes[k * 577 + 4 + y * 11 + (x >> 3)] >> (7 - (x & 7))) & 1;
+    }
+    assert.equal(bits, expected, `icon ${k + 1}`);
+  });
+  assert.deepEqual(await page.$$eval('.library[data-base="odd"] .icon', (items) => items.map((item) => item.querySelector('canvas') ? 'drawn' : item.textContent.includes('no preview') ? 'no preview' : '?')), ['drawn', 'no preview']);
+
+  // The copy: icopik.SDR and icopik.SHP as the native icopik writes them.
+  for (const number of [1, 3, 6]) {
+    await page.click(`.library[data-base="SAMPLE"] .icon[data-number="${number}"] button`);
+    await page.waitForSelector(`.library[data-base="SAMPLE"] .icon[data-number="${number}"] a[download="icopik.SHP"]`);
+    const native = nativeIcopik(...library.SAMPLE, 'SAMPLE', `${number}\n`);
+    for (const name of ['icopik.SDR', 'icopik.SHP']) {
+      const href = await page.$eval(`.library[data-base="SAMPLE"] .icon[data-number="${number}"] a[download="${name}"]`, (a) => a.getAttribute('href'));
+      assert.ok((await linkBytes(page, href)).equals(readFileSync(join(native.drive, name))), `icon ${number}: ${name}`);
+    }
+  }
+  if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  await page.close();
+});
+
+test('200 small pictures at once: all convert and the zip holds them all', async () => {
+  const files = [];
+  for (let i = 1; i <= 200; ++i) files.push(fixture(`P${String(i).padStart(3, '0')}.art`, randomArt(24 + (i % 9), 12, i)));
+  const page = await openPage();
+  await upload(page, '#picture-files', files);
+  await converted(page, 200);
+  assert.equal(await page.$$eval('.card a.download', (links) => links.length), 200);
+  await page.click('#download-all');
+  const href = await page.$eval('#zip-link', (a) => a.getAttribute('href'));
+  const zip = unzipSync(new Uint8Array(await linkBytes(page, href)));
+  assert.equal(Object.keys(zip).length, 200);
+  const native = nativeConvert(files[41], ['/fw']);
+  assert.ok(Buffer.from(zip['P042.wpg']).equals(readFileSync(join(native.dir, 'P042.wpg'))));
+  await page.close();
+});
