@@ -201,9 +201,27 @@ std::string format_seconds(double s) {
   return text;
 }
 
+// The floor of a coded format: reading the ART file and writing a file of
+// the output's size, both in 8192-byte blocks, as pubcvt's streams do.
+int read_and_write_floor(const char* art, const char* out, long bytes) {
+  FILE* in = fopen(art, "rb");
+  FILE* written = fopen(out, "wb");
+  if (in == nullptr || written == nullptr) return 1;
+  static char block[8192];
+  setvbuf(in, nullptr, _IONBF, 0);
+  setvbuf(written, nullptr, _IONBF, 0);
+  while (fread(block, 1, sizeof block, in) == sizeof block) {}
+  for (long left = bytes; left > 0; left -= static_cast<long>(sizeof block)) {
+    const size_t n = left < static_cast<long>(sizeof block) ? static_cast<size_t>(left) : sizeof block;
+    if (fwrite(block, 1, n, written) != n) return 1;
+  }
+  return fclose(in) == 0 && fclose(written) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--floor") return read_and_write_floor(argv[2], argv[3], atol(argv[4]));
   if (argc < 3) {
     fprintf(stderr, "usage: bench WORKDIR PUBCVT [ROUNDS] [BATCH_FILES]\n");
     return 2;
@@ -214,11 +232,13 @@ int main(int argc, char** argv) {
   const int batch_files = argc > 4 ? atoi(argv[4]) : 2000;
   mkdir(work.c_str(), 0755);
 
-  const std::vector<Picture> pictures = {{"clip16", 4000, 4000}, {"clip256", 16000, 16000}, {"noise16", 4000, 4000}};
+  char self[4096];
+  if (realpath(argv[0], self) == nullptr) return 2;
+  const std::vector<Picture> pictures = {
+      {"clip16", 4000, 4000}, {"clip256", 16000, 16000}, {"noise16", 4000, 4000}, {"noise256", 16000, 16000}};
   fprintf(stderr, "making pictures...\n");
-  write_picture(pictures[0], false, 1);
-  write_picture(pictures[1], false, 1);
-  write_picture(pictures[2], true, 2);
+  for (size_t i = 0; i < pictures.size(); ++i)
+    write_picture(pictures[i], pictures[i].name.rfind("noise", 0) == 0, i < 2 ? 1u : 2u);
 
   // Every command, keyed by picture, format (or "copy") and label.
   struct Entry {
@@ -233,7 +253,19 @@ int main(int argc, char** argv) {
         {p.name, "copy", {"dd", {"dd", "if=" + p.name + ".art", "of=copy.out", "bs=8192"}, "", "", "copy.out"}, {}});
     entries.push_back({p.name, "copy", {"cat", {"cat", p.name + ".art"}, "", "copy.out", "copy.out"}, {}});
     for (const FormatInfo& f : FORMATS) {
-      entries.push_back({p.name, f.extension, pubcvt(p.name, f.extension), {}});
+      const Command mine = pubcvt(p.name, f.extension);
+      entries.push_back({p.name, f.extension, mine, {}});
+      // A first, untimed run gives the output's size for the floor.
+      double seconds;
+      long rss;
+      run(mine, seconds, rss, false);
+      struct stat info;
+      const long size = stat((work + "/" + mine.output).c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+      entries.push_back(
+          {p.name,
+           f.extension,
+           {"floor", {self, "--floor", p.name + ".art", "FLOOR.out", std::to_string(size)}, "", "", "FLOOR.out"},
+           {}});
       for (Command& peer : f.peers(p.name, "PEER_" + p.name + "." + f.extension)) {
         if (!tool_exists(peer.argv[0])) {
           missing.push_back(peer.argv[0]);
@@ -302,9 +334,9 @@ int main(int argc, char** argv) {
     return nullptr;
   };
   printf(
-      "| format | picture | pubcvt s | fastest peer | peer s | pubcvt vs peer | pubcvt vs copy | pubcvt peak RSS KB | "
-      "bytes pubcvt / peer | batch files/s pubcvt | batch files/s best peer |\n");
-  printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "| format | picture | pubcvt s | fastest peer | peer s | pubcvt vs peer | pubcvt vs copy | pubcvt vs own floor | "
+      "pubcvt peak RSS KB | bytes pubcvt / peer | batch files/s pubcvt | batch files/s best peer |\n");
+  printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const FormatInfo& f : FORMATS) {
     for (const Picture& p : pictures) {
       const Entry* mine = find(p.name, f.extension, "pubcvt");
@@ -314,7 +346,8 @@ int main(int argc, char** argv) {
       double best = 0;
       long peer_bytes = 0;
       for (const Entry& e : entries) {
-        if (e.picture != p.name || e.format != f.extension || e.command.label == "pubcvt") continue;
+        if (e.picture != p.name || e.format != f.extension || e.command.label == "pubcvt" || e.command.label == "floor")
+          continue;
         if (e.measure.failed) {
           if (best == 0) peer_name = e.command.label + " failed";
           continue;
@@ -332,8 +365,10 @@ int main(int argc, char** argv) {
         snprintf(ratio, sizeof ratio, "%.1fx faster", best / t);
         vs_peer = ratio;
       }
-      char copy_ratio[32];
+      char copy_ratio[32], own_floor[32];
       snprintf(copy_ratio, sizeof copy_ratio, "%.2fx the copy", t / floor_s);
+      const Entry* floor_entry = find(p.name, f.extension, "floor");
+      snprintf(own_floor, sizeof own_floor, "%.2fx", t / median(floor_entry->measure.seconds));
       std::string batch_mine = "-", batch_peer = "-";
       if (batch.count(f.extension)) {
         double best_peer = 0;
@@ -348,15 +383,15 @@ int main(int argc, char** argv) {
       }
       const std::string sizes = std::to_string(mine->measure.output_bytes) + " / " +
                                 (peer_bytes > 0 ? std::to_string(peer_bytes) : std::string("-"));
-      printf("| %s | %s | %s | %s | %s | %s | %s | %ld | %s | %s | %s |\n", f.extension, p.name.c_str(),
-             format_seconds(t).c_str(), peer_name.c_str(), peer_s.c_str(), vs_peer.c_str(), copy_ratio,
+      printf("| %s | %s | %s | %s | %s | %s | %s | %s | %ld | %s | %s | %s |\n", f.extension, p.name.c_str(),
+             format_seconds(t).c_str(), peer_name.c_str(), peer_s.c_str(), vs_peer.c_str(), copy_ratio, own_floor,
              mine->measure.max_rss_kb, sizes.c_str(), batch_mine.c_str(), batch_peer.c_str());
     }
   }
   for (const Picture& p : pictures) {
     const Entry* dd = find(p.name, "copy", "dd");
     const Entry* cat = find(p.name, "copy", "cat");
-    printf("| copy | %s | dd bs=8192 %s s, cat %s s | | | | | %ld | | | |\n", p.name.c_str(),
+    printf("| copy | %s | dd bs=8192 %s s, cat %s s | | | | | | %ld | | | |\n", p.name.c_str(),
            format_seconds(median(dd->measure.seconds)).c_str(), format_seconds(median(cat->measure.seconds)).c_str(),
            dd->measure.max_rss_kb);
   }

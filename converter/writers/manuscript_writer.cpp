@@ -17,23 +17,32 @@ constexpr uint8_t LETTER_RLE = 'R';
 constexpr size_t MAX_RUN = 128;
 constexpr uint8_t BLACK = 0x80;
 
-// What a byte holds, as runs: the length of its first run (8 for a byte of
-// one colour), of its last run, and the run bytes of the complete runs
-// between them, ready to copy out (with and without the colour flipped).
-struct ByteRuns {
-  uint8_t first_length;
-  uint8_t last_length;
-  uint8_t inner_count;
-  uint8_t inner[2][8];
+// What one byte does to the run carried in from the left, for each colour
+// that run may have and each sense of colour: the byte's first pixels may
+// join it; unless the byte is all of that colour, the carried run then ends
+// (its run byte comes first, waiting only for the carried length to be
+// added), the complete runs inside the byte follow, and the byte's last run
+// is carried on.
+struct RunStep {
+  uint8_t bytes[8];         // the ending run's byte, without the carried length, then the complete runs
+  uint8_t count;            // how many of them to keep, 1 to 8
+  uint8_t joins;            // pixels joining the carried run: the byte's first run when of its colour
+  uint8_t carried;          // the byte's last run, carried on in the byte's last colour
+  bool all_carried_colour;  // the whole byte joins the carried run: nothing ends
 };
 
-const ByteRuns* byte_runs_table() {
-  static ByteRuns table[256];
+uint8_t run_byte(unsigned colour, uint8_t flip, size_t length) {
+  return static_cast<uint8_t>(((colour ? BLACK : 0) ^ flip) | (length & 0x7F));  // 128 is stored as 0
+}
+
+// Indexed by the colour flip (bit 9), the carried run's colour (bit 8) and the byte.
+const RunStep* run_steps() {
+  static RunStep table[1024];
   static bool built = false;
   if (built) return table;
-  for (unsigned b = 0; b < 256; ++b) {
-    ByteRuns& r = table[b];
-    r = {};
+  for (unsigned index = 0; index < 1024; ++index) {
+    const uint8_t flip = (index >> 9) ? BLACK : 0;
+    const unsigned carried_colour = (index >> 8) & 1u, b = index & 0xFF;
     unsigned lengths[8], colours[8], count = 0;
     for (unsigned bit = 0; bit < 8; ++bit) {
       const unsigned colour = (b >> (7 - bit)) & 1u;
@@ -44,67 +53,70 @@ const ByteRuns* byte_runs_table() {
         lengths[count++] = 1;
       }
     }
-    r.first_length = static_cast<uint8_t>(lengths[0]);
-    r.last_length = static_cast<uint8_t>(lengths[count - 1]);
-    for (unsigned i = 1; i + 1 < count; ++i, ++r.inner_count) {
-      const uint8_t code = static_cast<uint8_t>((colours[i] ? BLACK : 0) | lengths[i]);
-      r.inner[0][r.inner_count] = code;
-      r.inner[1][r.inner_count] = static_cast<uint8_t>(code ^ BLACK);
-    }
+    RunStep& step = table[index];
+    step = {};
+    step.all_carried_colour = count == 1 && colours[0] == carried_colour;
+    const unsigned first_complete = colours[0] == carried_colour ? 1 : 0;
+    step.joins = static_cast<uint8_t>(first_complete ? lengths[0] : 0);
+    step.carried = static_cast<uint8_t>(lengths[count - 1]);
+    step.bytes[step.count++] = run_byte(carried_colour, flip, step.joins);
+    for (unsigned r = first_complete; r + 1 < count; ++r)
+      step.bytes[step.count++] = run_byte(colours[r], flip, lengths[r]);
   }
   built = true;
   return table;
 }
 
+// Adds n to the first byte in memory of an 8-byte word.
+inline uint64_t add_to_first_byte(uint64_t word, size_t n) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return word + (uint64_t{n} << 56);
+#else
+  return word + n;
+#endif
+}
+
 }  // namespace
 
-// Works a byte at a time: the run carried in from the left either grows by
-// the byte's first run or is written out; the complete runs inside the byte
-// are copied from the table; the byte's last run is carried on.
+// Works a byte at a time through the table. Most bytes end the carried run
+// and write their run bytes with one 8-byte store; a stretch of bytes of
+// the carried colour is measured 8 bytes at a time and split into runs of
+// 128; an ending run that would reach 128 pixels takes the slow way.
 size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs) {
-  const ByteRuns* table = byte_runs_table();
-  const unsigned flip = flip_colour ? 1u : 0u;
+  if (length == 0) return 0;
+  const RunStep* steps = run_steps() + (flip_colour ? 512 : 0);
+  const uint8_t flip = flip_colour ? BLACK : 0;
   uint8_t* out = runs;
-  unsigned carry_colour = 0;
-  size_t carry_length = 0;
-  auto emit = [&](unsigned colour, size_t n) {
-    *out++ = static_cast<uint8_t>(((colour ^ flip) ? BLACK : 0) | (n & 0x7F));
-  };
+  unsigned colour = row[0] >> 7;  // the first pixel's, so the first byte always ends a run of its own
+  size_t carried = 0;
   for (size_t i = 0; i < length; ++i) {
     const uint8_t byte = row[i];
-    const ByteRuns& r = table[byte];
-    const unsigned colour = byte >> 7;
-    if (r.first_length == 8) {
-      // A stretch of whole bytes of one colour joins the carried run at once.
+    const RunStep& step = steps[colour << 8 | byte];
+    if (step.all_carried_colour) {
       const size_t bytes = 1 + same_byte_run(row + i + 1, length - i - 1, byte);
-      if (carry_length == 0 || carry_colour != colour) {
-        if (carry_length > 0) emit(carry_colour, carry_length);
-        carry_colour = colour;
-        carry_length = 0;
-      }
-      carry_length += 8 * bytes;
-      for (; carry_length > MAX_RUN; carry_length -= MAX_RUN) emit(colour, MAX_RUN);
+      carried += 8 * bytes;
+      for (; carried > MAX_RUN; carried -= MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
       i += bytes - 1;
       continue;
     }
-    if (carry_length > 0 && carry_colour == colour) {
-      carry_length += r.first_length;
-      if (carry_length > MAX_RUN) {  // a run is at most 128 pixels
-        emit(colour, MAX_RUN);
-        carry_length -= MAX_RUN;
-      }
-    } else {
-      if (carry_length > 0) emit(carry_colour, carry_length);
-      carry_colour = colour;
-      carry_length = r.first_length;
+    uint64_t word;
+    memcpy(&word, step.bytes, 8);
+    const size_t ending = carried + step.joins;
+    if (ending < MAX_RUN) {
+      word = add_to_first_byte(word, carried);
+    } else {  // 128 pixels or more: a full run, and then what is left of it if anything
+      if (ending > MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
+      uint8_t bytes[8];
+      memcpy(bytes, step.bytes, 8);
+      bytes[0] = run_byte(colour, flip, ending > MAX_RUN ? ending - MAX_RUN : MAX_RUN);
+      memcpy(&word, bytes, 8);
     }
-    emit(carry_colour, carry_length);
-    memcpy(out, r.inner[flip], 8);
-    out += r.inner_count;
-    carry_colour = byte & 1u;
-    carry_length = r.last_length;
+    memcpy(out, &word, 8);
+    out += step.count;
+    carried = step.carried;
+    colour = byte & 1u;
   }
-  if (carry_length > 0) emit(carry_colour, carry_length);
+  *out++ = run_byte(colour, flip, carried);
   return static_cast<size_t>(out - runs);
 }
 
