@@ -19,7 +19,6 @@ struct LzwEncoder {
   unsigned width_limit = 0;  // 2^width
   uint32_t accumulator = 0;
   unsigned waiting_bits = 0;
-  void (*emit_byte)(uint16_t) = nullptr;
   unsigned root_count = 0;
 };
 
@@ -38,9 +37,11 @@ void reset_table() {
 }
 
 // Bytes leave only when a later code needs the room, or at the final flush.
-inline void emit_code(unsigned code) {
+// The byte sink is passed down rather than kept, so that the compiler sees
+// the one function it is at each call, and can inline it.
+inline void emit_code(void (*put_byte)(uint16_t), unsigned code) {
   while (lzw.waiting_bits >= 8) {
-    lzw.emit_byte(static_cast<uint16_t>(lzw.accumulator & 0xFF));
+    put_byte(static_cast<uint16_t>(lzw.accumulator & 0xFF));
     lzw.accumulator >>= 8;
     lzw.waiting_bits -= 8;
   }
@@ -48,9 +49,9 @@ inline void emit_code(unsigned code) {
   lzw.waiting_bits += lzw.width;
 }
 
-void flush_bits() {
+void flush_bits(void (*put_byte)(uint16_t)) {
   while (lzw.waiting_bits > 0) {
-    lzw.emit_byte(static_cast<uint16_t>(lzw.accumulator & 0xFF));
+    put_byte(static_cast<uint16_t>(lzw.accumulator & 0xFF));
     lzw.accumulator >>= 8;
     lzw.waiting_bits = lzw.waiting_bits > 8 ? lzw.waiting_bits - 8 : 0;
   }
@@ -58,19 +59,16 @@ void flush_bits() {
 
 // The child of `prefix` whose last pixel is `value`, or NO_CODE; `last` is
 // left at the last child looked at, for linking a new one behind it. With
-// one-bit pixels a node has at most two children, so one compare picks
-// between them. (A branch-free pick was measured: it wins on noise but
-// makes clip art, where the branch is well predicted, twice as slow.)
-inline uint16_t find_child(uint16_t prefix, uint8_t value, uint16_t& last) {
-  const LzwNode* table = lzw.table;
+// one-bit pixels a node has at most two children. (A branch-free pick of
+// the two was measured: it wins on noise but makes clip art, where the
+// branch is well predicted, twice as slow.)
+inline uint16_t find_child(const LzwNode* table, unsigned prefix, uint8_t value, uint16_t& last) {
   const uint16_t first = table[prefix].first_child;
   last = NO_CODE;
   if (first == NO_CODE) return NO_CODE;
-  const uint16_t second = table[first].next_sibling;
-  const uint16_t pick = table[first].suffix == value ? first : second;
-  if (pick != NO_CODE && table[pick].suffix == value) return pick;
+  if (table[first].suffix == value) return first;
   last = first;
-  uint16_t node = second;
+  uint16_t node = table[first].next_sibling;
   while (node != NO_CODE && table[node].suffix != value) {  // wider pixels only
     last = node;
     node = table[node].next_sibling;
@@ -89,10 +87,9 @@ int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_by
     lzw.table = nullptr;
     return LZW_BAD_CODE_SIZE;
   }
-  lzw.emit_byte = put_byte;
   lzw.root_count = 1u << min_code_size;
   reset_table();
-  emit_code(lzw.clear_code);
+  emit_code(put_byte, lzw.clear_code);
 
   int16_t pixel = next_pixel();
   if (pixel < 0) {  // no pixels: the waiting clear code is dropped, nothing is handed over
@@ -100,18 +97,18 @@ int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_by
     lzw.table = nullptr;
     return 0;
   }
-  uint16_t prefix = static_cast<uint8_t>(pixel);
+  LzwNode* const table = lzw.table;  // a local: the calls in the loop cannot move it
+  unsigned prefix = static_cast<uint8_t>(pixel);
   while ((pixel = next_pixel()) >= 0) {
     const uint8_t value = static_cast<uint8_t>(pixel);
     uint16_t last;
-    const uint16_t node = find_child(prefix, value, last);
+    const uint16_t node = find_child(table, prefix, value, last);
     if (node != NO_CODE) {
       prefix = node;
       continue;
     }
     const unsigned added = lzw.next_code;
     if (added < TABLE_SIZE) {
-      LzwNode* table = lzw.table;
       if (last == NO_CODE)
         table[prefix].first_child = static_cast<uint16_t>(added);
       else
@@ -121,7 +118,7 @@ int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_by
       table[added].suffix = value;
       lzw.next_code = static_cast<uint16_t>(added + 1);
     }
-    emit_code(prefix);
+    emit_code(put_byte, prefix);
     prefix = value;
     if (added < lzw.width_limit) continue;
     // The width grows only after the code emitted in the step that added 2^width.
@@ -129,13 +126,13 @@ int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_by
       ++lzw.width;
       lzw.width_limit <<= 1;
     } else {
-      emit_code(lzw.clear_code);
+      emit_code(put_byte, lzw.clear_code);
       reset_table();
     }
   }
-  emit_code(prefix);
-  emit_code(lzw.end_code);
-  flush_bits();
+  emit_code(put_byte, prefix);
+  emit_code(put_byte, lzw.end_code);
+  flush_bits(put_byte);
   free(lzw.table);
   lzw.table = nullptr;
   return 0;
