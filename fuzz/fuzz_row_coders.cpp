@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "converter/writers/pcx_singles.h"
 #include "converter/writers/pcx_writer.h"
 #include "converter/writers/wpg_writer.h"
 #include "tests/support/format_decoders.h"
 
 namespace {
 
-Bytes pcx_coded(const uint8_t* row, size_t size, uint8_t complement) {
-  Bytes packets(2 * size);
+Bytes pcx_coded(const uint8_t* row, size_t size, uint8_t complement, bool portable = false) {
+  pcx_singles_force_portable(portable);
+  Bytes packets(2 * size + 16);
   packets.resize(pcx_pack_row(row, size, complement, packets.data()));
+  pcx_singles_force_portable(false);
   return packets;
 }
 
@@ -24,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   packets.resize(wpg_pack_row(data, size, packets.data()));
   if (!wpg_decode_row(packets, size, back) || back != row) abort();
   if (!pcx_decode_row(pcx_coded(data, size, 0x00), size, back) || back != row) abort();
+  if (pcx_coded(data, size, 0x00, true) != pcx_coded(data, size, 0x00)) abort();  // both coders, the same bytes
   if (!pcx_decode_row(pcx_coded(data, size, 0xFF), size, back)) abort();
   for (size_t i = 0; i < size; ++i)
     if (back[i] != static_cast<uint8_t>(~row[i])) abort();

@@ -3,14 +3,17 @@
 
 #include <cstdio>
 
+#include "converter/writers/pcx_singles.h"
 #include "converter/writers/pcx_writer.h"
 #include "tests/support/writer_runner.h"
 
 namespace {
 
-Bytes coded(const Bytes& row) {
-  Bytes packets(2 * row.size());
+Bytes coded(const Bytes& row, bool portable = false) {
+  pcx_singles_force_portable(portable);
+  Bytes packets(2 * row.size() + 16);
   packets.resize(pcx_pack_row(row.data(), row.size(), 0x00, packets.data()));
+  pcx_singles_force_portable(false);
   return packets;
 }
 
@@ -48,6 +51,18 @@ TEST(PcxRunCoder, Rows) {
       {hex("FF FF FF 00"), "C3 FF 00"},
   };
   for (const auto& c : cases) EXPECT_EQ(to_hex(coded(c.row)), c.packets) << to_hex(c.row);
+}
+
+// The 8-at-a-time singles give the bytes of the one-at-a-time ones, for
+// bytes that need a count and bytes that do not, in every position.
+TEST(PcxRunCoder, VectorSinglesMatchPortable) {
+  Bytes row;
+  for (int i = 0; i < 4099; ++i) row.push_back(static_cast<uint8_t>((i * 151 + i / 7) & 0xFF));
+  row.insert(row.end(), 20, 0xC7);
+  for (size_t length : {size_t{7}, size_t{8}, size_t{9}, size_t{17}, size_t{100}, row.size()}) {
+    const Bytes part(row.begin(), row.begin() + static_cast<long>(length));
+    EXPECT_EQ(coded(part), coded(part, true)) << length;
+  }
 }
 
 TEST(PcxFile, TenByThreeExample) {

@@ -6,6 +6,7 @@
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
 #include "converter/writers/byte_runs.h"
+#include "converter/writers/pcx_singles.h"
 #include "converter/writers/row_buffer.h"
 #include "converter/writers/write_all.h"
 
@@ -13,20 +14,7 @@ namespace {
 
 constexpr size_t PCX_HEADER_SIZE = 128;
 constexpr uint8_t RUN_MARK = 0xC0;  // both top bits set: a count byte
-constexpr uint8_t SINGLE_MARK = 0xC1;
 constexpr uint8_t MAX_RUN = 63;
-
-// Codes bytes that differ from their right neighbour: each is one packet,
-// behind a count of 1 when it would pass for a count itself.
-uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t v = static_cast<uint8_t>(row[i] ^ complement);
-    *out = SINGLE_MARK;
-    out += v >= RUN_MARK;  // kept only for a byte that needs it
-    *out++ = v;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -49,7 +37,7 @@ size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8
   size_t i = 0;
   while (i < length) {
     const size_t pair = first_equal_neighbours(row, i, length);
-    out = pcx_put_singles(row + i, pair - i, complement, out);
+    if (pair > i) out = pcx_put_singles(row + i, pair - i, complement, out);
     i = pair;
     if (i == length) break;
     const uint8_t stored = row[i];
@@ -96,7 +84,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   const uint8_t edge_pixels = static_cast<uint8_t>(output_flip & ~layout.edge_mask);
   const size_t length = layout.row_length;
   uint8_t* row = allocate_row_buffer(length);
-  uint8_t* packets = allocate_row_buffer(2 * length);  // at most two bytes a byte
+  uint8_t* packets = allocate_row_buffer(2 * length + 16);  // at most two bytes a byte, and a vector store's room
   int ok = 1;
   for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
     ok = art_fetch_row(in, row, layout, as_stored);

@@ -1,0 +1,30 @@
+// PCX packets for bytes that differ from their right neighbour: the PCX
+// coder's hottest loop, 8 bytes at a time with SSSE3 where the processor
+// has it, else one at a time; both give the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// True where the 8-at-a-time coder can run (and the tests have not turned it off).
+extern bool pcx_singles_vector;
+
+// The 8-at-a-time coder, for counts of 8 and more.
+uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out);
+
+// Codes `count` bytes, each XORed with `complement`: each is one packet,
+// behind a count of 1 (0xC1) when it would pass for a count itself.
+// `out` needs room for 2 * count + 16 bytes. Returns the end of the packets.
+inline uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out) {
+  if (count >= 8 && pcx_singles_vector) return pcx_put_singles_vector(row, count, complement, out);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t v = static_cast<uint8_t>(row[i] ^ complement);
+    *out = 0xC1;
+    out += v >= 0xC0;  // the count is kept only for a byte that would pass for one
+    *out++ = v;
+  }
+  return out;
+}
+
+// For the tests: takes the portable coder even where SSSE3 is there.
+void pcx_singles_force_portable(bool portable);
