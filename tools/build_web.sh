@@ -11,6 +11,12 @@ out="$root/build-web"
 work="$out/obj"
 mkdir -p "$out" "$work"
 export NODE_PATH=/usr/share/nodejs  # Debian's emcc finds acorn there
+for tool in em++ node npm; do
+  command -v "$tool" >/dev/null || {
+    echo "$tool is missing: apt-get install emscripten node-acorn (make deps installs them)" >&2
+    exit 1
+  }
+done
 
 (cd "$root/web" && npm ci --no-audit --no-fund --silent)
 
