@@ -89,10 +89,11 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
   put("ZERO.art", hex("00 00 00 00 00 00 05 00"));
   put("FLAT.art", hex("00 00 05 00 00 00 00 00"));
   put("EMPTY.art", hex("00 00 00 00 00 00 00 00"));
+  const std::string too_long(300, 'n');  // longer than a file name may be here
   const struct {
     std::vector<std::string> args;
-    const char* error;
-    const char* not_created;
+    std::string error;
+    std::string not_created;
   } cases[] = {
       {{"MISSING"}, "Error #2: Can't use: MISSING.art\n", "MISSING.wpg"},
       {{"DIR"}, "Error #21: Can't read header of: DIR.art\n", "DIR.wpg"},
@@ -103,6 +104,7 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
       {{"FLAT", "/fp"}, "Error #202: Picture has no height: FLAT.art\n", "FLAT.pcx"},
       {{"EMPTY"}, "Error #201: Picture has no width: EMPTY.art\n", "EMPTY.wpg"},
       {{"evil\x1b]0;PWNED\x07"}, "Error #2: Can't use: evil\x1b]0;PWNED\x07.art\n", "evil.wpg"},
+      {{too_long}, "Error #36: Can't use: " + too_long + ".art\n", "n.wpg"},
       {{"SHORT", "/q"}, "Error #100: Unknown switch: /q\n", "SHORT.wpg"},
       {{"SHORT", "-"}, "Error #100: Unknown switch: -\n", "SHORT.wpg"},
       {{"/PICS/CAT"}, "Error #100: Unknown switch: /PICS/CAT\n", "CAT.wpg"},

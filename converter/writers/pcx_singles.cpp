@@ -12,7 +12,6 @@ constexpr uint8_t RUN_MARK = 0xC0;  // both top bits set: a count byte
 constexpr uint8_t SINGLE_MARK = 0xC1;
 #endif
 
-
 #ifdef PCX_SINGLES_SSSE3
 // For each mask of the 8 bytes that need a count (bit i for byte i): the
 // shuffle that puts 0xC1 (lane 8) before each of them, and the length.
@@ -40,7 +39,7 @@ const Expansion* expansions() {
 }
 
 __attribute__((target("ssse3"))) uint8_t* put_singles_ssse3(const uint8_t* row, size_t count, uint8_t complement,
-                                                              uint8_t* out) {
+                                                            uint8_t* out) {
   const Expansion* table = expansions();
   const __m128i flip = _mm_set1_epi8(static_cast<char>(complement));
   const __m128i marks = _mm_set1_epi8(static_cast<char>(SINGLE_MARK));
