@@ -143,7 +143,12 @@ async function convertAll() {
   document.body.dataset.converting = 'yes';
   for (let i = 0; i < pictures.length; ++i) {
     const picture = pictures[i];
-    const result = await job('convert', { name: picture.name, bytes: picture.bytes, switches });
+    let result;
+    try {
+      result = await job('convert', { name: picture.name, bytes: picture.bytes, switches });
+    } catch (failure) {  // the program itself failed to run: say so on its card, go on with the others
+      result = { status: -1, out: '', err: 'pubcvt could not run: ' + failure.message, preview: null };
+    }
     if (round !== conversionRound) return;  // the choices changed: a newer round runs
     picture.result = result;
     showCard(picture);
