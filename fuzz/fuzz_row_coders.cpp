@@ -11,10 +11,10 @@
 namespace {
 
 Bytes pcx_coded(const uint8_t* row, size_t size, uint8_t complement, bool portable = false) {
-  pcx_singles_force_portable(portable);
+  pcx_force_portable(portable);
   Bytes packets(2 * size + 16);
   packets.resize(pcx_pack_row(row, size, complement, packets.data()));
-  pcx_singles_force_portable(false);
+  pcx_force_portable(false);
   return packets;
 }
 

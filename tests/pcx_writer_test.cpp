@@ -10,10 +10,10 @@
 namespace {
 
 Bytes coded(const Bytes& row, bool portable = false) {
-  pcx_singles_force_portable(portable);
+  pcx_force_portable(portable);
   Bytes packets(2 * row.size() + 16);
   packets.resize(pcx_pack_row(row.data(), row.size(), 0x00, packets.data()));
-  pcx_singles_force_portable(false);
+  pcx_force_portable(false);
   return packets;
 }
 

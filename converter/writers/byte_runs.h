@@ -66,3 +66,16 @@ inline size_t first_equal_neighbours(const uint8_t* bytes, size_t from, size_t l
     if (bytes[i] == bytes[i + 1]) return i;
   return length;
 }
+
+#if defined(__SSE2__)
+// Bit j set when bytes[j] equals bytes[j + 1], for j from 0 to 63: reads 65 bytes.
+inline uint64_t equal_neighbour_mask64(const uint8_t* bytes) {
+  uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1));
+    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)))} << (16 * k);
+  }
+  return mask;
+}
+#endif

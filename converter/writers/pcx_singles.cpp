@@ -68,7 +68,7 @@ bool vector_available() { return false; }
 
 }  // namespace
 
-bool pcx_singles_vector = vector_available();
+bool pcx_vector = vector_available();
 
 uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out) {
 #ifdef PCX_SINGLES_SSSE3
@@ -78,4 +78,4 @@ uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t comple
 #endif
 }
 
-void pcx_singles_force_portable(bool portable) { pcx_singles_vector = !portable && vector_available(); }
+void pcx_force_portable(bool portable) { pcx_vector = !portable && vector_available(); }

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// True where the 8-at-a-time coder can run (and the tests have not turned it off).
-extern bool pcx_singles_vector;
+// True where the vector coders can run (SSSE3 singles, the 64-byte mask
+// walk of the row) and the tests have not turned them off.
+extern bool pcx_vector;
 
 // The 8-at-a-time coder, for counts of 8 and more.
 uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out);
@@ -16,7 +17,7 @@ uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t comple
 // behind a count of 1 (0xC1) when it would pass for a count itself.
 // `out` needs room for 2 * count + 16 bytes. Returns the end of the packets.
 inline uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out) {
-  if (count >= 8 && pcx_singles_vector) return pcx_put_singles_vector(row, count, complement, out);
+  if (count >= 8 && pcx_vector) return pcx_put_singles_vector(row, count, complement, out);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t v = static_cast<uint8_t>(row[i] ^ complement);
     *out = 0xC1;
@@ -26,5 +27,5 @@ inline uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t comple
   return out;
 }
 
-// For the tests: takes the portable coder even where SSSE3 is there.
-void pcx_singles_force_portable(bool portable);
+// For the tests: takes the portable coders even where the vector ones can run.
+void pcx_force_portable(bool portable);

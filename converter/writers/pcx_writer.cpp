@@ -1,5 +1,6 @@
 #include "converter/writers/pcx_writer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,12 +30,57 @@ int pcx_put_run(uint8_t v, uint8_t n, uint8_t* out) {
   return 2;
 }
 
+// A stretch of `count` equal bytes v: runs of 63 and one of the rest.
+static uint8_t* pcx_put_stretch(uint8_t v, size_t count, uint8_t* out) {
+  for (; count >= MAX_RUN; count -= MAX_RUN) out += pcx_put_run(v, MAX_RUN, out);
+  return out + pcx_put_run(v, static_cast<uint8_t>(count), out);
+}
+
+// Walks whole blocks of 64 bytes (with the byte after each) by the mask of
+// their equal neighbours, a token at a time: a set bit starts a run, which
+// lasts while the bits are set; clear bits before it are singles. Returns
+// where the blocks stop; the caller codes the rest the plain way.
+#if defined(__SSE2__)
+static size_t pcx_pack_blocks(const uint8_t* row, size_t length, uint8_t complement, uint8_t*& out) {
+  size_t i = 0;
+  while (i + 65 <= length) {
+    const uint64_t equal = equal_neighbour_mask64(row + i);
+    size_t p = 0;
+    while (p < 64) {
+      const uint64_t m = equal >> p;
+      if ((m & 1) == 0) {
+        const size_t singles = m != 0 ? static_cast<size_t>(__builtin_ctzll(m)) : 64 - p;
+        out = pcx_put_singles(row + i + p, singles, complement, out);
+        p += singles;
+        continue;
+      }
+      const size_t ones = ~m != 0 ? static_cast<size_t>(__builtin_ctzll(~m)) : 64;
+      const uint8_t stored = row[i + p];
+      if (p + ones >= 64) {  // the run goes on past the block: measure it out
+        const size_t stretch = 65 - p + same_byte_run(row + i + 65, length - i - 65, stored);
+        out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), stretch, out);
+        i += p + stretch;
+        p = SIZE_MAX;  // the next block starts after the run
+        break;
+      }
+      out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), ones + 1, out);
+      p += ones + 1;
+    }
+    if (p != SIZE_MAX) i += 64;
+  }
+  return i;
+}
+#endif
+
 // Finds the next pair of equal neighbours 8 at a time; the bytes before it
 // are singles, and the stretch it starts becomes runs of 63 and one of the
 // rest. A stretch never reaches into the next row.
 size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets) {
   uint8_t* out = packets;
   size_t i = 0;
+#if defined(__SSE2__)
+  if (pcx_vector) i = pcx_pack_blocks(row, length, complement, out);
+#endif
   while (i < length) {
     const size_t pair = first_equal_neighbours(row, i, length);
     if (pair > i) out = pcx_put_singles(row + i, pair - i, complement, out);
@@ -43,9 +89,7 @@ size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8
     const uint8_t stored = row[i];
     size_t stretch = 2 + same_byte_run(row + i + 2, length - i - 2, stored);
     i += stretch;
-    const uint8_t v = static_cast<uint8_t>(stored ^ complement);
-    for (; stretch >= MAX_RUN; stretch -= MAX_RUN) out += pcx_put_run(v, MAX_RUN, out);
-    out += pcx_put_run(v, static_cast<uint8_t>(stretch), out);
+    out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), stretch, out);
   }
   return static_cast<size_t>(out - packets);
 }
