@@ -1,7 +1,8 @@
-// Every text the converter prints but its help pages: the causes of its
-// errors, the stage messages of the writers, the banner and the summary.
+// Every text the converter prints: the causes of its errors, the stage
+// messages of the writers, the banner, the summary and the help pages.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Why a run ended; each cause has its one text.
@@ -29,3 +30,10 @@ extern const char BANNER[];
 extern const char SUMMARY_LINE[];       // width, height, input name, output name
 extern const char NATURAL_SIZE_LINE[];  // inches and thousandths, across and down
 extern const char SCREEN_NAME[];        // what a failing standard output is called
+
+// The help pages: one table of lines for both, an empty entry the page
+// break, each page behind its prompt.
+extern const char FIRST_PROMPT[];
+extern const char SECOND_PROMPT[];
+extern const char* const HELP_LINES[];
+extern const size_t HELP_LINE_COUNT;
