@@ -35,9 +35,9 @@ ArtRowLayout art_row_layout(uint16_t width, int even_padded_rows);
 
 // How a fetched row is finished after the read.
 struct ArtRowFinish {
-  bool invert_input = true;   // invert every byte read (then 1 is black)
-  bool mask_edge = true;      // clear the bits beyond the width (AND with the mask)
-  bool invert_after = false;  // invert the finished row once more
+  bool invert_input;  // invert every byte read (then 1 is black)
+  bool mask_edge;     // clear the bits beyond the width (AND with the mask)
+  bool invert_after;  // invert the finished row once more
 };
 
 // The finish for a format whose bit for a black pixel is `black_bit` (1 or

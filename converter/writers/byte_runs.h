@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-// The index in a word's memory order of its first byte whose flag (the
-// byte's top bit) is set; `flags` must not be 0.
+// The index in a word's memory order of its first byte with any bit set
+// (for the flag words below, its top bit); `flags` must not be 0.
 inline size_t first_flagged_byte(uint64_t flags) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   return static_cast<size_t>(__builtin_clzll(flags) >> 3);
@@ -34,7 +34,7 @@ inline size_t same_byte_run(const uint8_t* bytes, size_t limit, uint8_t value) {
     uint64_t word;
     memcpy(&word, bytes + n, 8);
     const uint64_t differ = word ^ pattern;
-    if (differ != 0) return n + first_flagged_byte(~zero_byte_flags(differ) & 0x8080808080808080ull);
+    if (differ != 0) return n + first_flagged_byte(differ);
     n += 8;
   }
   while (n < limit && bytes[n] == value) ++n;
@@ -45,15 +45,6 @@ inline size_t same_byte_run(const uint8_t* bytes, size_t limit, uint8_t value) {
 // `length` when no two neighbours are equal.
 inline size_t first_equal_neighbours(const uint8_t* bytes, size_t from, size_t length) {
   size_t i = from;
-#if defined(__SSE2__)
-  // 16 at a time: the bytes compared with themselves shifted by one.
-  for (; i + 17 <= length; i += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
-    const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
-    if (equal != 0) return i + static_cast<size_t>(__builtin_ctz(equal));
-  }
-#endif
   while (i + 9 <= length) {
     uint64_t here, next;
     memcpy(&here, bytes + i, 8);

@@ -108,7 +108,7 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
       if (ending > MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
       uint8_t bytes[8];
       memcpy(bytes, step.bytes, 8);
-      bytes[0] = run_byte(colour, flip, ending > MAX_RUN ? ending - MAX_RUN : MAX_RUN);
+      bytes[0] = run_byte(colour, flip, ending - MAX_RUN);  // exactly 128 is stored as 0 too
       memcpy(&word, bytes, 8);
     }
     memcpy(out, &word, 8);

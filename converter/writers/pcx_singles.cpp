@@ -10,9 +10,7 @@ namespace {
 #ifdef PCX_SINGLES_SSSE3
 constexpr uint8_t RUN_MARK = 0xC0;  // both top bits set: a count byte
 constexpr uint8_t SINGLE_MARK = 0xC1;
-#endif
 
-#ifdef PCX_SINGLES_SSSE3
 // For each mask of the 8 bytes that need a count (bit i for byte i): the
 // shuffle that puts 0xC1 (lane 8) before each of them, and the length.
 struct Expansion {

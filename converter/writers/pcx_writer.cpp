@@ -72,9 +72,10 @@ static size_t pcx_pack_blocks(const uint8_t* row, size_t length, uint8_t complem
 }
 #endif
 
-// Finds the next pair of equal neighbours 8 at a time; the bytes before it
-// are singles, and the stretch it starts becomes runs of 63 and one of the
-// rest. A stretch never reaches into the next row.
+// Walks the whole 64-byte blocks by their masks where the vector coders run;
+// then finds the next pair of equal neighbours 8 at a time: the bytes before
+// it are singles, and the stretch it starts becomes runs of 63 and one of
+// the rest. A stretch never reaches into the next row.
 size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets) {
   uint8_t* out = packets;
   size_t i = 0;

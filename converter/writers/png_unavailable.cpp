@@ -5,8 +5,6 @@
 
 #include "converter/writers/png_writer.h"
 
-uint32_t png_pixels_per_metre(uint16_t density) { return (uint32_t{density} * 10000u + 127u) / 254u; }
-
 int png_header(uint16_t, uint16_t, uint16_t, uint16_t, FILE*) {
   errno = 0;
   return 0;

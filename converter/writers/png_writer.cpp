@@ -76,9 +76,7 @@ int png_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
   put_be32(phys + 4, png_pixels_per_metre(y_density));
   phys[8] = UNIT_METRE;
   return write_all(PNG_SIGNATURE, sizeof PNG_SIGNATURE, out) && write_chunk("IHDR", ihdr, sizeof ihdr, out) &&
-                 write_chunk("pHYs", phys, sizeof phys, out)
-             ? 1
-             : 0;
+         write_chunk("pHYs", phys, sizeof phys, out);
 }
 
 // Deflates one row at a time (filter byte 0, then the row). A picture that
