@@ -59,21 +59,51 @@ void flush_bits(void (*put_byte)(uint16_t)) {
 
 // The child of `prefix` whose last pixel is `value`, or NO_CODE; `last` is
 // left at the last child looked at, for linking a new one behind it. With
-// one-bit pixels a node has at most two children. (A branch-free pick of
-// the two was measured: it wins on noise but makes clip art, where the
-// branch is well predicted, twice as slow.)
-inline uint16_t find_child(const LzwNode* table, unsigned prefix, uint8_t value, uint16_t& last) {
-  const uint16_t first = table[prefix].first_child;
+// one-bit pixels a node has at most two children. The first child matching
+// is the usual case and is laid out as the straight path; node numbers are
+// size_t so that they index the table without a widening step.
+inline size_t find_child(const LzwNode* table, size_t prefix, uint8_t value, uint16_t& last) {
+  const size_t first = table[prefix].first_child;
   last = NO_CODE;
   if (first == NO_CODE) return NO_CODE;
-  if (table[first].suffix == value) return first;
-  last = first;
-  uint16_t node = table[first].next_sibling;
+  if (__builtin_expect(table[first].suffix == value, 1)) return first;
+  last = static_cast<uint16_t>(first);
+  size_t node = table[first].next_sibling;
   while (node != NO_CODE && table[node].suffix != value) {  // wider pixels only
-    last = node;
+    last = static_cast<uint16_t>(node);
     node = table[node].next_sibling;
   }
   return node;
+}
+
+// The string `prefix` followed by `value` is not in the table: emits the
+// prefix's code and adds the string behind `last`, the prefix's last child
+// (NO_CODE: none), unless the table is full. Out of line, so that the step
+// along the table keeps its registers to itself.
+__attribute__((noinline)) size_t add_string(LzwNode* table, size_t prefix, uint16_t last, uint8_t value,
+                                            void (*put_byte)(uint16_t)) {
+  const unsigned added = lzw.next_code;
+  if (added < TABLE_SIZE) {
+    if (last == NO_CODE)
+      table[prefix].first_child = static_cast<uint16_t>(added);
+    else
+      table[last].next_sibling = static_cast<uint16_t>(added);
+    table[added].first_child = NO_CODE;
+    table[added].next_sibling = NO_CODE;
+    table[added].suffix = value;
+    lzw.next_code = static_cast<uint16_t>(added + 1);
+  }
+  emit_code(put_byte, static_cast<unsigned>(prefix));
+  if (added < lzw.width_limit) return value;
+  // The width grows only after the code emitted in the step that added 2^width.
+  if (lzw.width < MAX_WIDTH) {
+    ++lzw.width;
+    lzw.width_limit <<= 1;
+  } else {
+    emit_code(put_byte, lzw.clear_code);
+    reset_table();
+  }
+  return value;
 }
 
 }  // namespace
@@ -98,39 +128,18 @@ int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_by
     return 0;
   }
   LzwNode* const table = lzw.table;  // a local: the calls in the loop cannot move it
-  unsigned prefix = static_cast<uint8_t>(pixel);
+  size_t prefix = static_cast<uint8_t>(pixel);
   while ((pixel = next_pixel()) >= 0) {
     const uint8_t value = static_cast<uint8_t>(pixel);
     uint16_t last;
-    const uint16_t node = find_child(table, prefix, value, last);
+    const size_t node = find_child(table, prefix, value, last);
     if (node != NO_CODE) {
       prefix = node;
       continue;
     }
-    const unsigned added = lzw.next_code;
-    if (added < TABLE_SIZE) {
-      if (last == NO_CODE)
-        table[prefix].first_child = static_cast<uint16_t>(added);
-      else
-        table[last].next_sibling = static_cast<uint16_t>(added);
-      table[added].first_child = NO_CODE;
-      table[added].next_sibling = NO_CODE;
-      table[added].suffix = value;
-      lzw.next_code = static_cast<uint16_t>(added + 1);
-    }
-    emit_code(put_byte, prefix);
-    prefix = value;
-    if (added < lzw.width_limit) continue;
-    // The width grows only after the code emitted in the step that added 2^width.
-    if (lzw.width < MAX_WIDTH) {
-      ++lzw.width;
-      lzw.width_limit <<= 1;
-    } else {
-      emit_code(put_byte, lzw.clear_code);
-      reset_table();
-    }
+    prefix = add_string(table, prefix, last, value, put_byte);
   }
-  emit_code(put_byte, prefix);
+  emit_code(put_byte, static_cast<unsigned>(prefix));
   emit_code(put_byte, lzw.end_code);
   flush_bits(put_byte);
   free(lzw.table);
