@@ -106,6 +106,20 @@ TEST(LzwEncoder, TableFullResetsRoundTrip) {
   expect_round_trip(stripes, 2);
 }
 
+TEST(LzwEncoder, NoiseAndRunsInTurnRoundTrip) {
+  // Each table's stretch picks its way of stepping from the one before:
+  // noise and runs in turn make it change ways, mid-string, again and again.
+  for (int values : {2, 4}) {
+    std::vector<int> pixels;
+    for (unsigned part = 0; part < 6; ++part) {
+      const std::vector<int> noise = random_pixels(120000, 20 + part, values);
+      pixels.insert(pixels.end(), noise.begin(), noise.end());
+      for (int i = 0; i < 400000; ++i) pixels.push_back((i / (5 + static_cast<int>(part))) % values);
+    }
+    expect_round_trip(pixels, 2, 12);
+  }
+}
+
 TEST(LzwEncoder, OtherCodeSizesRoundTrip) {
   for (int size = 2; size <= 8; ++size) expect_round_trip(random_pixels(50000, 3, 1 << size), size);
 }

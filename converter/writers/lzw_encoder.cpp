@@ -20,6 +20,7 @@ struct LzwEncoder {
   uint32_t accumulator = 0;
   unsigned waiting_bits = 0;
   unsigned root_count = 0;
+  bool table_was_reset = false;  // by the last step: the stretch ends
 };
 
 LzwEncoder lzw;
@@ -76,12 +77,15 @@ inline size_t find_child(const LzwNode* table, size_t prefix, uint8_t value, uin
   return node;
 }
 
-// The string `prefix` followed by `value` is not in the table: emits the
-// prefix's code and adds the string behind `last`, the prefix's last child
-// (NO_CODE: none), unless the table is full. Out of line, so that the step
-// along the table keeps its registers to itself.
-__attribute__((noinline)) size_t add_string(LzwNode* table, size_t prefix, uint16_t last, uint8_t value,
-                                            void (*put_byte)(uint16_t)) {
+// The step from `prefix` by `value` when the first child is not it: the
+// next child that is, or else the prefix's code goes out and the string is
+// added (unless the table is full). Out of line, so that the usual step
+// keeps its registers to itself.
+__attribute__((noinline)) size_t step_off_first_child(LzwNode* table, size_t prefix, uint8_t value,
+                                                      void (*put_byte)(uint16_t)) {
+  uint16_t last;
+  const size_t node = find_child(table, prefix, value, last);
+  if (node != NO_CODE) return node;
   const unsigned added = lzw.next_code;
   if (added < TABLE_SIZE) {
     if (last == NO_CODE)
@@ -102,8 +106,57 @@ __attribute__((noinline)) size_t add_string(LzwNode* table, size_t prefix, uint1
   } else {
     emit_code(put_byte, lzw.clear_code);
     reset_table();
+    lzw.table_was_reset = true;
   }
   return value;
+}
+
+// One stretch of the encoding: from a table reset (or the start) to the
+// next reset, or to the last pixel.
+struct Stretch {
+  bool pixels_done;
+  unsigned pixels;  // taken from the source
+  unsigned misses;  // steps that did not go on through the first child
+};
+
+// Encodes one stretch. Clip art's strings mostly go on through the first
+// child, which a branch predicts well; on noise the branch guesses wrong at
+// every other pixel, and picking between the two children with no branch is
+// faster, though then each step waits for both children's loads.
+template <bool PICK_WITHOUT_BRANCH>
+Stretch encode_stretch(LzwNode* table, size_t& prefix, int16_t (*next_pixel)(), void (*put_byte)(uint16_t)) {
+  Stretch stretch = {false, 0, 0};
+  lzw.table_was_reset = false;
+  int16_t pixel;
+  while ((pixel = next_pixel()) >= 0) {
+    ++stretch.pixels;
+    const uint8_t value = static_cast<uint8_t>(pixel);
+    const size_t first = table[prefix].first_child;
+    if (PICK_WITHOUT_BRANCH) {
+      if (first != NO_CODE) {
+        const size_t sibling = table[first].next_sibling;
+        const size_t take_first = size_t{0} - (table[first].suffix == value);  // all ones or zero
+        stretch.misses += static_cast<unsigned>(1 + take_first);
+        const size_t node = sibling ^ ((first ^ sibling) & take_first);
+        if (__builtin_expect(node != NO_CODE && table[node].suffix == value, 1)) {
+          prefix = node;
+          continue;
+        }
+      } else {
+        ++stretch.misses;
+      }
+    } else {
+      if (__builtin_expect(first != NO_CODE && table[first].suffix == value, 1)) {
+        prefix = first;
+        continue;
+      }
+      ++stretch.misses;
+    }
+    prefix = step_off_first_child(table, prefix, value, put_byte);
+    if (lzw.table_was_reset) return stretch;
+  }
+  stretch.pixels_done = true;
+  return stretch;
 }
 
 }  // namespace
@@ -129,15 +182,14 @@ int16_t lzw_encode(int16_t min_code_size, int16_t (*next_pixel)(), void (*put_by
   }
   LzwNode* const table = lzw.table;  // a local: the calls in the loop cannot move it
   size_t prefix = static_cast<uint8_t>(pixel);
-  while ((pixel = next_pixel()) >= 0) {
-    const uint8_t value = static_cast<uint8_t>(pixel);
-    uint16_t last;
-    const size_t node = find_child(table, prefix, value, last);
-    if (node != NO_CODE) {
-      prefix = node;
-      continue;
-    }
-    prefix = add_string(table, prefix, last, value, put_byte);
+  // Each stretch picks its way by how often the one before left the first
+  // child: noise does so at over half its steps, clip art at under a tenth.
+  bool pick_without_branch = false;
+  for (;;) {
+    const Stretch stretch = pick_without_branch ? encode_stretch<true>(table, prefix, next_pixel, put_byte)
+                                                : encode_stretch<false>(table, prefix, next_pixel, put_byte);
+    if (stretch.pixels_done) break;
+    pick_without_branch = stretch.misses > stretch.pixels / 4;
   }
   emit_code(put_byte, static_cast<unsigned>(prefix));
   emit_code(put_byte, lzw.end_code);
