@@ -32,6 +32,7 @@ const struct {
     {"BIGNOISE", "-size 603x401 xc: +noise Random"},
     {"WIDE", "-size 2101x9 pattern:checkerboard"},
     {"NARROW", "-size 1x5 pattern:gray50"},
+    {"BRICKS", "-size 333x70 pattern:bricks"},  // rows repeated, then another, then the first again
 };
 
 class Interop : public ::testing::Test {

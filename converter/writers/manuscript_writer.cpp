@@ -135,23 +135,33 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // RLE flips each run's colour for reverse video instead of the pixels.
   const ArtRowFinish finish = art_finish_for(invert_input, rle ? 0 : reverse_video, 1);
-  uint8_t* row = allocate_row_buffer(layout.row_length);
+  const size_t length = layout.row_length;
+  // RLE: a row equal to the one before codes to the same runs, which go out
+  // again as they are (blank rows, and the straight edges of clip art).
+  uint8_t* rows[2] = {allocate_row_buffer(length), rle ? allocate_row_buffer(length) : nullptr};
   // A run is at least one pixel: a row needs at most a run byte per pixel,
   // and the coder copies 8 bytes at a time.
-  uint8_t* runs = rle ? allocate_row_buffer(8u * layout.row_length + 8u) : nullptr;
+  uint8_t* runs = rle ? allocate_row_buffer(8u * length + 8u) : nullptr;
+  size_t run_count = 0;
+  unsigned current = 0;
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y) {
+    uint8_t* row = rows[current];
     ok = art_fetch_row(in, row, layout, finish);
     if (!ok) break;
-    if (rle) {
-      const size_t count = manuscript_row_runs(row, layout.row_length, reverse_video, runs);
-      ok = write_all(runs, count, out);
-    } else {
-      ok = write_all(row, layout.row_length, out);
+    if (!rle) {
+      ok = write_all(row, length, out);
+      continue;
     }
+    if (y == 0 || memcmp(row, rows[current ^ 1], length) != 0) {
+      run_count = manuscript_row_runs(row, length, reverse_video, runs);
+      current ^= 1;  // else the next row overwrites this copy
+    }
+    ok = write_all(runs, run_count, out);
   }
   release_row_buffer(runs);
-  release_row_buffer(row);
+  release_row_buffer(rows[0]);
+  release_row_buffer(rows[1]);
   return ok;
 }
 

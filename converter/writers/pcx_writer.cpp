@@ -128,18 +128,28 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
   const uint8_t edge_pixels = static_cast<uint8_t>(output_flip & ~layout.edge_mask);
   const size_t length = layout.row_length;
-  uint8_t* row = allocate_row_buffer(length);
+  // A row equal to the one before codes to the same packets: they go out
+  // again as they are (blank rows, and the straight edges of clip art).
+  uint8_t* rows[2] = {allocate_row_buffer(length), allocate_row_buffer(length)};
   uint8_t* packets = allocate_row_buffer(2 * length + 16);  // at most two bytes a byte, and a vector store's room
+  size_t packed = 0;
+  unsigned current = 0;
   int ok = 1;
   for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
+    uint8_t* row = rows[current];
     ok = art_fetch_row(in, row, layout, as_stored);
     if (!ok) break;
     const uint8_t last = static_cast<uint8_t>(((row[length - 1] ^ complement) & layout.edge_mask) | edge_pixels);
     row[length - 1] = static_cast<uint8_t>(last ^ complement);
-    ok = write_all(packets, pcx_pack_row(row, length, complement, packets), out);
+    if (y == 0 || memcmp(row, rows[current ^ 1], length) != 0) {
+      packed = pcx_pack_row(row, length, complement, packets);
+      current ^= 1;  // else the next row overwrites this copy
+    }
+    ok = write_all(packets, packed, out);
   }
   release_row_buffer(packets);
-  release_row_buffer(row);
+  release_row_buffer(rows[0]);
+  release_row_buffer(rows[1]);
   return ok;
 }
 
