@@ -41,6 +41,9 @@ TEST(ManuscriptRle, Runs) {
       {hex("F0 00"), "84 0C"},
       {bits({{1, 127}, {0, 9}}), "FF 09"},
       {bits({{1, 129}, {0, 7}}), "80 81 07"},
+      {bits({{1, 128}, {0, 8}}), "80 08"},     // a stretch of 128 ended by a byte of the other colour
+      {bits({{1, 135}, {0, 1}}), "80 87 01"},  // and by a byte whose first pixels join it
+      {bits({{1, 120}, {0, 8}, {1, 8}}), "F8 08 88"},
       {bits({{0, 3}, {1, 250}, {0, 3}}), "03 80 FA 03"},
   };
   for (const auto& c : cases) EXPECT_EQ(to_hex(runs(c.row)), c.runs) << to_hex(c.row);
@@ -67,6 +70,20 @@ TEST(ManuscriptRle, MatchesThePixelByPixelCoding) {
     for (uint8_t& b : row) {
       const unsigned kind = random() % 4;  // long stretches of 00 and FF, and mixed bytes
       b = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
+    }
+    const int flip = trial % 2;
+    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);
+  }
+  // Stretches of 00 or FF long enough to end near 128 pixels and beyond.
+  for (int trial = 0; trial < 2000; ++trial) {
+    Bytes row;
+    while (row.size() < 200) {
+      const unsigned kind = static_cast<unsigned>(random() % 3);
+      if (kind == 2) {
+        row.push_back(static_cast<uint8_t>(random()));
+      } else {
+        row.insert(row.end(), 10 + random() % 30, kind == 0 ? 0x00 : 0xFF);
+      }
     }
     const int flip = trial % 2;
     ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);

@@ -23,12 +23,13 @@ constexpr uint8_t BLACK = 0x80;
 // (its run byte comes first, waiting only for the carried length to be
 // added), the complete runs inside the byte follow, and the byte's last run
 // is carried on.
-struct RunStep {
+struct alignas(16) RunStep {
   uint8_t bytes[8];         // the ending run's byte, without the carried length, then the complete runs
   uint8_t count;            // how many of them to keep, 1 to 8
   uint8_t joins;            // pixels joining the carried run: the byte's first run when of its colour
   uint8_t carried;          // the byte's last run, carried on in the byte's last colour
   bool all_carried_colour;  // the whole byte joins the carried run: nothing ends
+  uint16_t next_steps;      // where the next byte's steps start: those for the colour this byte ends in
 };
 
 uint8_t run_byte(unsigned colour, uint8_t flip, size_t length) {
@@ -55,6 +56,7 @@ const RunStep* run_steps() {
     }
     RunStep& step = table[index];
     step = {};
+    step.next_steps = static_cast<uint16_t>((index & 0x200) | (b & 1u) << 8);
     step.all_carried_colour = count == 1 && colours[0] == carried_colour;
     const unsigned first_complete = colours[0] == carried_colour ? 1 : 0;
     step.joins = static_cast<uint8_t>(first_complete ? lengths[0] : 0);
@@ -78,45 +80,52 @@ inline uint64_t add_to_first_byte(uint64_t word, size_t n) {
 
 }  // namespace
 
-// Works a byte at a time through the table. Most bytes end the carried run
-// and write their run bytes with one 8-byte store; a stretch of bytes of
-// the carried colour is measured 8 bytes at a time and split into runs of
-// 128; an ending run that would reach 128 pixels takes the slow way.
+// Works a byte at a time through the table. A byte that ends the carried
+// run writes its run bytes with one 8-byte store, the carried length added
+// into the first: after a byte not all of the carried colour at most 8
+// pixels are carried on, and at most 7 of the next byte join them. A stretch of bytes of the
+// carried colour is measured 8 bytes at a time and split into runs of 128;
+// the byte that ends it takes the careful way when its run reaches 128.
 size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs) {
   if (length == 0) return 0;
-  const RunStep* steps = run_steps() + (flip_colour ? 512 : 0);
+  const RunStep* const steps = run_steps();
   const uint8_t flip = flip_colour ? BLACK : 0;
   uint8_t* out = runs;
-  unsigned colour = row[0] >> 7;  // the first pixel's, so the first byte always ends a run of its own
+  // The first pixel's colour, so the first byte always ends a run of its own.
+  size_t colour_steps = (flip_colour ? 512u : 0u) | (row[0] >> 7) << 8;
   size_t carried = 0;
   for (size_t i = 0; i < length; ++i) {
-    const uint8_t byte = row[i];
-    const RunStep& step = steps[colour << 8 | byte];
-    if (step.all_carried_colour) {
-      const size_t bytes = 1 + same_byte_run(row + i + 1, length - i - 1, byte);
+    const RunStep* step = &steps[colour_steps | row[i]];
+    if (step->all_carried_colour) {
+      const unsigned colour = row[i] & 1u;
+      const size_t bytes = 1 + same_byte_run(row + i + 1, length - i - 1, row[i]);
       carried += 8 * bytes;
       for (; carried > MAX_RUN; carried -= MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
-      i += bytes - 1;
-      continue;
+      i += bytes;
+      if (i == length) break;
+      step = &steps[colour_steps | row[i]];  // a byte not all of the carried colour
+      const size_t ending = carried + step->joins;
+      if (ending >= MAX_RUN) {  // a full run, and then what is left of it if anything
+        if (ending > MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
+        uint8_t bytes_out[8];
+        memcpy(bytes_out, step->bytes, 8);
+        bytes_out[0] = run_byte(colour, flip, ending - MAX_RUN);  // exactly 128 is stored as 0 too
+        memcpy(out, bytes_out, 8);
+        out += step->count;
+        carried = step->carried;
+        colour_steps = step->next_steps;
+        continue;
+      }
     }
     uint64_t word;
-    memcpy(&word, step.bytes, 8);
-    const size_t ending = carried + step.joins;
-    if (ending < MAX_RUN) {
-      word = add_to_first_byte(word, carried);
-    } else {  // 128 pixels or more: a full run, and then what is left of it if anything
-      if (ending > MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
-      uint8_t bytes[8];
-      memcpy(bytes, step.bytes, 8);
-      bytes[0] = run_byte(colour, flip, ending - MAX_RUN);  // exactly 128 is stored as 0 too
-      memcpy(&word, bytes, 8);
-    }
+    memcpy(&word, step->bytes, 8);
+    word = add_to_first_byte(word, carried);
     memcpy(out, &word, 8);
-    out += step.count;
-    carried = step.carried;
-    colour = byte & 1u;
+    out += step->count;
+    carried = step->carried;
+    colour_steps = step->next_steps;
   }
-  *out++ = run_byte(colour, flip, carried);
+  *out++ = run_byte((colour_steps >> 8) & 1u, flip, carried);
   return static_cast<size_t>(out - runs);
 }
 
