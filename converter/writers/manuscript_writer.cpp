@@ -23,24 +23,29 @@ constexpr uint8_t BLACK = 0x80;
 // (its run byte comes first, waiting only for the carried length to be
 // added), the complete runs inside the byte follow, and the byte's last run
 // is carried on.
-struct alignas(16) RunStep {
-  uint8_t bytes[8];         // the ending run's byte, without the carried length, then the complete runs
-  uint8_t count;            // how many of them to keep, 1 to 8
+struct alignas(4) RunStep {
+  uint8_t count;            // how many run bytes to keep, 1 to 8
   uint8_t joins;            // pixels joining the carried run: the byte's first run when of its colour
   uint8_t carried;          // the byte's last run, carried on in the byte's last colour
   bool all_carried_colour;  // the whole byte joins the carried run: nothing ends
-  uint16_t next_steps;      // where the next byte's steps start: those for the colour this byte ends in
+};
+
+// One set for each sense of colour, indexed by the carried run's colour
+// (bit 8) and the byte; the run bytes apart, so that both index by a scaled
+// register.
+struct RunSteps {
+  uint8_t bytes[512][8];  // the ending run's byte, without the carried length, then the complete runs
+  RunStep step[512];
 };
 
 uint8_t run_byte(unsigned colour, uint8_t flip, size_t length) {
   return static_cast<uint8_t>(((colour ? BLACK : 0) ^ flip) | (length & 0x7F));  // 128 is stored as 0
 }
 
-// Indexed by the colour flip (bit 9), the carried run's colour (bit 8) and the byte.
-const RunStep* run_steps() {
-  static RunStep table[1024];
+const RunSteps& run_steps(int flip_colour) {
+  static RunSteps tables[2];
   static bool built = false;
-  if (built) return table;
+  if (built) return tables[flip_colour ? 1 : 0];
   for (unsigned index = 0; index < 1024; ++index) {
     const uint8_t flip = (index >> 9) ? BLACK : 0;
     const unsigned carried_colour = (index >> 8) & 1u, b = index & 0xFF;
@@ -54,19 +59,18 @@ const RunStep* run_steps() {
         lengths[count++] = 1;
       }
     }
-    RunStep& step = table[index];
+    RunStep& step = tables[index >> 9].step[index & 0x1FF];
+    uint8_t* bytes = tables[index >> 9].bytes[index & 0x1FF];
     step = {};
-    step.next_steps = static_cast<uint16_t>((index & 0x200) | (b & 1u) << 8);
     step.all_carried_colour = count == 1 && colours[0] == carried_colour;
     const unsigned first_complete = colours[0] == carried_colour ? 1 : 0;
     step.joins = static_cast<uint8_t>(first_complete ? lengths[0] : 0);
     step.carried = static_cast<uint8_t>(lengths[count - 1]);
-    step.bytes[step.count++] = run_byte(carried_colour, flip, step.joins);
-    for (unsigned r = first_complete; r + 1 < count; ++r)
-      step.bytes[step.count++] = run_byte(colours[r], flip, lengths[r]);
+    bytes[step.count++] = run_byte(carried_colour, flip, step.joins);
+    for (unsigned r = first_complete; r + 1 < count; ++r) bytes[step.count++] = run_byte(colours[r], flip, lengths[r]);
   }
   built = true;
-  return table;
+  return tables[flip_colour ? 1 : 0];
 }
 
 // Adds n to the first byte in memory of an 8-byte word.
@@ -83,49 +87,55 @@ inline uint64_t add_to_first_byte(uint64_t word, size_t n) {
 // Works a byte at a time through the table. A byte that ends the carried
 // run writes its run bytes with one 8-byte store, the carried length added
 // into the first: after a byte not all of the carried colour at most 8
-// pixels are carried on, and at most 7 of the next byte join them. A stretch of bytes of the
-// carried colour is measured 8 bytes at a time and split into runs of 128;
-// the byte that ends it takes the careful way when its run reaches 128.
+// pixels are carried on, and at most 7 of the next byte join them. A
+// stretch of bytes of the carried colour is measured 8 bytes at a time and
+// split into runs of 128; the byte that ends it takes the careful way when
+// its run reaches 128.
 size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs) {
   if (length == 0) return 0;
-  const RunStep* const steps = run_steps();
+  const RunSteps& steps = run_steps(flip_colour);
   const uint8_t flip = flip_colour ? BLACK : 0;
   uint8_t* out = runs;
-  // The first pixel's colour, so the first byte always ends a run of its own.
-  size_t colour_steps = (flip_colour ? 512u : 0u) | (row[0] >> 7) << 8;
   size_t carried = 0;
-  for (size_t i = 0; i < length; ++i) {
-    const RunStep* step = &steps[colour_steps | row[i]];
-    if (step->all_carried_colour) {
+  // A step's index: the carried run's colour, which is the last pixel's of
+  // the byte before, then the byte. Read from the row, not from the step
+  // before, so that no step waits for the table load of the one before.
+  // The first byte's own first pixel stands in for the colour before, so
+  // that it ends a run of its own.
+  size_t k = (row[0] >> 7) << 8 | row[0];
+  for (size_t i = 0;;) {
+    if (steps.step[k].all_carried_colour) {
       const unsigned colour = row[i] & 1u;
       const size_t bytes = 1 + same_byte_run(row + i + 1, length - i - 1, row[i]);
       carried += 8 * bytes;
       for (; carried > MAX_RUN; carried -= MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
       i += bytes;
       if (i == length) break;
-      step = &steps[colour_steps | row[i]];  // a byte not all of the carried colour
-      const size_t ending = carried + step->joins;
+      k = colour << 8 | row[i];  // a byte not all of the carried colour
+      const size_t ending = carried + steps.step[k].joins;
       if (ending >= MAX_RUN) {  // a full run, and then what is left of it if anything
         if (ending > MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
         uint8_t bytes_out[8];
-        memcpy(bytes_out, step->bytes, 8);
+        memcpy(bytes_out, steps.bytes[k], 8);
         bytes_out[0] = run_byte(colour, flip, ending - MAX_RUN);  // exactly 128 is stored as 0 too
         memcpy(out, bytes_out, 8);
-        out += step->count;
-        carried = step->carried;
-        colour_steps = step->next_steps;
+        out += steps.step[k].count;
+        carried = steps.step[k].carried;
+        if (++i == length) break;
+        k = (row[i - 1] & 1u) << 8 | row[i];
         continue;
       }
     }
     uint64_t word;
-    memcpy(&word, step->bytes, 8);
+    memcpy(&word, steps.bytes[k], 8);
     word = add_to_first_byte(word, carried);
     memcpy(out, &word, 8);
-    out += step->count;
-    carried = step->carried;
-    colour_steps = step->next_steps;
+    out += steps.step[k].count;
+    carried = steps.step[k].carried;
+    if (++i == length) break;
+    k = (row[i - 1] & 1u) << 8 | row[i];
   }
-  *out++ = run_byte((colour_steps >> 8) & 1u, flip, carried);
+  *out++ = run_byte(row[length - 1] & 1u, flip, carried);
   return static_cast<size_t>(out - runs);
 }
 
