@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 
 #include "converter/writers/wpg_writer.h"
 #include "tests/support/worked_examples.h"
@@ -51,6 +52,51 @@ TEST(WpgRowCoder, Packets) {
                             Bytes(distinct130.begin() + 127, distinct130.end())})},
   };
   for (const auto& c : cases) EXPECT_EQ(to_hex(code_row(c.row)), to_hex(c.packets)) << to_hex(c.row);
+}
+
+// The packets the plain way, a byte at a time, to check the coder against:
+// a literal grows until a byte equals the one before (which then leaves it
+// to start a run) or it holds 127 bytes.
+Bytes packets_byte_at_a_time(const Bytes& row) {
+  Bytes out;
+  for (size_t i = 0; i < row.size();) {
+    const uint8_t value = row[i];
+    if (i + 1 < row.size() && row[i + 1] == value) {
+      const size_t limit = value == 0xFF ? 255 : 127;
+      size_t n = 1;
+      while (i + n < row.size() && n < limit && row[i + n] == value) ++n;
+      if (value == 0xFF)
+        out.insert(out.end(), {0x80, static_cast<uint8_t>(n)});
+      else
+        out.insert(out.end(), {static_cast<uint8_t>(0x80 | n), value});
+      i += n;
+      continue;
+    }
+    size_t n = 1;
+    while (i + n < row.size() && n < 127 && row[i + n] != row[i + n - 1]) ++n;
+    if (i + n < row.size() && n < 127) --n;  // stopped by an equal pair: its first byte leaves
+    out.push_back(static_cast<uint8_t>(n));
+    out.insert(out.end(), row.begin() + static_cast<long>(i), row.begin() + static_cast<long>(i + n));
+    i += n;
+  }
+  return out;
+}
+
+TEST(WpgRowCoder, MatchesTheByteAtATimeCoding) {
+  std::mt19937 random(5);
+  for (int trial = 0; trial < 3000; ++trial) {
+    Bytes row;
+    const size_t length = 1 + random() % 700;
+    while (row.size() < length) {
+      // Runs of 00, FF or any byte, and mixed bytes; in every third row, long literals.
+      const unsigned kind = static_cast<unsigned>(random() % (trial % 3 == 0 ? 160 : 8));
+      const size_t count = kind < 3 ? 1 + random() % (trial % 2 ? 300 : 6) : 1;
+      const uint8_t value = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
+      row.insert(row.end(), count, value);
+    }
+    row.resize(length);
+    ASSERT_EQ(to_hex(code_row(row)), to_hex(packets_byte_at_a_time(row))) << to_hex(row);
+  }
 }
 
 TEST(WpgRowCoder, WorstCaseFitsItsBuffer) {

@@ -72,47 +72,40 @@ int wpg_repeat_rows(unsigned count, FILE* out) {
 // 4 bytes out for 3 in. Half as much again, and a little, always suffices.
 size_t wpg_packed_row_limit(size_t length) { return length + length / 2 + 2; }
 
-// Walks the row once. A packet starts as a literal; a byte equal to the one
-// before turns a one-byte literal into a run, or ends a longer literal so the
-// pair starts the next packet as a run.
+// A packet starts as a literal, which ends before the next pair of equal
+// neighbours, or at 127 bytes; a pair that a full literal would reach only
+// with its last byte stays in it. A packet that starts at a pair is a run
+// of that byte. The pairs are found 8 bytes at a time and the literal's
+// bytes copied whole.
 size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets) {
   uint8_t* out = packets;
   size_t i = 0;
+  size_t pair = first_equal_neighbours(row, 0, length);  // the next pair's first byte at or after i, or `length`
   while (i < length) {
-    uint8_t* packet = out;  // the opcode, then the literal bytes
-    unsigned run = 0;       // repeats of packet[1] after its first copy
-    unsigned literal = 1;
-    packet[1] = row[i++];
-    const unsigned run_limit = packet[1] == 0xFF ? MAX_WHITE_RUN - 1 : MAX_RUN - 1;
-    while (i < length) {
-      if (row[i] == packet[literal]) {
-        if (literal > 1) {
-          --literal;
-          --i;
-          break;
-        }
-        // A run: it ends at its limit, at the first other byte or with the row.
-        const size_t left = length - i, want = run_limit - run;
-        const size_t same = same_byte_run(row + i, left < want ? left : want, packet[1]);
-        i += same;
-        run += static_cast<unsigned>(same);
-        break;
-      }
-      if (run > 0) break;
-      packet[++literal] = row[i++];
-      if (literal == MAX_LITERAL) break;
+    if (pair < i) pair = first_equal_neighbours(row, i, length);
+    if (pair > i) {
+      const size_t left = length - i;
+      const size_t literal = pair - i < MAX_LITERAL - 1 ? pair - i : left < MAX_LITERAL ? left : MAX_LITERAL;
+      *out++ = static_cast<uint8_t>(literal);
+      memcpy(out, row + i, literal);
+      out += literal;
+      i += literal;
+      continue;
     }
-    if (run > 0 && packet[1] == 0xFF) {
-      packet[0] = OPCODE_WHITE_RUN;
-      packet[1] = static_cast<uint8_t>(run + 1);
-      out += 2;
-    } else if (run > 0) {
-      packet[0] = static_cast<uint8_t>(OPCODE_RUN | (run + 1));
-      out += 2;
+    // A run: it ends at its limit, at the first other byte or with the row.
+    const uint8_t value = row[i];
+    const size_t limit = value == 0xFF ? MAX_WHITE_RUN : MAX_RUN, left = length - i;
+    const size_t run = 1 + same_byte_run(row + i + 1, (left < limit ? left : limit) - 1, value);
+    if (value == 0xFF) {
+      out[0] = OPCODE_WHITE_RUN;
+      out[1] = static_cast<uint8_t>(run);
     } else {
-      packet[0] = static_cast<uint8_t>(literal);
-      out += 1 + literal;
+      out[0] = static_cast<uint8_t>(OPCODE_RUN | run);
+      out[1] = value;
     }
+    out += 2;
+    i += run;
+    pair = first_equal_neighbours(row, i, length);
   }
   return static_cast<size_t>(out - packets);
 }
