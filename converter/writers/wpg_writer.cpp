@@ -69,41 +69,117 @@ int wpg_repeat_rows(unsigned count, FILE* out) {
 }
 
 // The worst case is a one-byte literal before each two-byte run ("A B B"):
-// 4 bytes out for 3 in. Half as much again, and a little, always suffices.
-size_t wpg_packed_row_limit(size_t length) { return length + length / 2 + 2; }
+// 4 bytes out for 3 in. Half as much again, and a little, always suffices;
+// and 16 bytes of room for a short literal's whole-block copy.
+size_t wpg_packed_row_limit(size_t length) { return length + length / 2 + 2 + 16; }
+
+namespace {
+
+// A literal at a packet's start with the next pair `gap` bytes on and `left`
+// bytes to the row's end: it stops before the pair, but a literal that
+// would reach the pair only with its 127th byte takes it in.
+inline size_t literal_length(size_t gap, size_t left) {
+  if (gap < MAX_LITERAL - 1) return gap;
+  return left < MAX_LITERAL ? left : MAX_LITERAL;
+}
+
+inline uint8_t* put_literal(const uint8_t* bytes, size_t count, size_t left, uint8_t* out) {
+  *out++ = static_cast<uint8_t>(count);
+  if (count <= 16 && left >= 16)
+    memcpy(out, bytes, 16);  // one block copy; the room behind is the buffer's
+  else
+    memcpy(out, bytes, count);
+  return out + count;
+}
+
+inline uint8_t* put_run(uint8_t value, size_t count, uint8_t* out) {
+  if (value == 0xFF) {
+    out[0] = OPCODE_WHITE_RUN;
+    out[1] = static_cast<uint8_t>(count);
+  } else {
+    out[0] = static_cast<uint8_t>(OPCODE_RUN | count);
+    out[1] = value;
+  }
+  return out + 2;
+}
+
+inline size_t run_limit(uint8_t value) { return value == 0xFF ? MAX_WHITE_RUN : MAX_RUN; }
+
+#if defined(__SSE2__)
+// Walks whole 64-byte blocks (with the byte after each) by the mask of
+// their equal neighbours: a packet whose bit is set is a run, which lasts
+// while the bits are set; any other is a literal, which the next set bit
+// ends. Returns where it stops, at a packet's start, for the caller to code
+// the rest: in the last block, or in a literal that no block ends.
+size_t wpg_pack_blocks(const uint8_t* row, size_t length, uint8_t*& out) {
+  size_t i = 0, mask_base = SIZE_MAX;
+  uint64_t mask = 0;
+  for (;;) {
+    const size_t base = i & ~size_t{63};
+    if (base + 65 > length) return i;
+    if (base != mask_base) {
+      mask = equal_neighbour_mask64(row + base);
+      mask_base = base;
+    }
+    const uint64_t bits = mask >> (i - base);
+    if (bits & 1) {
+      const uint8_t value = row[i];
+      const size_t ones = ~bits != 0 ? static_cast<size_t>(__builtin_ctzll(~bits)) : 64;
+      size_t run = ones + 1;
+      if (i - base + ones >= 64)  // the run goes on past the block: measure it out
+        run = base + 65 - i + same_byte_run(row + base + 65, length - base - 65, value);
+      if (run > run_limit(value)) run = run_limit(value);
+      out = put_run(value, run, out);
+      i += run;
+      continue;
+    }
+    size_t pair = SIZE_MAX;
+    if (bits != 0) {
+      pair = i + static_cast<size_t>(__builtin_ctzll(bits));
+    } else {
+      for (size_t next = base + 64; next + 65 <= length && pair == SIZE_MAX; next += 64) {
+        mask = equal_neighbour_mask64(row + next);
+        mask_base = next;
+        if (mask != 0) pair = next + static_cast<size_t>(__builtin_ctzll(mask));
+      }
+      if (pair == SIZE_MAX) return i;
+    }
+    while (i < pair) {
+      const size_t literal = literal_length(pair - i, length - i);
+      out = put_literal(row + i, literal, length - i, out);
+      i += literal;
+    }
+  }
+}
+#endif
+
+}  // namespace
 
 // A packet starts as a literal, which ends before the next pair of equal
 // neighbours, or at 127 bytes; a pair that a full literal would reach only
 // with its last byte stays in it. A packet that starts at a pair is a run
-// of that byte. The pairs are found 8 bytes at a time and the literal's
-// bytes copied whole.
+// of that byte. Whole 64-byte blocks are walked by their masks where SSE2
+// is there; the rest finds the pairs 8 bytes at a time.
 size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets) {
   uint8_t* out = packets;
   size_t i = 0;
-  size_t pair = first_equal_neighbours(row, 0, length);  // the next pair's first byte at or after i, or `length`
+#if defined(__SSE2__)
+  i = wpg_pack_blocks(row, length, out);
+#endif
+  size_t pair = first_equal_neighbours(row, i, length);  // the next pair's first byte at or after i, or `length`
   while (i < length) {
     if (pair < i) pair = first_equal_neighbours(row, i, length);
     if (pair > i) {
-      const size_t left = length - i;
-      const size_t literal = pair - i < MAX_LITERAL - 1 ? pair - i : left < MAX_LITERAL ? left : MAX_LITERAL;
-      *out++ = static_cast<uint8_t>(literal);
-      memcpy(out, row + i, literal);
-      out += literal;
+      const size_t literal = literal_length(pair - i, length - i);
+      out = put_literal(row + i, literal, length - i, out);
       i += literal;
       continue;
     }
     // A run: it ends at its limit, at the first other byte or with the row.
     const uint8_t value = row[i];
-    const size_t limit = value == 0xFF ? MAX_WHITE_RUN : MAX_RUN, left = length - i;
-    const size_t run = 1 + same_byte_run(row + i + 1, (left < limit ? left : limit) - 1, value);
-    if (value == 0xFF) {
-      out[0] = OPCODE_WHITE_RUN;
-      out[1] = static_cast<uint8_t>(run);
-    } else {
-      out[0] = static_cast<uint8_t>(OPCODE_RUN | run);
-      out[1] = value;
-    }
-    out += 2;
+    const size_t left = length - i, limit = left < run_limit(value) ? left : run_limit(value);
+    const size_t run = 1 + same_byte_run(row + i + 1, limit - 1, value);
+    out = put_run(value, run, out);
     i += run;
     pair = first_equal_neighbours(row, i, length);
   }
