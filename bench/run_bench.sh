@@ -15,8 +15,8 @@ cat <<TEXT
 Written by \`make bench\` (ROUNDS=$rounds, BATCH_FILES=$batch) on $(date -u +%Y-%m-%d), $(nproc) cores.
 
 The bench program makes its own pictures: a clip-art tile repeated to 4000x4000 (clip16, 16 MP) and
-16000x16000 (clip256, 256 MP), and random noise at 16 MP (noise16), the worst case for run coding
-and LZW, each as ART for pubcvt and as PBM for the peers. It runs, interleaved round by round, the
+16000x16000 (clip256, 256 MP), and random noise at both sizes (noise16, noise256), the worst case for
+run coding and LZW, each as ART for pubcvt and as PBM for the peers. It runs, interleaved round by round, the
 median taken: pubcvt in every format; the peers a user would pick (netpbm's pamtotiff, pamtogif,
 ppmtopcx, pbmtogem and pnmtopng, ImageMagick's convert for TIFF, GIF, PCX and PNG); and the floor, a
 plain copy of the ART file in 8192-byte blocks (\`dd bs=8192\`, with \`cat\` beside it). Every timed

@@ -60,14 +60,13 @@ void flush_bits(void (*put_byte)(uint16_t)) {
 
 // The child of `prefix` whose last pixel is `value`, or NO_CODE; `last` is
 // left at the last child looked at, for linking a new one behind it. With
-// one-bit pixels a node has at most two children. The first child matching
-// is the usual case and is laid out as the straight path; node numbers are
-// size_t so that they index the table without a widening step.
+// one-bit pixels a node has at most two children. Node numbers are size_t
+// throughout, so that they index the table without a widening step.
 inline size_t find_child(const LzwNode* table, size_t prefix, uint8_t value, uint16_t& last) {
   const size_t first = table[prefix].first_child;
   last = NO_CODE;
   if (first == NO_CODE) return NO_CODE;
-  if (__builtin_expect(table[first].suffix == value, 1)) return first;
+  if (table[first].suffix == value) return first;
   last = static_cast<uint16_t>(first);
   size_t node = table[first].next_sibling;
   while (node != NO_CODE && table[node].suffix != value) {  // wider pixels only
