@@ -18,10 +18,7 @@ struct Expansion {
   uint8_t length;
 };
 
-const Expansion* expansions() {
-  static Expansion table[256];
-  static bool built = false;
-  if (built) return table;
+__attribute__((noinline)) void build_expansions(Expansion* table) {
   for (unsigned mask = 0; mask < 256; ++mask) {
     Expansion& e = table[mask];
     unsigned at = 0;
@@ -32,8 +29,25 @@ const Expansion* expansions() {
     e.length = static_cast<uint8_t>(at);
     while (at < 16) e.shuffle[at++] = 0x80;  // zero: overwritten by the next store
   }
+}
+
+// Built out of line, so that the coder keeps its registers to itself.
+const Expansion* expansions() {
+  static Expansion table[256];
+  static bool built = false;
+  if (!built) build_expansions(table);
   built = true;
   return table;
+}
+
+// 8 bytes in lanes 0 to 7 of `lanes` (0xC1 in 8 to 15), whose need of a
+// count is `need_mark`, as packets at `out`. Returns the end of the packets.
+__attribute__((target("ssse3"))) inline uint8_t* put_eight(__m128i lanes, unsigned need_mark, const Expansion* table,
+                                                           uint8_t* out) {
+  const Expansion& e = table[need_mark];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_shuffle_epi8(lanes, _mm_load_si128(reinterpret_cast<const __m128i*>(e.shuffle))));
+  return out + e.length;
 }
 
 __attribute__((target("ssse3"))) uint8_t* put_singles_ssse3(const uint8_t* row, size_t count, uint8_t complement,
@@ -43,15 +57,19 @@ __attribute__((target("ssse3"))) uint8_t* put_singles_ssse3(const uint8_t* row, 
   const __m128i marks = _mm_set1_epi8(static_cast<char>(SINGLE_MARK));
   const __m128i top_bits = _mm_set1_epi8(static_cast<char>(RUN_MARK));
   size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
+  for (; i + 16 <= count; i += 16) {
+    const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), flip);
+    const unsigned need_mark =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top_bits), top_bits)));
+    out = put_eight(_mm_unpacklo_epi64(v, marks), need_mark & 0xFFu, table, out);
+    out = put_eight(_mm_unpackhi_epi64(v, marks), need_mark >> 8, table, out);
+  }
+  if (i + 8 <= count) {
     const __m128i v = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)), flip);
     const unsigned need_mark =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top_bits), top_bits))) & 0xFFu;
-    const Expansion& e = table[need_mark];
-    const __m128i lanes = _mm_unpacklo_epi64(v, marks);  // the 8 bytes, then 0xC1 in lanes 8 to 15
-    const __m128i packets = _mm_shuffle_epi8(lanes, _mm_load_si128(reinterpret_cast<const __m128i*>(e.shuffle)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packets);
-    out += e.length;
+    out = put_eight(_mm_unpacklo_epi64(v, marks), need_mark, table, out);
+    i += 8;
   }
   return pcx_put_singles(row + i, count - i, complement, out);  // fewer than 8 left
 }
