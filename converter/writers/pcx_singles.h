@@ -1,5 +1,5 @@
 // PCX packets for bytes that differ from their right neighbour: the PCX
-// coder's hottest loop, 8 bytes at a time with SSSE3 where the processor
+// coder's hottest loop, 16 bytes a step with SSSE3 where the processor
 // has it, else one at a time; both give the same bytes.
 #pragma once
 
@@ -10,7 +10,7 @@
 // walk of the row) and the tests have not turned them off.
 extern bool pcx_vector;
 
-// The 8-at-a-time coder, for counts of 8 and more.
+// The vector coder, for counts of 8 and more.
 uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out);
 
 // Codes `count` bytes, each XORed with `complement`: each is one packet,
