@@ -82,6 +82,17 @@ inline uint64_t add_to_first_byte(uint64_t word, size_t n) {
 #endif
 }
 
+// The index of the step for the byte at `at`: the last pixel of the byte
+// before, then the byte, read as one big-endian 16-bit number.
+inline size_t step_index(const uint8_t* at) {
+  uint16_t pair;
+  memcpy(&pair, at - 1, 2);
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_BIG_ENDIAN__
+  pair = __builtin_bswap16(pair);
+#endif
+  return pair & 0x1FFu;
+}
+
 }  // namespace
 
 // Works a byte at a time through the table. A byte that ends the carried
@@ -122,7 +133,7 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
         out += steps.step[k].count;
         carried = steps.step[k].carried;
         if (++i == length) break;
-        k = (row[i - 1] & 1u) << 8 | row[i];
+        k = step_index(row + i);
         continue;
       }
     }
@@ -133,7 +144,7 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
     out += steps.step[k].count;
     carried = steps.step[k].carried;
     if (++i == length) break;
-    k = (row[i - 1] & 1u) << 8 | row[i];
+    k = step_index(row + i);
   }
   *out++ = run_byte(row[length - 1] & 1u, flip, carried);
   return static_cast<size_t>(out - runs);
