@@ -63,7 +63,13 @@ static size_t pcx_pack_blocks(const uint8_t* row, size_t length, uint8_t complem
         p = SIZE_MAX;  // the next block starts after the run
         break;
       }
-      out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), ones + 1, out);
+      if (ones < MAX_RUN) {  // the usual run: one packet
+        out[0] = static_cast<uint8_t>(RUN_MARK | (ones + 1));
+        out[1] = static_cast<uint8_t>(stored ^ complement);
+        out += 2;
+      } else {
+        out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), ones + 1, out);
+      }
       p += ones + 1;
     }
     if (p != SIZE_MAX) i += 64;
