@@ -23,7 +23,7 @@ constexpr uint8_t BLACK = 0x80;
 // (its run byte comes first, waiting only for the carried length to be
 // added), the complete runs inside the byte follow, and the byte's last run
 // is carried on.
-struct alignas(4) RunStep {
+struct RunStep {
   uint8_t count;            // how many run bytes to keep, 1 to 8
   uint8_t joins;            // pixels joining the carried run: the byte's first run when of its colour
   uint8_t carried;          // the byte's last run, carried on in the byte's last colour
@@ -168,30 +168,28 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   const size_t length = layout.row_length;
   // RLE: a row equal to the one before codes to the same runs, which go out
   // again as they are (blank rows, and the straight edges of clip art).
-  uint8_t* rows[2] = {allocate_row_buffer(length), rle ? allocate_row_buffer(length) : nullptr};
+  RowPair rows = allocate_row_pair(length);
   // A run is at least one pixel: a row needs at most a run byte per pixel,
   // and the coder copies 8 bytes at a time.
   uint8_t* runs = rle ? allocate_row_buffer(8u * length + 8u) : nullptr;
   size_t run_count = 0;
-  unsigned current = 0;
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y) {
-    uint8_t* row = rows[current];
+    uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, finish);
     if (!ok) break;
     if (!rle) {
       ok = write_all(row, length, out);
       continue;
     }
-    if (y == 0 || memcmp(row, rows[current ^ 1], length) != 0) {
+    if (!repeats_row_before(rows, length, y)) {
       run_count = manuscript_row_runs(row, length, reverse_video, runs);
-      current ^= 1;  // else the next row overwrites this copy
+      rows.current ^= 1;
     }
     ok = write_all(runs, run_count, out);
   }
   release_row_buffer(runs);
-  release_row_buffer(rows[0]);
-  release_row_buffer(rows[1]);
+  release_row_pair(rows);
   return ok;
 }
 

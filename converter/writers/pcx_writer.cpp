@@ -136,26 +136,24 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   const size_t length = layout.row_length;
   // A row equal to the one before codes to the same packets: they go out
   // again as they are (blank rows, and the straight edges of clip art).
-  uint8_t* rows[2] = {allocate_row_buffer(length), allocate_row_buffer(length)};
+  RowPair rows = allocate_row_pair(length);
   uint8_t* packets = allocate_row_buffer(2 * length + 16);  // at most two bytes a byte, and a vector store's room
   size_t packed = 0;
-  unsigned current = 0;
   int ok = 1;
   for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
-    uint8_t* row = rows[current];
+    uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, as_stored);
     if (!ok) break;
     const uint8_t last = static_cast<uint8_t>(((row[length - 1] ^ complement) & layout.edge_mask) | edge_pixels);
     row[length - 1] = static_cast<uint8_t>(last ^ complement);
-    if (y == 0 || memcmp(row, rows[current ^ 1], length) != 0) {
+    if (!repeats_row_before(rows, length, y)) {
       packed = pcx_pack_row(row, length, complement, packets);
-      current ^= 1;  // else the next row overwrites this copy
+      rows.current ^= 1;
     }
     ok = write_all(packets, packed, out);
   }
   release_row_buffer(packets);
-  release_row_buffer(rows[0]);
-  release_row_buffer(rows[1]);
+  release_row_pair(rows);
   return ok;
 }
 

@@ -16,3 +16,10 @@ void release_row_buffer(void* buffer) {
   free(buffer);
   errno = code;
 }
+
+RowPair allocate_row_pair(size_t size) { return {{allocate_row_buffer(size), allocate_row_buffer(size)}, 0}; }
+
+void release_row_pair(const RowPair& pair) {
+  release_row_buffer(pair.rows[0]);
+  release_row_buffer(pair.rows[1]);
+}

@@ -216,37 +216,35 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // WPG stores 1 as white: the row fetch's last inversion is turned round.
   const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
-  uint8_t* rows[2] = {allocate_row_buffer(layout.row_length), allocate_row_buffer(layout.row_length)};
+  RowPair rows = allocate_row_pair(layout.row_length);
   // A coded row goes out in one write.
   uint8_t* packets = allocate_row_buffer(wpg_packed_row_limit(layout.row_length));
-  unsigned current = 0;
   unsigned pending = 0;
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y) {
-    if (!art_fetch_row(in, rows[current], layout, finish)) {
+    if (!art_fetch_row(in, rows.rows[rows.current], layout, finish)) {
       ok = 0;
       break;
     }
-    if (y > 0 && memcmp(rows[0], rows[1], layout.row_length) == 0) {
+    if (repeats_row_before(rows, layout.row_length, y)) {
       if (++pending == MAX_PENDING_ROWS) {
         ok = wpg_repeat_rows(pending, out);
         pending = 0;
       }
-      continue;  // the next row overwrites this copy
+      continue;
     }
     if (pending > 0) {
       ok = wpg_repeat_rows(pending, out);
       pending = 0;
     }
     if (ok) {
-      const size_t size = wpg_pack_row(rows[current], layout.row_length, packets);
+      const size_t size = wpg_pack_row(rows.rows[rows.current], layout.row_length, packets);
       ok = write_all(packets, size, out);
     }
-    current ^= 1u;
+    rows.current ^= 1u;
   }
   if (ok && pending > 0) ok = wpg_repeat_rows(pending, out);
-  release_row_buffer(rows[0]);
-  release_row_buffer(rows[1]);
+  release_row_pair(rows);
   release_row_buffer(packets);
   if (!ok) return 0;
 
