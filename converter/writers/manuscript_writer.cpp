@@ -167,8 +167,9 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   const ArtRowFinish finish = art_finish_for(invert_input, rle ? 0 : reverse_video, 1);
   const size_t length = layout.row_length;
   // RLE: a row equal to the one before codes to the same runs, which go out
-  // again as they are (blank rows, and the straight edges of clip art).
-  RowPair rows = allocate_row_pair(length);
+  // again as they are (blank rows, and the straight edges of clip art). BIT
+  // needs only the one buffer.
+  RowPair rows = rle ? allocate_row_pair(length) : RowPair{{allocate_row_buffer(length), nullptr}, 0};
   // A run is at least one pixel: a row needs at most a run byte per pixel,
   // and the coder copies 8 bytes at a time.
   uint8_t* runs = rle ? allocate_row_buffer(8u * length + 8u) : nullptr;
