@@ -45,6 +45,15 @@ inline size_t same_byte_run(const uint8_t* bytes, size_t limit, uint8_t value) {
 // `length` when no two neighbours are equal.
 inline size_t first_equal_neighbours(const uint8_t* bytes, size_t from, size_t length) {
   size_t i = from;
+#if defined(__SSE2__)
+  while (i + 17 <= length) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+    const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
+    if (equal != 0) return i + static_cast<size_t>(__builtin_ctz(equal));
+    i += 16;
+  }
+#endif
   while (i + 9 <= length) {
     uint64_t here, next;
     memcpy(&here, bytes + i, 8);

@@ -105,84 +105,93 @@ inline uint8_t* put_run(uint8_t value, size_t count, uint8_t* out) {
 
 inline size_t run_limit(uint8_t value) { return value == 0xFF ? MAX_WHITE_RUN : MAX_RUN; }
 
-#if defined(__SSE2__)
-// Walks whole 64-byte blocks (with the byte after each) by the mask of
-// their equal neighbours: a packet whose bit is set is a run, which lasts
-// while the bits are set; any other is a literal, which the next set bit
-// ends. Returns where it stops, at a packet's start, for the caller to code
-// the rest: in the last block, or in a literal that no block ends.
-size_t wpg_pack_blocks(const uint8_t* row, size_t length, uint8_t*& out) {
-  size_t i = 0, mask_base = SIZE_MAX;
-  uint64_t mask = 0;
-  for (;;) {
-    const size_t base = i & ~size_t{63};
-    if (base + 65 > length) return i;
-    if (base != mask_base) {
-      mask = equal_neighbour_mask64(row + base);
-      mask_base = base;
-    }
-    const uint64_t bits = mask >> (i - base);
-    if (bits & 1) {
-      const uint8_t value = row[i];
-      const size_t ones = ~bits != 0 ? static_cast<size_t>(__builtin_ctzll(~bits)) : 64;
-      size_t run = ones + 1;
-      if (i - base + ones >= 64)  // the run goes on past the block: measure it out
-        run = base + 65 - i + same_byte_run(row + base + 65, length - base - 65, value);
-      if (run > run_limit(value)) run = run_limit(value);
-      out = put_run(value, run, out);
-      i += run;
-      continue;
-    }
-    size_t pair = SIZE_MAX;
-    if (bits != 0) {
-      pair = i + static_cast<size_t>(__builtin_ctzll(bits));
-    } else {
-      for (size_t next = base + 64; next + 65 <= length && pair == SIZE_MAX; next += 64) {
-        mask = equal_neighbour_mask64(row + next);
-        mask_base = next;
-        if (mask != 0) pair = next + static_cast<size_t>(__builtin_ctzll(mask));
-      }
-      if (pair == SIZE_MAX) return i;
-    }
-    while (i < pair) {
-      const size_t literal = literal_length(pair - i, length - i);
-      out = put_literal(row + i, literal, length - i, out);
-      i += literal;
-    }
+// One packet at `i`: a literal up to the next pair of equal neighbours (at
+// most 127 bytes; a pair a full literal would reach only with its last byte
+// stays in it), or, at a pair, a run of that byte. Returns where the next
+// packet starts.
+size_t wpg_pack_packet(const uint8_t* row, size_t i, size_t length, uint8_t*& out) {
+  const size_t left = length - i;
+  const size_t pair = first_equal_neighbours(row, i, left > MAX_LITERAL ? i + MAX_LITERAL : length);
+  if (pair > i) {
+    const size_t literal = literal_length(pair - i, left);
+    out = put_literal(row + i, literal, left, out);
+    return i + literal;
   }
+  const uint8_t value = row[i];
+  const size_t limit = left < run_limit(value) ? left : run_limit(value);
+  const size_t run = 1 + same_byte_run(row + i + 1, limit - 1, value);
+  out = put_run(value, run, out);
+  return i + run;
 }
+
+#if defined(__SSE2__)
+// Codes the packets whose ends a 65-byte window shows, a literal (perhaps
+// empty) and the run after it at a step. The window's mask of equal
+// neighbours gives at once the first byte of every run (a pair after no
+// pair) and its last byte (no pair after a pair); a step takes the next of
+// each, so the steps wait on nothing but the output pointer. Packets are
+// that short in clip art. Returns the offset where it stops, the start of
+// the first packet whose end the window does not show. Only the pairs of
+// `pairs_in_row` count: at the row's end, a run ends with the row and a
+// literal reaching the end is left to the caller.
+inline size_t wpg_pack_window(const uint8_t* bytes, uint64_t pairs_in_row, uint8_t*& out) {
+  const uint64_t pairs = equal_neighbour_mask64(bytes) & pairs_in_row;
+  uint64_t run_starts = pairs & ~(pairs << 1);
+  uint64_t run_ends = (pairs << 1) & ~pairs;  // none for a run still going at the window's last pair
+  uint8_t* o = out;
+  size_t s = 0;
+  while (run_starts != 0) {  // none: a literal to the window's end
+    const size_t start = static_cast<unsigned>(__builtin_ctzll(run_starts));
+    run_starts &= run_starts - 1;
+    const size_t literal = start - s;
+    if (literal - 1 < 16) {  // 1 to 16 bytes (0 wraps round): one block copy, the room behind being the buffer's
+      o[0] = static_cast<uint8_t>(literal);
+      memcpy(o + 1, bytes + s, 16);
+      o += literal + 1;
+    } else if (literal != 0) {
+      o = put_literal(bytes + s, literal, 0, o);
+    }
+    s = start;
+    if (run_ends == 0) break;  // a run that may go on beyond the window
+    const size_t last = static_cast<unsigned>(__builtin_ctzll(run_ends));
+    run_ends &= run_ends - 1;
+    const uint8_t value = bytes[start];
+    o = put_run(value, last - start + 1, o);  // at most 64 bytes: under either run limit
+    s = last + 1;
+  }
+  out = o;
+  return s;
+}
+
+// A window reads 65 bytes and a literal's block copy up to 16 from any of
+// its first 64; the row's last bytes short of that go through a copy.
+constexpr size_t WINDOW_READ = 64 + 16;
 #endif
 
 }  // namespace
 
-// A packet starts as a literal, which ends before the next pair of equal
-// neighbours, or at 127 bytes; a pair that a full literal would reach only
-// with its last byte stays in it. A packet that starts at a pair is a run
-// of that byte. Whole 64-byte blocks are walked by their masks where SSE2
-// is there; the rest finds the pairs 8 bytes at a time.
+// Packets are coded where they start: from a window's mask where SSE2 is
+// there, the last bytes from a copy with room behind; a packet that no
+// window shows the end of, and all of them without SSE2, one at a time.
 size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets) {
   uint8_t* out = packets;
   size_t i = 0;
 #if defined(__SSE2__)
-  i = wpg_pack_blocks(row, length, out);
-#endif
-  size_t pair = first_equal_neighbours(row, i, length);  // the next pair's first byte at or after i, or `length`
-  while (i < length) {
-    if (pair < i) pair = first_equal_neighbours(row, i, length);
-    if (pair > i) {
-      const size_t literal = literal_length(pair - i, length - i);
-      out = put_literal(row + i, literal, length - i, out);
-      i += literal;
-      continue;
-    }
-    // A run: it ends at its limit, at the first other byte or with the row.
-    const uint8_t value = row[i];
-    const size_t left = length - i, limit = left < run_limit(value) ? left : run_limit(value);
-    const size_t run = 1 + same_byte_run(row + i + 1, limit - 1, value);
-    out = put_run(value, run, out);
-    i += run;
-    pair = first_equal_neighbours(row, i, length);
+  while (i + WINDOW_READ <= length) {
+    const size_t step = wpg_pack_window(row + i, ~uint64_t{0}, out);
+    i = step > 0 ? i + step : wpg_pack_packet(row, i, length, out);
   }
+  uint8_t tail[2 * WINDOW_READ] = {};
+  memcpy(tail, row + i, length - i);
+  const size_t tail_start = i;
+  while (i < length) {
+    const size_t pairs = length - i - 1;
+    const uint64_t pairs_in_row = pairs >= 64 ? ~uint64_t{0} : (uint64_t{1} << pairs) - 1;
+    const size_t step = wpg_pack_window(tail + (i - tail_start), pairs_in_row, out);
+    i = step > 0 ? i + step : wpg_pack_packet(row, i, length, out);
+  }
+#endif
+  while (i < length) i = wpg_pack_packet(row, i, length, out);
   return static_cast<size_t>(out - packets);
 }
 
