@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 
 #include "converter/writers/pcx_singles.h"
 #include "converter/writers/pcx_writer.h"
@@ -62,6 +63,24 @@ TEST(PcxRunCoder, VectorSinglesMatchPortable) {
   for (size_t length : {size_t{7}, size_t{8}, size_t{9}, size_t{17}, size_t{100}, row.size()}) {
     const Bytes part(row.begin(), row.begin() + static_cast<long>(length));
     EXPECT_EQ(coded(part), coded(part, true)) << length;
+  }
+}
+
+// The window coder against the portable one on rows of runs (some past 63
+// and past a window), short and long singles, and bytes that need a count.
+TEST(PcxRunCoder, VectorRowsMatchPortable) {
+  std::mt19937 random(11);
+  for (int trial = 0; trial < 2000; ++trial) {
+    Bytes row;
+    const size_t length = 1 + random() % 700;
+    while (row.size() < length) {
+      const unsigned kind = static_cast<unsigned>(random() % (trial % 3 == 0 ? 40 : 6));
+      const size_t count = kind < 3 ? 1 + random() % (trial % 2 ? 140 : 5) : 1;
+      const uint8_t value = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
+      row.insert(row.end(), count, value);
+    }
+    row.resize(length);
+    ASSERT_EQ(to_hex(coded(row)), to_hex(coded(row, true))) << to_hex(row);
   }
 }
 

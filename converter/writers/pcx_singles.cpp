@@ -1,5 +1,8 @@
 #include "converter/writers/pcx_singles.h"
 
+#include "converter/writers/byte_runs.h"
+#include "converter/writers/pcx_writer.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PCX_SINGLES_SSSE3 1
@@ -10,6 +13,7 @@ namespace {
 #ifdef PCX_SINGLES_SSSE3
 constexpr uint8_t RUN_MARK = 0xC0;  // both top bits set: a count byte
 constexpr uint8_t SINGLE_MARK = 0xC1;
+constexpr size_t MAX_RUN = 63;
 
 // For each mask of the 8 bytes that need a count (bit i for byte i): the
 // shuffle that puts 0xC1 (lane 8) before each of them, and the length.
@@ -74,6 +78,18 @@ __attribute__((target("ssse3"))) uint8_t* put_singles_ssse3(const uint8_t* row, 
   return pcx_put_singles(row + i, count - i, complement, out);  // fewer than 8 left
 }
 
+// Up to 8 bytes (`count`), with room to read 8 and to write 16.
+__attribute__((target("ssse3"))) inline uint8_t* put_few(const uint8_t* row, size_t count, __m128i flip,
+                                                         const Expansion* table, uint8_t* out) {
+  const __m128i v = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), flip);
+  const __m128i top_bits = _mm_set1_epi8(static_cast<char>(RUN_MARK));
+  const unsigned need_mark =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top_bits), top_bits))) &
+      ((1u << count) - 1u);
+  const __m128i lanes = _mm_unpacklo_epi64(v, _mm_set1_epi8(static_cast<char>(SINGLE_MARK)));
+  return put_eight(lanes, need_mark, table, out) - (8 - count);  // the lanes past `count` taken back
+}
+
 bool vector_available() {
   __builtin_cpu_init();  // this may run before the library's own constructors
   return __builtin_cpu_supports("ssse3");
@@ -93,5 +109,43 @@ uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t comple
   return pcx_put_singles(row, count, complement, out);  // never called: the flag is false here
 #endif
 }
+
+#ifdef PCX_SINGLES_SSSE3
+__attribute__((target("ssse3"))) size_t pcx_pack_window(const uint8_t* bytes, uint64_t pairs_in_row,
+                                                        uint8_t complement, uint8_t*& out) {
+  const Expansion* table = expansions();
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(complement));
+  const uint64_t pairs = equal_neighbour_mask64(bytes) & pairs_in_row;
+  uint64_t run_starts = pairs & ~(pairs << 1);
+  uint64_t run_ends = (pairs << 1) & ~pairs;  // none for a run still going at the window's last pair
+  uint8_t* o = out;
+  size_t s = 0;
+  while (run_starts != 0) {  // none: singles to the window's end
+    const size_t start = static_cast<unsigned>(__builtin_ctzll(run_starts));
+    run_starts &= run_starts - 1;
+    const size_t singles = start - s;
+    o = singles <= 8 ? put_few(bytes + s, singles, flip, table, o) : put_singles_ssse3(bytes + s, singles, complement, o);
+    s = start;
+    if (run_ends == 0) break;  // a run that may go on beyond the window
+    const size_t last = static_cast<unsigned>(__builtin_ctzll(run_ends));
+    run_ends &= run_ends - 1;
+    const uint8_t value = static_cast<uint8_t>(bytes[start] ^ complement);
+    const size_t run = last - start + 1;
+    if (run <= MAX_RUN) {
+      o[0] = static_cast<uint8_t>(RUN_MARK | run);
+      o[1] = value;
+      o += 2;
+    } else {  // 64: a full run and one byte
+      o += pcx_put_run(value, MAX_RUN, o);
+      o += pcx_put_run(value, static_cast<uint8_t>(run - MAX_RUN), o);
+    }
+    s = last + 1;
+  }
+  out = o;
+  return s;
+}
+#else
+size_t pcx_pack_window(const uint8_t*, uint64_t, uint8_t, uint8_t*&) { return 0; }  // never called: the flag is false
+#endif
 
 void pcx_force_portable(bool portable) { pcx_vector = !portable && vector_available(); }

@@ -36,68 +36,45 @@ static uint8_t* pcx_put_stretch(uint8_t v, size_t count, uint8_t* out) {
   return out + pcx_put_run(v, static_cast<uint8_t>(count), out);
 }
 
-// Walks whole blocks of 64 bytes (with the byte after each) by the mask of
-// their equal neighbours, a token at a time: a set bit starts a run, which
-// lasts while the bits are set; clear bits before it are singles. Returns
-// where the blocks stop; the caller codes the rest the plain way.
-#if defined(__SSE2__)
-static size_t pcx_pack_blocks(const uint8_t* row, size_t length, uint8_t complement, uint8_t*& out) {
-  size_t i = 0;
-  while (i + 65 <= length) {
-    const uint64_t equal = equal_neighbour_mask64(row + i);
-    size_t p = 0;
-    while (p < 64) {
-      const uint64_t m = equal >> p;
-      if ((m & 1) == 0) {
-        const size_t singles = m != 0 ? static_cast<size_t>(__builtin_ctzll(m)) : 64 - p;
-        out = pcx_put_singles(row + i + p, singles, complement, out);
-        p += singles;
-        continue;
-      }
-      const size_t ones = ~m != 0 ? static_cast<size_t>(__builtin_ctzll(~m)) : 64;
-      const uint8_t stored = row[i + p];
-      if (p + ones >= 64) {  // the run goes on past the block: measure it out
-        const size_t stretch = 65 - p + same_byte_run(row + i + 65, length - i - 65, stored);
-        out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), stretch, out);
-        i += p + stretch;
-        p = SIZE_MAX;  // the next block starts after the run
-        break;
-      }
-      if (ones < MAX_RUN) {  // the usual run: one packet
-        out[0] = static_cast<uint8_t>(RUN_MARK | (ones + 1));
-        out[1] = static_cast<uint8_t>(stored ^ complement);
-        out += 2;
-      } else {
-        out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), ones + 1, out);
-      }
-      p += ones + 1;
-    }
-    if (p != SIZE_MAX) i += 64;
-  }
-  return i;
+// From `i`: the singles up to the next pair of equal neighbours, then the
+// stretch that pair starts, as runs of 63 and one of the rest. A stretch
+// never reaches into the next row. Returns where the next group starts.
+static size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t complement, uint8_t*& out) {
+  const size_t pair = first_equal_neighbours(row, i, length);
+  if (pair > i) out = pcx_put_singles(row + i, pair - i, complement, out);
+  if (pair == length) return length;
+  const uint8_t stored = row[pair];
+  const size_t stretch = 2 + same_byte_run(row + pair + 2, length - pair - 2, stored);
+  out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), stretch, out);
+  return pair + stretch;
 }
-#endif
 
-// Walks the whole 64-byte blocks by their masks where the vector coders run;
-// then finds the next pair of equal neighbours 8 at a time: the bytes before
-// it are singles, and the stretch it starts becomes runs of 63 and one of
-// the rest. A stretch never reaches into the next row.
+// A window reads 65 bytes and singles up to 16 from any of its first 64;
+// the row's last bytes short of that go through a copy.
+constexpr size_t WINDOW_READ = 64 + 16;
+
+// Where the vector coders run, from windows of the row's mask of equal
+// neighbours, the row's last bytes from a copy with room behind; what no
+// window shows the end of, and all of it elsewhere, a group at a time.
 size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets) {
   uint8_t* out = packets;
   size_t i = 0;
-#if defined(__SSE2__)
-  if (pcx_vector) i = pcx_pack_blocks(row, length, complement, out);
-#endif
-  while (i < length) {
-    const size_t pair = first_equal_neighbours(row, i, length);
-    if (pair > i) out = pcx_put_singles(row + i, pair - i, complement, out);
-    i = pair;
-    if (i == length) break;
-    const uint8_t stored = row[i];
-    size_t stretch = 2 + same_byte_run(row + i + 2, length - i - 2, stored);
-    i += stretch;
-    out = pcx_put_stretch(static_cast<uint8_t>(stored ^ complement), stretch, out);
+  if (pcx_vector) {
+    while (i + WINDOW_READ <= length) {
+      const size_t step = pcx_pack_window(row + i, ~uint64_t{0}, complement, out);
+      i = step > 0 ? i + step : pcx_pack_group(row, i, length, complement, out);
+    }
+    uint8_t tail[2 * WINDOW_READ] = {};
+    memcpy(tail, row + i, length - i);
+    const size_t tail_start = i;
+    while (i < length) {
+      const size_t pairs = length - i - 1;
+      const uint64_t pairs_in_row = pairs >= 64 ? ~uint64_t{0} : (uint64_t{1} << pairs) - 1;
+      const size_t step = pcx_pack_window(tail + (i - tail_start), pairs_in_row, complement, out);
+      i = step > 0 ? i + step : pcx_pack_group(row, i, length, complement, out);
+    }
   }
+  while (i < length) i = pcx_pack_group(row, i, length, complement, out);
   return static_cast<size_t>(out - packets);
 }
 
