@@ -1,5 +1,7 @@
 #include "converter/writers/pcx_singles.h"
 
+#include <cstring>
+
 #include "converter/writers/byte_runs.h"
 #include "converter/writers/pcx_writer.h"
 
@@ -111,26 +113,34 @@ uint8_t* pcx_put_singles_vector(const uint8_t* row, size_t count, uint8_t comple
 }
 
 #ifdef PCX_SINGLES_SSSE3
-__attribute__((target("ssse3"))) size_t pcx_pack_window(const uint8_t* bytes, uint64_t pairs_in_row,
-                                                        uint8_t complement, uint8_t*& out) {
-  const Expansion* table = expansions();
+namespace {
+
+// Codes the packets whose ends a 65-byte window shows (`bytes` has 80 to
+// read): the singles before a run and the run, a step at a time, the runs'
+// first and last bytes all read at once from the window's mask of equal
+// neighbours. Only the pairs of `pairs_in_row` count. Returns the offset
+// where it stops: the start of the first singles or run whose end the
+// window does not show.
+__attribute__((target("ssse3"))) inline size_t pack_window(const uint8_t* bytes, uint64_t pairs_in_row,
+                                                           uint8_t complement, const Expansion* table,
+                                                           uint8_t*& out) {
   const __m128i flip = _mm_set1_epi8(static_cast<char>(complement));
   const uint64_t pairs = equal_neighbour_mask64(bytes) & pairs_in_row;
   uint64_t run_starts = pairs & ~(pairs << 1);
   uint64_t run_ends = (pairs << 1) & ~pairs;  // none for a run still going at the window's last pair
   uint8_t* o = out;
-  size_t s = 0;
+  unsigned s = 0;            // offsets in the window held in 32 bits: the counts come out of the bit scans so
   while (run_starts != 0) {  // none: singles to the window's end
-    const size_t start = static_cast<unsigned>(__builtin_ctzll(run_starts));
+    const unsigned start = static_cast<unsigned>(__builtin_ctzll(run_starts));
     run_starts &= run_starts - 1;
-    const size_t singles = start - s;
+    const unsigned singles = start - s;
     o = singles <= 8 ? put_few(bytes + s, singles, flip, table, o) : put_singles_ssse3(bytes + s, singles, complement, o);
     s = start;
     if (run_ends == 0) break;  // a run that may go on beyond the window
-    const size_t last = static_cast<unsigned>(__builtin_ctzll(run_ends));
+    const unsigned last = static_cast<unsigned>(__builtin_ctzll(run_ends));
     run_ends &= run_ends - 1;
     const uint8_t value = static_cast<uint8_t>(bytes[start] ^ complement);
-    const size_t run = last - start + 1;
+    const unsigned run = last - start + 1;
     if (run <= MAX_RUN) {
       o[0] = static_cast<uint8_t>(RUN_MARK | run);
       o[1] = value;
@@ -144,8 +154,34 @@ __attribute__((target("ssse3"))) size_t pcx_pack_window(const uint8_t* bytes, ui
   out = o;
   return s;
 }
+
+// A window reads 65 bytes and singles up to 16 from any of its first 64;
+// the row's last bytes short of that go through a copy.
+constexpr size_t WINDOW_READ = 64 + 16;
+
+}  // namespace
+
+__attribute__((target("ssse3"))) uint8_t* pcx_pack_windows(const uint8_t* row, size_t length, uint8_t complement,
+                                                           uint8_t* out) {
+  const Expansion* table = expansions();
+  size_t i = 0;
+  while (i + WINDOW_READ <= length) {
+    const size_t step = pack_window(row + i, ~uint64_t{0}, complement, table, out);
+    i = step > 0 ? i + step : pcx_pack_group(row, i, length, complement, out);
+  }
+  uint8_t tail[2 * WINDOW_READ] = {};
+  memcpy(tail, row + i, length - i);
+  const size_t tail_start = i;
+  while (i < length) {
+    const size_t pairs = length - i - 1;
+    const uint64_t pairs_in_row = pairs >= 64 ? ~uint64_t{0} : (uint64_t{1} << pairs) - 1;
+    const size_t step = pack_window(tail + (i - tail_start), pairs_in_row, complement, table, out);
+    i = step > 0 ? i + step : pcx_pack_group(row, i, length, complement, out);
+  }
+  return out;
+}
 #else
-size_t pcx_pack_window(const uint8_t*, uint64_t, uint8_t, uint8_t*&) { return 0; }  // never called: the flag is false
+uint8_t* pcx_pack_windows(const uint8_t*, size_t, uint8_t, uint8_t* out) { return out; }  // never called: the flag is false
 #endif
 
 void pcx_force_portable(bool portable) { pcx_vector = !portable && vector_available(); }

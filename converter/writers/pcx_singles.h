@@ -27,13 +27,12 @@ inline uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t comple
   return out;
 }
 
-// Codes the packets whose ends a 65-byte window shows, where the vector
-// coders run (`bytes` has 80 bytes to read): the singles before a run and
-// the run, a step at a time, the runs' first and last bytes all read at
-// once from the window's mask of equal neighbours. Only the pairs of
-// `pairs_in_row` count. Returns the offset where it stops: the start of the
-// first singles or run whose end the window does not show.
-size_t pcx_pack_window(const uint8_t* bytes, uint64_t pairs_in_row, uint8_t complement, uint8_t*& out);
+// Codes a whole row where the vector coders run: from windows of its mask
+// of equal neighbours, a step (the singles before a run, and the run) at a
+// time, the runs' first and last bytes read at once from the mask; the
+// row's last bytes from a copy with room behind; what no window shows the
+// end of by pcx_pack_group. Returns the end of the packets.
+uint8_t* pcx_pack_windows(const uint8_t* row, size_t length, uint8_t complement, uint8_t* out);
 
 // For the tests: takes the portable coders even where the vector ones can run.
 void pcx_force_portable(bool portable);

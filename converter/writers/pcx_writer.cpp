@@ -36,10 +36,7 @@ static uint8_t* pcx_put_stretch(uint8_t v, size_t count, uint8_t* out) {
   return out + pcx_put_run(v, static_cast<uint8_t>(count), out);
 }
 
-// From `i`: the singles up to the next pair of equal neighbours, then the
-// stretch that pair starts, as runs of 63 and one of the rest. A stretch
-// never reaches into the next row. Returns where the next group starts.
-static size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t complement, uint8_t*& out) {
+size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t complement, uint8_t*& out) {
   const size_t pair = first_equal_neighbours(row, i, length);
   if (pair > i) out = pcx_put_singles(row + i, pair - i, complement, out);
   if (pair == length) return length;
@@ -49,32 +46,10 @@ static size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_
   return pair + stretch;
 }
 
-// A window reads 65 bytes and singles up to 16 from any of its first 64;
-// the row's last bytes short of that go through a copy.
-constexpr size_t WINDOW_READ = 64 + 16;
-
-// Where the vector coders run, from windows of the row's mask of equal
-// neighbours, the row's last bytes from a copy with room behind; what no
-// window shows the end of, and all of it elsewhere, a group at a time.
 size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets) {
+  if (pcx_vector) return static_cast<size_t>(pcx_pack_windows(row, length, complement, packets) - packets);
   uint8_t* out = packets;
-  size_t i = 0;
-  if (pcx_vector) {
-    while (i + WINDOW_READ <= length) {
-      const size_t step = pcx_pack_window(row + i, ~uint64_t{0}, complement, out);
-      i = step > 0 ? i + step : pcx_pack_group(row, i, length, complement, out);
-    }
-    uint8_t tail[2 * WINDOW_READ] = {};
-    memcpy(tail, row + i, length - i);
-    const size_t tail_start = i;
-    while (i < length) {
-      const size_t pairs = length - i - 1;
-      const uint64_t pairs_in_row = pairs >= 64 ? ~uint64_t{0} : (uint64_t{1} << pairs) - 1;
-      const size_t step = pcx_pack_window(tail + (i - tail_start), pairs_in_row, complement, out);
-      i = step > 0 ? i + step : pcx_pack_group(row, i, length, complement, out);
-    }
-  }
-  while (i < length) i = pcx_pack_group(row, i, length, complement, out);
+  for (size_t i = 0; i < length;) i = pcx_pack_group(row, i, length, complement, out);
   return static_cast<size_t>(out - packets);
 }
 

@@ -139,11 +139,11 @@ inline size_t wpg_pack_window(const uint8_t* bytes, uint64_t pairs_in_row, uint8
   uint64_t run_starts = pairs & ~(pairs << 1);
   uint64_t run_ends = (pairs << 1) & ~pairs;  // none for a run still going at the window's last pair
   uint8_t* o = out;
-  size_t s = 0;
+  unsigned s = 0;  // offsets in the window held in 32 bits: the counts come out of the bit scans so
   while (run_starts != 0) {  // none: a literal to the window's end
-    const size_t start = static_cast<unsigned>(__builtin_ctzll(run_starts));
+    const unsigned start = static_cast<unsigned>(__builtin_ctzll(run_starts));
     run_starts &= run_starts - 1;
-    const size_t literal = start - s;
+    const unsigned literal = start - s;
     if (literal - 1 < 16) {  // 1 to 16 bytes (0 wraps round): one block copy, the room behind being the buffer's
       o[0] = static_cast<uint8_t>(literal);
       memcpy(o + 1, bytes + s, 16);
@@ -153,7 +153,7 @@ inline size_t wpg_pack_window(const uint8_t* bytes, uint64_t pairs_in_row, uint8
     }
     s = start;
     if (run_ends == 0) break;  // a run that may go on beyond the window
-    const size_t last = static_cast<unsigned>(__builtin_ctzll(run_ends));
+    const unsigned last = static_cast<unsigned>(__builtin_ctzll(run_ends));
     run_ends &= run_ends - 1;
     const uint8_t value = bytes[start];
     o = put_run(value, last - start + 1, o);  // at most 64 bytes: under either run limit
