@@ -68,7 +68,7 @@ bool tool_exists(const std::string& name) {
 // Runs one command in the work directory; returns false when it failed.
 // With `settle`, the dirty pages of earlier outputs are written back first,
 // so that no command pays for the one before it.
-bool run(const Command& c, double& seconds, long& rss_kb, bool settle = true) {
+bool run_once(const Command& c, double& seconds, long& rss_kb, long& blocks_read, bool settle) {
   // Emptying a large output of the round before would be charged to this run.
   if (!c.output.empty()) unlink((work + "/" + c.output).c_str());
   if (settle) sync();
@@ -94,7 +94,18 @@ bool run(const Command& c, double& seconds, long& rss_kb, bool settle = true) {
   wait4(pid, &status, 0, &usage);
   seconds = now() - start;
   rss_kb = usage.ru_maxrss;
+  blocks_read = usage.ru_inblock;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A run that had to read from the disk is made again (a few times at most):
+// the kernel's memory monitor pages out files it takes for cold, even one in
+// use, and a figure should not depend on when it last did so.
+bool run(const Command& c, double& seconds, long& rss_kb, bool settle = true) {
+  long blocks_read = 0;
+  bool ok = run_once(c, seconds, rss_kb, blocks_read, settle);
+  for (int again = 0; ok && blocks_read > 0 && again < 5; ++again) ok = run_once(c, seconds, rss_kb, blocks_read, settle);
+  return ok;
 }
 
 double median(std::vector<double> v) {

@@ -21,7 +21,8 @@ median taken: pubcvt in every format; the peers a user would pick (netpbm's pamt
 ppmtopcx, pbmtogem and pnmtopng, ImageMagick's convert for TIFF, GIF, PCX and PNG); and the floor, a
 plain copy of the ART file in 8192-byte blocks (\`dd bs=8192\`, with \`cat\` beside it). Every timed
 run starts with its output removed and the disk settled (\`sync\`), so none pays for the one before
-it. Peak RSS comes from wait4. The batch case converts many 640x480 pictures, one process per file.
+it; a run that had to read from the disk (the kernel pages out files it takes for cold) is made again.
+Peak RSS comes from wait4. The batch case converts many 640x480 pictures, one process per file.
 ImageMagick refuses the 256 MP picture by its default policy (listed as failed); no peer writes WPG
 or Manuscript BIT/RLE. The sizes column gives pubcvt's bytes, then the fastest peer's.
 
