@@ -88,6 +88,21 @@ TEST(ManuscriptRle, MatchesThePixelByPixelCoding) {
     const int flip = trial % 2;
     ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);
   }
+  // Long rows of mostly mixed bytes, as noise is: blocks of 64 with none, one,
+  // two or a few bytes of 00 or FF, and now and then a stretch across blocks.
+  for (int trial = 0; trial < 1000; ++trial) {
+    Bytes row;
+    const size_t length = 1 + random() % 700;
+    const unsigned plain_in = 8 + static_cast<unsigned>(random() % 200);
+    while (row.size() < length) {
+      const unsigned kind = static_cast<unsigned>(random() % plain_in);
+      const size_t count = kind < 2 ? (random() % 8 == 0 ? 1 + random() % 150 : 1) : 1;
+      row.insert(row.end(), count, kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random()));
+    }
+    row.resize(length);
+    const int flip = trial % 2;
+    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);
+  }
 }
 
 TEST(ManuscriptFile, Headers) {

@@ -9,6 +9,10 @@
 #include "converter/writers/row_buffer.h"
 #include "converter/writers/write_all.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t MANUSCRIPT_HEADER_SIZE = 9;
@@ -93,60 +97,163 @@ inline size_t step_index(const uint8_t* at) {
   return pair & 0x1FFu;
 }
 
+// Where the coder stands: the next run byte's place and the carried run's
+// length, handed back by value so that the hot loops keep both in registers.
+struct RunsSoFar {
+  uint8_t* out;
+  size_t carried;
+};
+
+RunsSoFar end_long_run(const RunSteps& steps, size_t k, uint8_t flip, RunsSoFar at);
+
+// The run bytes of a byte not all of the carried colour, whose step is `k`:
+// the run the byte ends (the carried length added) and the complete runs
+// inside it, 8 at most, in one 8-byte store. For a run that stays under 128.
+inline void end_short_runs(const RunSteps& steps, size_t k, uint8_t*& out, size_t& carried) {
+  uint64_t word;
+  memcpy(&word, steps.bytes[k], 8);
+  word = add_to_first_byte(word, carried);
+  memcpy(out, &word, 8);
+  const RunStep step = steps.step[k];  // one load for both fields
+  out += step.count;
+  carried = step.carried;
+}
+
+// The same for any carried run: one that reaches 128 goes the careful way.
+inline void end_runs(const RunSteps& steps, size_t k, uint8_t flip, uint8_t*& out, size_t& carried) {
+  if (carried + steps.step[k].joins < MAX_RUN) return end_short_runs(steps, k, out, carried);
+  const RunsSoFar at = end_long_run(steps, k, flip, {out, carried});
+  out = at.out;
+  carried = at.carried;
+}
+
+// Runs of 128 while more is carried, then the run the byte ends, itself of
+// 128 at most (exactly 128 is stored as 0).
+__attribute__((noinline)) RunsSoFar end_long_run(const RunSteps& steps, size_t k, uint8_t flip, RunsSoFar at) {
+  const unsigned colour = static_cast<unsigned>(k >> 8);  // the carried run's
+  for (; at.carried > MAX_RUN; at.carried -= MAX_RUN) *at.out++ = run_byte(colour, flip, MAX_RUN);
+  const size_t ending = at.carried + steps.step[k].joins;
+  if (ending < MAX_RUN) {
+    end_short_runs(steps, k, at.out, at.carried);
+    return at;
+  }
+  if (ending > MAX_RUN) *at.out++ = run_byte(colour, flip, MAX_RUN);
+  uint8_t bytes_out[8];
+  memcpy(bytes_out, steps.bytes[k], 8);
+  bytes_out[0] = run_byte(colour, flip, ending - MAX_RUN);
+  memcpy(at.out, bytes_out, 8);
+  return {at.out + steps.step[k].count, steps.step[k].carried};
+}
+
+#if defined(__SSE2__)
+// Bit j set when bytes[j] is all of the colour of the last pixel of
+// bytes[j - 1] (0xFF after a byte ending in 1, 0x00 after one ending in 0):
+// the byte joins the carried run whole. Reads bytes[-1] to bytes[63].
+inline uint64_t carried_colour_mask64(const uint8_t* bytes) {
+  const __m128i one = _mm_set1_epi8(1);
+  uint64_t mask = 0;
+  for (int c = 0; c < 4; ++c) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c - 1));
+    const __m128i fill = _mm_cmpeq_epi8(_mm_and_si128(before, one), one);
+    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, fill)))} << (16 * c);
+  }
+  return mask;
+}
+
+// The `count` bytes (64 at most) from `bytes`, whose bytes not all of the
+// carried colour are the bits of `ending`: the others only lengthen the
+// carried run, 8 pixels each.
+inline void code_bytes(const uint8_t* bytes, uint64_t ending, size_t count, const RunSteps& steps, uint8_t flip,
+                       uint8_t*& out, size_t& carried) {
+  size_t next = 0;  // the byte after the last one coded
+  while (ending != 0) {
+    const size_t at = static_cast<unsigned>(__builtin_ctzll(ending));
+    ending &= ending - 1;
+    carried += 8 * (at - next);
+    end_runs(steps, step_index(bytes + at), flip, out, carried);
+    next = at + 1;
+  }
+  carried += 8 * (count - next);
+}
+
+// The same for 64 bytes with few that join (the bits of `joining`): the
+// stretches between them a byte after another, and after a stretch's first
+// byte no run is carried long enough to need the careful way.
+inline void code_stretches(const uint8_t* bytes, uint64_t joining, const RunSteps& steps, uint8_t flip, uint8_t*& out,
+                           size_t& carried) {
+  size_t from = 0;
+  for (;;) {
+    const size_t to = joining != 0 ? static_cast<unsigned>(__builtin_ctzll(joining)) : 64;
+    if (to > from) {
+      end_runs(steps, step_index(bytes + from), flip, out, carried);
+      for (size_t j = from + 1; j < to; ++j) end_short_runs(steps, step_index(bytes + j), out, carried);
+    }
+    if (to == 64) return;
+    carried += 8;
+    joining &= joining - 1;
+    from = to + 1;
+  }
+}
+#endif
+
 }  // namespace
 
-// Works a byte at a time through the table. A byte that ends the carried
-// run writes its run bytes with one 8-byte store, the carried length added
-// into the first: after a byte not all of the carried colour at most 8
-// pixels are carried on, and at most 7 of the next byte join them. A
-// stretch of bytes of the carried colour is measured 8 bytes at a time and
-// split into runs of 128; the byte that ends it takes the careful way when
-// its run reaches 128.
+// The first byte's own first pixel stands in for the colour before it, so
+// that it starts a run of its own. Each byte after it is coded through the
+// table by the last pixel of the byte before and the byte (see end_runs),
+// unless it is all of the carried colour and only lengthens that run: where
+// SSE2 is there, 64 bytes at a time by a mask of such bytes, so that long
+// stretches and the bytes between them take no branch to tell them apart.
 size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs) {
   if (length == 0) return 0;
   const RunSteps& steps = run_steps(flip_colour);
   const uint8_t flip = flip_colour ? BLACK : 0;
   uint8_t* out = runs;
   size_t carried = 0;
-  // A step's index: the carried run's colour, which is the last pixel's of
-  // the byte before, then the byte. Read from the row, not from the step
-  // before, so that no step waits for the table load of the one before.
-  // The first byte's own first pixel stands in for the colour before, so
-  // that it ends a run of its own.
-  size_t k = (row[0] >> 7) << 8 | row[0];
-  for (size_t i = 0;;) {
-    if (steps.step[k].all_carried_colour) {
-      const unsigned colour = row[i] & 1u;
-      const size_t bytes = 1 + same_byte_run(row + i + 1, length - i - 1, row[i]);
-      carried += 8 * bytes;
-      for (; carried > MAX_RUN; carried -= MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
-      i += bytes;
-      if (i == length) break;
-      k = colour << 8 | row[i];  // a byte not all of the carried colour
-      const size_t ending = carried + steps.step[k].joins;
-      if (ending >= MAX_RUN) {  // a full run, and then what is left of it if anything
-        if (ending > MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
-        uint8_t bytes_out[8];
-        memcpy(bytes_out, steps.bytes[k], 8);
-        bytes_out[0] = run_byte(colour, flip, ending - MAX_RUN);  // exactly 128 is stored as 0 too
-        memcpy(out, bytes_out, 8);
-        out += steps.step[k].count;
-        carried = steps.step[k].carried;
-        if (++i == length) break;
-        k = step_index(row + i);
-        continue;
-      }
+  const size_t first = (row[0] >> 7) << 8 | row[0];
+  if (steps.step[first].all_carried_colour)
+    carried = 8;
+  else
+    end_runs(steps, first, flip, out, carried);
+  size_t i = 1;
+#if defined(__SSE2__)
+  while (i + 64 <= length) {
+    const uint64_t joining = carried_colour_mask64(row + i);
+    if (joining == 0) {  // noise: blocks with no such byte taken together, a byte after another
+      size_t end = i + 64;
+      while (end + 64 <= length && carried_colour_mask64(row + end) == 0) end += 64;
+      end_runs(steps, step_index(row + i), flip, out, carried);
+      for (size_t j = i + 1; j < end; ++j) end_short_runs(steps, step_index(row + j), out, carried);
+      i = end;
+      continue;
     }
-    uint64_t word;
-    memcpy(&word, steps.bytes[k], 8);
-    word = add_to_first_byte(word, carried);
-    memcpy(out, &word, 8);
-    out += steps.step[k].count;
-    carried = steps.step[k].carried;
-    if (++i == length) break;
-    k = step_index(row + i);
+    const uint64_t past_first = joining & (joining - 1);
+    if ((past_first & (past_first - 1)) == 0)  // two at most, as in noise
+      code_stretches(row + i, joining, steps, flip, out, carried);
+    else
+      code_bytes(row + i, ~joining, 64, steps, flip, out, carried);
+    i += 64;
   }
-  *out++ = run_byte(row[length - 1] & 1u, flip, carried);
+  if (i < length) {  // the last bytes from a copy, with the byte before them and room behind
+    uint8_t tail[1 + 64] = {};
+    const size_t count = length - i;
+    memcpy(tail, row + i - 1, count + 1);
+    const uint64_t in_row = (uint64_t{1} << count) - 1;
+    code_bytes(tail + 1, ~carried_colour_mask64(tail + 1) & in_row, count, steps, flip, out, carried);
+  }
+#else
+  for (; i < length; ++i) {
+    const size_t k = step_index(row + i);
+    if (steps.step[k].all_carried_colour)
+      carried += 8;
+    else
+      end_runs(steps, k, flip, out, carried);
+  }
+#endif
+  const unsigned colour = row[length - 1] & 1u;
+  for (; carried > MAX_RUN; carried -= MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
+  *out++ = run_byte(colour, flip, carried);
   return static_cast<size_t>(out - runs);
 }
 
