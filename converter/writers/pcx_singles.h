@@ -1,6 +1,7 @@
-// PCX packets for bytes that differ from their right neighbour: the PCX
-// coder's hottest loop, 16 bytes a step with SSSE3 where the processor
-// has it, else one at a time; both give the same bytes.
+// The PCX coder's hot loops: packets for bytes that differ from their right
+// neighbour (singles), 16 bytes a step with SSSE3 where the processor has
+// it, else one at a time; and there, the whole row coded from windows of
+// its mask of equal neighbours. Both ways give the same bytes.
 #pragma once
 
 #include <cstddef>
