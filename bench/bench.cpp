@@ -286,22 +286,31 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // After a long peer the next command here runs slower for a while (it
+  // reads part of its input from the disk again, and its pages come slowly),
+  // which should fall on none of the quick commands set against each other:
+  // pubcvt, its floor and the copy. Each round runs them first, each once
+  // untimed right before its timed run, and then the peers.
+  const auto quick = [](const Entry& e) {
+    return e.command.label == "pubcvt" || e.command.label == "floor" || e.format == "copy";
+  };
   for (int round = 1; round <= rounds; ++round) {
     fprintf(stderr, "round %d of %d\n", round, rounds);
-    for (Entry& e : entries) {
-      if (e.measure.failed) continue;
-      double seconds;
-      long rss;
-      if (!run(e.command, seconds, rss)) {
-        e.measure.failed = true;
-        continue;
+    for (const bool quick_pass : {true, false})
+      for (Entry& e : entries) {
+        if (e.measure.failed || quick(e) != quick_pass) continue;
+        double seconds;
+        long rss;
+        if ((quick_pass && !run(e.command, seconds, rss)) || !run(e.command, seconds, rss)) {
+          e.measure.failed = true;
+          continue;
+        }
+        e.measure.seconds.push_back(seconds);
+        e.measure.max_rss_kb = std::max(e.measure.max_rss_kb, rss);
+        struct stat info;
+        if (!e.command.output.empty() && stat((work + "/" + e.command.output).c_str(), &info) == 0)
+          e.measure.output_bytes = static_cast<long>(info.st_size);
       }
-      e.measure.seconds.push_back(seconds);
-      e.measure.max_rss_kb = std::max(e.measure.max_rss_kb, rss);
-      struct stat info;
-      if (!e.command.output.empty() && stat((work + "/" + e.command.output).c_str(), &info) == 0)
-        e.measure.output_bytes = static_cast<long>(info.st_size);
-    }
   }
 
   // The batch case: many 640x480 pictures, one process per file.

@@ -22,6 +22,10 @@ ppmtopcx, pbmtogem and pnmtopng, ImageMagick's convert for TIFF, GIF, PCX and PN
 plain copy of the ART file in 8192-byte blocks (\`dd bs=8192\`, with \`cat\` beside it). Every timed
 run starts with its output removed and the disk settled (\`sync\`), so none pays for the one before
 it; a run that had to read from the disk (the kernel pages out files it takes for cold) is made again.
+After a long peer the next command runs slower for a while on this machine (it reads part of its
+input from the disk again, and its pages come slowly): each round runs the quick commands set against
+each other first (pubcvt, its floor and the copy), each once untimed right before its timed run, and
+then the peers.
 Peak RSS comes from wait4. The batch case converts many 640x480 pictures, one process per file.
 ImageMagick refuses the 256 MP picture by its default policy (listed as failed); no peer writes WPG
 or Manuscript BIT/RLE. The sizes column gives pubcvt's bytes, then the fastest peer's.
