@@ -61,7 +61,9 @@ FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input
     same_as_input = true;
     ok = false;
   }
-  if (ok && S_ISREG(out_info.st_mode)) ok = ftruncate(fd, 0) == 0;
+  // Only a file that holds something is emptied: ext4 takes the truncation
+  // of a file for its replacement and then writes all of it out at close.
+  if (ok && S_ISREG(out_info.st_mode) && out_info.st_size > 0) ok = ftruncate(fd, 0) == 0;
   FILE* stream = ok ? fdopen(fd, "wb") : nullptr;
   if (stream == nullptr) {
     const int code = errno;

@@ -141,6 +141,20 @@ TEST_F(PubcvtCli, OutputThatCannotBeCreated) {
   EXPECT_EQ(r.err, "Error #2: Can't use: nodir/OUT.wpg\n");
 }
 
+// An output that is there already is replaced whole, however long it was;
+// an empty one (as a new file is) simply filled.
+TEST_F(PubcvtCli, ExistingOutputIsReplacedWhole) {
+  put("PIC.art", art_file(8, 1, hex("FF 00")));
+  ASSERT_EQ(run({"PIC", "FRESH.bit"}).exit_status, 0);
+  const Bytes fresh = read_file(dir.file("FRESH.bit"));
+  for (const size_t old_size : {size_t{0}, size_t{5}, size_t{100000}}) {
+    put("OLD.bit", Bytes(old_size, 0xAB));
+    ProcessResult r = run({"PIC", "OLD.bit"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(to_hex(read_file(dir.file("OLD.bit"))), to_hex(fresh)) << old_size;
+  }
+}
+
 TEST_F(PubcvtCli, TruncatedPictureKeepsTheCompleteRows) {
   // Width 16, three rows declared, two and a half present.
   put("PIC.art", art_file(16, 3, hex("00 FF F0 0F 12")));
