@@ -104,7 +104,8 @@ bool run_once(const Command& c, double& seconds, long& rss_kb, long& blocks_read
 bool run(const Command& c, double& seconds, long& rss_kb, bool settle = true) {
   long blocks_read = 0;
   bool ok = run_once(c, seconds, rss_kb, blocks_read, settle);
-  for (int again = 0; ok && blocks_read > 0 && again < 5; ++again) ok = run_once(c, seconds, rss_kb, blocks_read, settle);
+  for (int again = 0; ok && blocks_read > 0 && again < 5; ++again)
+    ok = run_once(c, seconds, rss_kb, blocks_read, settle);
   return ok;
 }
 

@@ -122,8 +122,7 @@ namespace {
 // where it stops: the start of the first singles or run whose end the
 // window does not show.
 __attribute__((target("ssse3"))) inline size_t pack_window(const uint8_t* bytes, uint64_t pairs_in_row,
-                                                           uint8_t complement, const Expansion* table,
-                                                           uint8_t*& out) {
+                                                           uint8_t complement, const Expansion* table, uint8_t*& out) {
   const __m128i flip = _mm_set1_epi8(static_cast<char>(complement));
   const uint64_t pairs = equal_neighbour_mask64(bytes) & pairs_in_row;
   uint64_t run_starts = pairs & ~(pairs << 1);
@@ -134,7 +133,8 @@ __attribute__((target("ssse3"))) inline size_t pack_window(const uint8_t* bytes,
     const unsigned start = static_cast<unsigned>(__builtin_ctzll(run_starts));
     run_starts &= run_starts - 1;
     const unsigned singles = start - s;
-    o = singles <= 8 ? put_few(bytes + s, singles, flip, table, o) : put_singles_ssse3(bytes + s, singles, complement, o);
+    o = singles <= 8 ? put_few(bytes + s, singles, flip, table, o)
+                     : put_singles_ssse3(bytes + s, singles, complement, o);
     s = start;
     if (run_ends == 0) break;  // a run that may go on beyond the window
     const unsigned last = static_cast<unsigned>(__builtin_ctzll(run_ends));
@@ -181,7 +181,8 @@ __attribute__((target("ssse3"))) uint8_t* pcx_pack_windows(const uint8_t* row, s
   return out;
 }
 #else
-uint8_t* pcx_pack_windows(const uint8_t*, size_t, uint8_t, uint8_t* out) { return out; }  // never called: the flag is false
+// Never called: the flag is false here.
+uint8_t* pcx_pack_windows(const uint8_t*, size_t, uint8_t, uint8_t* out) { return out; }
 #endif
 
 void pcx_force_portable(bool portable) { pcx_vector = !portable && vector_available(); }

@@ -139,7 +139,7 @@ inline size_t wpg_pack_window(const uint8_t* bytes, uint64_t pairs_in_row, uint8
   uint64_t run_starts = pairs & ~(pairs << 1);
   uint64_t run_ends = (pairs << 1) & ~pairs;  // none for a run still going at the window's last pair
   uint8_t* o = out;
-  unsigned s = 0;  // offsets in 32 bits, as the bit scans give them: no widening in the loop
+  unsigned s = 0;            // offsets in 32 bits, as the bit scans give them: no widening in the loop
   while (run_starts != 0) {  // none: a literal to the window's end
     const unsigned start = static_cast<unsigned>(__builtin_ctzll(run_starts));
     run_starts &= run_starts - 1;
