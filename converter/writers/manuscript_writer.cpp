@@ -114,9 +114,15 @@ inline void end_short_runs(const RunSteps& steps, size_t k, uint8_t*& out, size_
   memcpy(&word, steps.bytes[k], 8);
   word = add_to_first_byte(word, carried);
   memcpy(out, &word, 8);
-  const RunStep step = steps.step[k];  // one load for both fields
-  out += step.count;
-  carried = step.carried;
+  uint32_t fields;  // the step's four bytes in one load, the count and the carried length taken from it
+  memcpy(&fields, &steps.step[k], 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  out += fields >> 24;
+  carried = (fields >> 8) & 0xFFu;
+#else
+  out += fields & 0xFFu;
+  carried = (fields >> 16) & 0xFFu;
+#endif
 }
 
 // The same for any carried run: one that reaches 128 goes the careful way.
