@@ -5,7 +5,6 @@
 
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
-#include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
 #include "converter/writers/write_all.h"
 
@@ -183,19 +182,20 @@ inline void code_bytes(const uint8_t* bytes, uint64_t ending, size_t count, cons
   carried += 8 * (count - next);
 }
 
-// The same for 64 bytes with few that join (the bits of `joining`): the
-// stretches between them a byte after another, and after a stretch's first
-// byte no run is carried long enough to need the careful way.
-inline void code_stretches(const uint8_t* bytes, uint64_t joining, const RunSteps& steps, uint8_t flip, uint8_t*& out,
-                           size_t& carried) {
+// The same for `count` bytes with few that join, the bits of `joining`
+// (within the first 64): the stretches between them a byte after another,
+// and after a stretch's first byte no run is carried long enough to need
+// the careful way.
+inline void code_stretches(const uint8_t* bytes, uint64_t joining, size_t count, const RunSteps& steps, uint8_t flip,
+                           uint8_t*& out, size_t& carried) {
   size_t from = 0;
   for (;;) {
-    const size_t to = joining != 0 ? static_cast<unsigned>(__builtin_ctzll(joining)) : 64;
+    const size_t to = joining != 0 ? static_cast<unsigned>(__builtin_ctzll(joining)) : count;
     if (to > from) {
       end_runs(steps, step_index(bytes + from), flip, out, carried);
       for (size_t j = from + 1; j < to; ++j) end_short_runs(steps, step_index(bytes + j), out, carried);
     }
-    if (to == 64) return;
+    if (to == count) return;
     carried += 8;
     joining &= joining - 1;
     from = to + 1;
@@ -226,17 +226,16 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
 #if defined(__SSE2__)
   while (i + 64 <= length) {
     const uint64_t joining = carried_colour_mask64(row + i);
-    if (joining == 0) {  // noise: blocks with no such byte taken together, a byte after another
+    if (joining == 0) {  // noise: blocks with no such byte taken together, as one stretch
       size_t end = i + 64;
       while (end + 64 <= length && carried_colour_mask64(row + end) == 0) end += 64;
-      end_runs(steps, step_index(row + i), flip, out, carried);
-      for (size_t j = i + 1; j < end; ++j) end_short_runs(steps, step_index(row + j), out, carried);
+      code_stretches(row + i, 0, end - i, steps, flip, out, carried);
       i = end;
       continue;
     }
     const uint64_t past_first = joining & (joining - 1);
     if ((past_first & (past_first - 1)) == 0)  // two at most, as in noise
-      code_stretches(row + i, joining, steps, flip, out, carried);
+      code_stretches(row + i, joining, 64, steps, flip, out, carried);
     else
       code_bytes(row + i, ~joining, 64, steps, flip, out, carried);
     i += 64;
