@@ -40,6 +40,10 @@ struct ArtRowFinish {
   bool invert_after;  // invert the finished row once more
 };
 
+// The bytes as the file holds them, for a coder that folds the inversions
+// into its own output and finishes the last byte itself.
+constexpr ArtRowFinish ART_AS_STORED{false, false, false};
+
 // The finish for a format whose bit for a black pixel is `black_bit` (1 or
 // 0): the fetched row holds the format's own bits, reversed for reverse
 // video, and the bits beyond the width are cleared.

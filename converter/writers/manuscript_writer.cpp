@@ -275,8 +275,13 @@ int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint1
 int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
                      int invert_input, int rle, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  // RLE flips each run's colour for reverse video instead of the pixels.
-  const ArtRowFinish finish = art_finish_for(invert_input, rle ? 0 : reverse_video, 1);
+  // BIT writes finished rows (1 black). RLE codes the stored bytes: an
+  // inverted picture has the same runs, so the fetch's inversion and reverse
+  // video both only flip each run's colour, and only the last byte is
+  // finished by hand (its bits beyond the width white).
+  const ArtRowFinish finish = rle ? ART_AS_STORED : art_finish_for(invert_input, reverse_video, 1);
+  const uint8_t input_flip = invert_input ? 0xFF : 0x00;
+  const int flip_colour = (reverse_video != 0) != (invert_input != 0);
   const size_t length = layout.row_length;
   // RLE: a row equal to the one before codes to the same runs, which go out
   // again as they are (blank rows, and the straight edges of clip art). BIT
@@ -295,8 +300,12 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
       ok = write_all(row, length, out);
       continue;
     }
+    if (length > 0) {
+      const uint8_t last = static_cast<uint8_t>((row[length - 1] ^ input_flip) & layout.edge_mask);
+      row[length - 1] = static_cast<uint8_t>(last ^ input_flip);
+    }
     if (!repeats_row_before(rows, length, y)) {
-      run_count = manuscript_row_runs(row, length, reverse_video, runs);
+      run_count = manuscript_row_runs(row, length, flip_colour, runs);
       rows.current ^= 1;
     }
     ok = write_all(runs, run_count, out);

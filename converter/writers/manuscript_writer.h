@@ -11,7 +11,8 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t x_density, uint16
                      int reverse_video, int invert_input, int rle, FILE* in, FILE* out);
 int manuscript_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out);
 
-// Codes one prepared row (1 is black) as run bytes into `runs` (room for
-// 8 * length + 8 bytes) and returns how many: bit 7 the colour (flipped when
-// `flip_colour`), bits 0 to 6 the length, 0 meaning 128.
+// Codes one row as run bytes into `runs` (room for 8 * length + 8 bytes)
+// and returns how many: bits 0 to 6 the length, 0 meaning 128, and bit 7 the
+// colour, set for the row's 1 bits, the other way round when `flip_colour`
+// (reverse video, or a row whose 1 bits are white).
 size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs);

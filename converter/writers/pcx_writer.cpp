@@ -78,10 +78,6 @@ int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  ArtRowFinish as_stored;  // the bytes as the file holds them
-  as_stored.invert_input = false;
-  as_stored.mask_edge = false;
-  as_stored.invert_after = false;
   const uint8_t input_flip = invert_input ? 0xFF : 0x00, output_flip = reverse_video ? 0x00 : 0xFF;
   const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
   const uint8_t edge_pixels = static_cast<uint8_t>(output_flip & ~layout.edge_mask);
@@ -94,7 +90,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   int ok = 1;
   for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
     uint8_t* row = rows.rows[rows.current];
-    ok = art_fetch_row(in, row, layout, as_stored);
+    ok = art_fetch_row(in, row, layout, ART_AS_STORED);
     if (!ok) break;
     const uint8_t last = static_cast<uint8_t>(((row[length - 1] ^ complement) & layout.edge_mask) | edge_pixels);
     row[length - 1] = static_cast<uint8_t>(last ^ complement);
