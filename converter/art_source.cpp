@@ -28,6 +28,13 @@ ArtRowFinish art_finish_for(int invert_input, int reverse_video, int black_bit) 
   return finish;
 }
 
+void art_finish_stored_edge(uint8_t* row, const ArtRowLayout& layout, uint8_t flip, uint8_t beyond) {
+  if (layout.row_length == 0) return;
+  uint8_t& last = row[layout.row_length - 1];
+  const uint8_t coded = static_cast<uint8_t>(((last ^ flip) & layout.edge_mask) | (beyond & ~layout.edge_mask));
+  last = static_cast<uint8_t>(coded ^ flip);
+}
+
 bool art_fetch_row(FILE* in, uint8_t* row, const ArtRowLayout& layout, const ArtRowFinish& finish) {
   size_t length = layout.row_length;
   if (length == 0) return true;

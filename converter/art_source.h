@@ -41,8 +41,14 @@ struct ArtRowFinish {
 };
 
 // The bytes as the file holds them, for a coder that folds the inversions
-// into its own output and finishes the last byte itself.
+// into its own output (it codes each byte XORed with a flip) and finishes
+// the last byte with art_finish_stored_edge.
 constexpr ArtRowFinish ART_AS_STORED{false, false, false};
+
+// The last byte of a row fetched as stored, for a coder that codes each byte
+// XORed with `flip`: its bits beyond the width become, once coded, those of
+// `beyond`.
+void art_finish_stored_edge(uint8_t* row, const ArtRowLayout& layout, uint8_t flip, uint8_t beyond);
 
 // The finish for a format whose bit for a black pixel is `black_bit` (1 or
 // 0): the fetched row holds the format's own bits, reversed for reverse

@@ -300,10 +300,7 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
       ok = write_all(row, length, out);
       continue;
     }
-    if (length > 0) {
-      const uint8_t last = static_cast<uint8_t>((row[length - 1] ^ input_flip) & layout.edge_mask);
-      row[length - 1] = static_cast<uint8_t>(last ^ input_flip);
-    }
+    art_finish_stored_edge(row, layout, input_flip, 0x00);  // white beyond the width
     if (!repeats_row_before(rows, length, y)) {
       run_count = manuscript_row_runs(row, length, flip_colour, runs);
       rows.current ^= 1;

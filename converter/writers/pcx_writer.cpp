@@ -80,7 +80,6 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   const uint8_t input_flip = invert_input ? 0xFF : 0x00, output_flip = reverse_video ? 0x00 : 0xFF;
   const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
-  const uint8_t edge_pixels = static_cast<uint8_t>(output_flip & ~layout.edge_mask);
   const size_t length = layout.row_length;
   // A row equal to the one before codes to the same packets: they go out
   // again as they are (blank rows, and the straight edges of clip art).
@@ -92,8 +91,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, ART_AS_STORED);
     if (!ok) break;
-    const uint8_t last = static_cast<uint8_t>(((row[length - 1] ^ complement) & layout.edge_mask) | edge_pixels);
-    row[length - 1] = static_cast<uint8_t>(last ^ complement);
+    art_finish_stored_edge(row, layout, complement, output_flip);  // white beyond the width, black in reverse video
     if (!repeats_row_before(rows, length, y)) {
       packed = pcx_pack_row(row, length, complement, packets);
       rows.current ^= 1;
