@@ -25,21 +25,20 @@ constexpr uint8_t BLACK = 0x80;
 // join it; unless the byte is all of that colour, the carried run then ends
 // (its run byte comes first, waiting only for the carried length to be
 // added), the complete runs inside the byte follow, and the byte's last run
-// is carried on.
-struct RunStep {
-  uint8_t count;            // how many run bytes to keep, 1 to 8
-  uint8_t joins;            // pixels joining the carried run: the byte's first run when of its colour
-  uint8_t carried;          // the byte's last run, carried on in the byte's last colour
-  bool all_carried_colour;  // the whole byte joins the carried run: nothing ends
-};
-
-// One set for each sense of colour, indexed by the carried run's colour
-// (bit 8) and the byte; the run bytes apart, so that both index by a scaled
-// register.
+// is carried on. One set for each sense of colour, indexed by the carried
+// run's colour (bit 8) and the byte; each field an array of its own, word
+// wide where the hot loops read it, so that each is one load by a scaled
+// register and the count adds straight from memory.
 struct RunSteps {
   uint8_t bytes[512][8];  // the ending run's byte, without the carried length, then the complete runs
-  RunStep step[512];
+  size_t count[512];      // how many run bytes to keep, 1 to 8
+  size_t carried[512];    // the byte's last run, carried on in the byte's last colour
+  uint8_t joins[512];     // pixels joining the carried run: the byte's first run when of its colour
+  bool all_carried_colour[512];  // the whole byte joins the carried run: nothing ends
 };
+
+// A byte that ends the carried run adds 7 of its pixels to it at most.
+constexpr size_t MAX_JOINS = 7;
 
 uint8_t run_byte(unsigned colour, uint8_t flip, size_t length) {
   return static_cast<uint8_t>(((colour ? BLACK : 0) ^ flip) | (length & 0x7F));  // 128 is stored as 0
@@ -62,15 +61,18 @@ const RunSteps& run_steps(int flip_colour) {
         lengths[count++] = 1;
       }
     }
-    RunStep& step = tables[index >> 9].step[index & 0x1FF];
-    uint8_t* bytes = tables[index >> 9].bytes[index & 0x1FF];
-    step = {};
-    step.all_carried_colour = count == 1 && colours[0] == carried_colour;
+    RunSteps& set = tables[index >> 9];
+    const unsigned k = index & 0x1FF;
+    uint8_t* bytes = set.bytes[k];
+    set.all_carried_colour[k] = count == 1 && colours[0] == carried_colour;
     const unsigned first_complete = colours[0] == carried_colour ? 1 : 0;
-    step.joins = static_cast<uint8_t>(first_complete ? lengths[0] : 0);
-    step.carried = static_cast<uint8_t>(lengths[count - 1]);
-    bytes[step.count++] = run_byte(carried_colour, flip, step.joins);
-    for (unsigned r = first_complete; r + 1 < count; ++r) bytes[step.count++] = run_byte(colours[r], flip, lengths[r]);
+    set.joins[k] = static_cast<uint8_t>(first_complete ? lengths[0] : 0);
+    set.carried[k] = lengths[count - 1];
+    size_t kept = 0;
+    memset(bytes, 0, 8);
+    bytes[kept++] = run_byte(carried_colour, flip, set.joins[k]);
+    for (unsigned r = first_complete; r + 1 < count; ++r) bytes[kept++] = run_byte(colours[r], flip, lengths[r]);
+    set.count[k] = kept;
   }
   built = true;
   return tables[flip_colour ? 1 : 0];
@@ -109,24 +111,21 @@ RunsSoFar end_long_run(const RunSteps& steps, size_t k, uint8_t flip, RunsSoFar 
 // the run the byte ends (the carried length added) and the complete runs
 // inside it, 8 at most, in one 8-byte store. For a run that stays under 128.
 inline void end_short_runs(const RunSteps& steps, size_t k, uint8_t*& out, size_t& carried) {
+  // Everything read from the table before the store: the run bytes may
+  // alias it as far as the compiler knows, and a load after the store waits
+  // on it, which puts the load on the chain from one byte's place to the next.
   uint64_t word;
   memcpy(&word, steps.bytes[k], 8);
+  const size_t kept = steps.count[k], carried_on = steps.carried[k];
   word = add_to_first_byte(word, carried);
   memcpy(out, &word, 8);
-  uint32_t fields;  // the step's four bytes in one load, the count and the carried length taken from it
-  memcpy(&fields, &steps.step[k], 4);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  out += fields >> 24;
-  carried = (fields >> 8) & 0xFFu;
-#else
-  out += fields & 0xFFu;
-  carried = (fields >> 16) & 0xFFu;
-#endif
+  out += kept;
+  carried = carried_on;
 }
 
-// The same for any carried run: one that reaches 128 goes the careful way.
+// The same for any carried run: one that may reach 128 goes the careful way.
 inline void end_runs(const RunSteps& steps, size_t k, uint8_t flip, uint8_t*& out, size_t& carried) {
-  if (carried + steps.step[k].joins < MAX_RUN) return end_short_runs(steps, k, out, carried);
+  if (carried < MAX_RUN - MAX_JOINS) return end_short_runs(steps, k, out, carried);
   const RunsSoFar at = end_long_run(steps, k, flip, {out, carried});
   out = at.out;
   carried = at.carried;
@@ -137,7 +136,7 @@ inline void end_runs(const RunSteps& steps, size_t k, uint8_t flip, uint8_t*& ou
 __attribute__((noinline)) RunsSoFar end_long_run(const RunSteps& steps, size_t k, uint8_t flip, RunsSoFar at) {
   const unsigned colour = static_cast<unsigned>(k >> 8);  // the carried run's
   for (; at.carried > MAX_RUN; at.carried -= MAX_RUN) *at.out++ = run_byte(colour, flip, MAX_RUN);
-  const size_t ending = at.carried + steps.step[k].joins;
+  const size_t ending = at.carried + steps.joins[k];
   if (ending < MAX_RUN) {
     end_short_runs(steps, k, at.out, at.carried);
     return at;
@@ -147,7 +146,7 @@ __attribute__((noinline)) RunsSoFar end_long_run(const RunSteps& steps, size_t k
   memcpy(bytes_out, steps.bytes[k], 8);
   bytes_out[0] = run_byte(colour, flip, ending - MAX_RUN);
   memcpy(at.out, bytes_out, 8);
-  return {at.out + steps.step[k].count, steps.step[k].carried};
+  return {at.out + steps.count[k], steps.carried[k]};
 }
 
 #if defined(__SSE2__)
@@ -218,7 +217,7 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
   uint8_t* out = runs;
   size_t carried = 0;
   const size_t first = (row[0] >> 7) << 8 | row[0];
-  if (steps.step[first].all_carried_colour)
+  if (steps.all_carried_colour[first])
     carried = 8;
   else
     end_runs(steps, first, flip, out, carried);
@@ -250,7 +249,7 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
 #else
   for (; i < length; ++i) {
     const size_t k = step_index(row + i);
-    if (steps.step[k].all_carried_colour)
+    if (steps.all_carried_colour[k])
       carried += 8;
     else
       end_runs(steps, k, flip, out, carried);
