@@ -50,10 +50,13 @@ const Expansion* expansions() {
 // count is `need_mark`, as packets at `out`. Returns the end of the packets.
 __attribute__((target("ssse3"))) inline uint8_t* put_eight(__m128i lanes, unsigned need_mark, const Expansion* table,
                                                            uint8_t* out) {
+  // The length read before the store: a load after it waits on it, and the
+  // next packets' place waits on the length.
   const Expansion& e = table[need_mark];
+  const size_t length = e.length;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                    _mm_shuffle_epi8(lanes, _mm_load_si128(reinterpret_cast<const __m128i*>(e.shuffle))));
-  return out + e.length;
+  return out + length;
 }
 
 __attribute__((target("ssse3"))) uint8_t* put_singles_ssse3(const uint8_t* row, size_t count, uint8_t complement,
@@ -132,9 +135,10 @@ __attribute__((target("ssse3"))) inline size_t pack_window(const uint8_t* bytes,
   while (run_starts != 0) {  // none: singles to the window's end
     const unsigned start = static_cast<unsigned>(__builtin_ctzll(run_starts));
     run_starts &= run_starts - 1;
-    const unsigned singles = start - s;
-    o = singles <= 8 ? put_few(bytes + s, singles, flip, table, o)
-                     : put_singles_ssse3(bytes + s, singles, complement, o);
+    unsigned singles = start - s;
+    const uint8_t* from = bytes + s;
+    for (; singles > 8; singles -= 8, from += 8) o = put_few(from, 8, flip, table, o);  // reads no further than the window
+    o = put_few(from, singles, flip, table, o);
     s = start;
     if (run_ends == 0) break;  // a run that may go on beyond the window
     const unsigned last = static_cast<unsigned>(__builtin_ctzll(run_ends));
