@@ -44,6 +44,10 @@ TEST(ManuscriptRle, Runs) {
       {bits({{1, 128}, {0, 8}}), "80 08"},     // a stretch of 128 ended by a byte of the other colour
       {bits({{1, 135}, {0, 1}}), "80 87 01"},  // and by a byte whose first pixels join it
       {bits({{1, 120}, {0, 8}, {1, 8}}), "F8 08 88"},
+      // 125 pixels carried into a byte whose first pixels join them: to 127, 128 and 129
+      {bits({{0, 3}, {1, 127}, {0, 6}}), "03 FF 06"},
+      {bits({{0, 3}, {1, 128}, {0, 5}}), "03 80 05"},
+      {bits({{0, 3}, {1, 129}, {0, 4}}), "03 80 81 04"},
       {bits({{0, 3}, {1, 250}, {0, 3}}), "03 80 FA 03"},
   };
   for (const auto& c : cases) EXPECT_EQ(to_hex(runs(c.row)), c.runs) << to_hex(c.row);
