@@ -69,7 +69,6 @@ const RunSteps& run_steps(int flip_colour) {
     set.joins[k] = static_cast<uint8_t>(first_complete ? lengths[0] : 0);
     set.carried[k] = lengths[count - 1];
     size_t kept = 0;
-    memset(bytes, 0, 8);
     bytes[kept++] = run_byte(carried_colour, flip, set.joins[k]);
     for (unsigned r = first_complete; r + 1 < count; ++r) bytes[kept++] = run_byte(colours[r], flip, lengths[r]);
     set.count[k] = kept;
@@ -111,9 +110,10 @@ RunsSoFar end_long_run(const RunSteps& steps, size_t k, uint8_t flip, RunsSoFar 
 // the run the byte ends (the carried length added) and the complete runs
 // inside it, 8 at most, in one 8-byte store. For a run that stays under 128.
 inline void end_short_runs(const RunSteps& steps, size_t k, uint8_t*& out, size_t& carried) {
-  // Everything read from the table before the store: the run bytes may
-  // alias it as far as the compiler knows, and a load after the store waits
-  // on it, which puts the load on the chain from one byte's place to the next.
+  // Everything read from the table before the store: as far as the compiler
+  // knows the run bytes may alias it, so it keeps a later load after the
+  // store, and the processor then holds the count's load, on which the next
+  // byte's place waits, behind it.
   uint64_t word;
   memcpy(&word, steps.bytes[k], 8);
   const size_t kept = steps.count[k], carried_on = steps.carried[k];
