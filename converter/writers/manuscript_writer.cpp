@@ -30,10 +30,10 @@ constexpr uint8_t BLACK = 0x80;
 // wide where the hot loops read it, so that each is one load by a scaled
 // register and the count adds straight from memory.
 struct RunSteps {
-  uint8_t bytes[512][8];  // the ending run's byte, without the carried length, then the complete runs
-  size_t count[512];      // how many run bytes to keep, 1 to 8
-  size_t carried[512];    // the byte's last run, carried on in the byte's last colour
-  uint8_t joins[512];     // pixels joining the carried run: the byte's first run when of its colour
+  uint8_t bytes[512][8];         // the ending run's byte, without the carried length, then the complete runs
+  size_t count[512];             // how many run bytes to keep, 1 to 8
+  size_t carried[512];           // the byte's last run, carried on in the byte's last colour
+  uint8_t joins[512];            // pixels joining the carried run: the byte's first run when of its colour
   bool all_carried_colour[512];  // the whole byte joins the carried run: nothing ends
 };
 

@@ -137,7 +137,8 @@ __attribute__((target("ssse3"))) inline size_t pack_window(const uint8_t* bytes,
     run_starts &= run_starts - 1;
     unsigned singles = start - s;
     const uint8_t* from = bytes + s;
-    for (; singles > 8; singles -= 8, from += 8) o = put_few(from, 8, flip, table, o);  // reads no further than the window
+    for (; singles > 8; singles -= 8, from += 8)
+      o = put_few(from, 8, flip, table, o);  // reads no further than the window
     o = put_few(from, singles, flip, table, o);
     s = start;
     if (run_ends == 0) break;  // a run that may go on beyond the window
