@@ -165,17 +165,30 @@ inline uint64_t carried_colour_mask64(const uint8_t* bytes) {
   return mask;
 }
 
-// The `count` bytes (64 at most) from `bytes`, whose bytes not all of the
-// carried colour are the bits of `ending`: the others only lengthen the
-// carried run, 8 pixels each.
-inline void code_bytes(const uint8_t* bytes, uint64_t ending, size_t count, const RunSteps& steps, uint8_t flip,
+// The step index of each of 64 bytes (see step_index), into `index`, all
+// read before the coder stores a run byte. Reads bytes[-1] to bytes[63].
+inline void step_indices64(const uint8_t* bytes, uint16_t* index) {
+  const __m128i one = _mm_set1_epi8(1);
+  for (int c = 0; c < 4; ++c) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c));
+    const __m128i last_pixel =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c - 1)), one);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 16 * c), _mm_unpacklo_epi8(here, last_pixel));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 16 * c + 8), _mm_unpackhi_epi8(here, last_pixel));
+  }
+}
+
+// The `count` bytes (64 at most) whose step indices are `index`, whose
+// bytes not all of the carried colour are the bits of `ending`: the others
+// only lengthen the carried run, 8 pixels each.
+inline void code_bytes(const uint16_t* index, uint64_t ending, size_t count, const RunSteps& steps, uint8_t flip,
                        uint8_t*& out, size_t& carried) {
   size_t next = 0;  // the byte after the last one coded
   while (ending != 0) {
     const size_t at = static_cast<unsigned>(__builtin_ctzll(ending));
     ending &= ending - 1;
     carried += 8 * (at - next);
-    end_runs(steps, step_index(bytes + at), flip, out, carried);
+    end_runs(steps, index[at], flip, out, carried);
     next = at + 1;
   }
   carried += 8 * (count - next);
@@ -223,6 +236,7 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
     end_runs(steps, first, flip, out, carried);
   size_t i = 1;
 #if defined(__SSE2__)
+  alignas(16) uint16_t index[64];
   while (i + 64 <= length) {
     const uint64_t joining = carried_colour_mask64(row + i);
     if (joining == 0) {  // noise: blocks with no such byte taken together, as one stretch
@@ -233,10 +247,12 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
       continue;
     }
     const uint64_t past_first = joining & (joining - 1);
-    if ((past_first & (past_first - 1)) == 0)  // two at most, as in noise
+    if ((past_first & (past_first - 1)) == 0) {  // two at most, as in noise
       code_stretches(row + i, joining, 64, steps, flip, out, carried);
-    else
-      code_bytes(row + i, ~joining, 64, steps, flip, out, carried);
+    } else {
+      step_indices64(row + i, index);
+      code_bytes(index, ~joining, 64, steps, flip, out, carried);
+    }
     i += 64;
   }
   if (i < length) {  // the last bytes from a copy, with the byte before them and room behind
@@ -244,7 +260,8 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
     const size_t count = length - i;
     memcpy(tail, row + i - 1, count + 1);
     const uint64_t in_row = (uint64_t{1} << count) - 1;
-    code_bytes(tail + 1, ~carried_colour_mask64(tail + 1) & in_row, count, steps, flip, out, carried);
+    step_indices64(tail + 1, index);
+    code_bytes(index, ~carried_colour_mask64(tail + 1) & in_row, count, steps, flip, out, carried);
   }
 #else
   for (; i < length; ++i) {
