@@ -166,7 +166,9 @@ inline uint64_t carried_colour_mask64(const uint8_t* bytes) {
 }
 
 // The step index of each of 64 bytes (see step_index), into `index`, all
-// read before the coder stores a run byte. Reads bytes[-1] to bytes[63].
+// read before the coder stores a run byte. It reads again what the block's
+// mask read: noise's blocks, coded a byte after another, need the mask
+// alone. Reads bytes[-1] to bytes[63].
 inline void step_indices64(const uint8_t* bytes, uint16_t* index) {
   const __m128i one = _mm_set1_epi8(1);
   for (int c = 0; c < 4; ++c) {
