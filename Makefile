@@ -1,9 +1,10 @@
 # Everyday verbs over the CMake build.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+PORTABLE_BUILD ?= build-portable
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan fuzz bench bench-ir demo docs install uninstall clean deps format format-check web serve
+.PHONY: all test test-asan test-portable fuzz bench bench-ir demo docs install uninstall clean deps format format-check web serve
 
 PREFIX ?= /usr/local
 BINDIR  = $(PREFIX)/bin
@@ -29,6 +30,16 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The writers' tests again with the row coders' vector paths left out (what
+# a host without SSE2 runs), after every writer compiles with SSE2 undefined.
+WRITER_SOURCES = $(wildcard converter/writers/*.cpp)
+test-portable: deps
+	for f in $(WRITER_SOURCES); do $(CXX) -std=c++17 -I. -U__SSE2__ -U__SSSE3__ -fsyntax-only $$f || exit 1; done
+	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVECTOR_CODERS=OFF >/dev/null
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS) --target pubcvt converter_unit_tests converter_interop_tests \
+	  replay_art_writers replay_command_line replay_lzw replay_row_coders
+	cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -L writers
 
 # Every fuzz target for FUZZ_SECONDS each (clang++ and libFuzzer).
 fuzz: deps
@@ -79,4 +90,4 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web demo-out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(FUZZ_BUILD) build-web demo-out

@@ -6,6 +6,7 @@
 
 #include "converter/art_source.h"
 #include "tests/support/test_files.h"
+#include "tests/support/writer_runner.h"
 
 namespace {
 
@@ -79,6 +80,41 @@ TEST(ArtFetch, FillerAndEndOfFile) {
   EXPECT_FALSE(art_fetch_row(in, row.data(), layout, {false, true, false}));
   EXPECT_EQ(errno, 0);  // a short file is no system error
   fclose(in);
+}
+
+// The converter always passes both row flags as 1, but they are every
+// writer's contract: rows stored without their even padding (flag 0) or
+// with 1 as black (flag 0) must give the very file the ART rows give.
+TEST(ArtFetch, EveryWriterKeepsTheRowFlags) {
+  const uint16_t width = 21, height = 5;  // odd, asymmetric, rows of 3 bytes and a filler
+  Bytes rows;                             // as ART stores them: padded, 0 black
+  for (uint16_t y = 0; y < height; ++y)
+    rows.insert(rows.end(), {static_cast<uint8_t>(0xF0 >> y), static_cast<uint8_t>(0x3C + y), 0xFF, 0x00});
+  Bytes plain, inverted, plain_inverted;  // without the filler, and with every bit inverted
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto b = static_cast<uint8_t>(~rows[i]);
+    inverted.push_back(b);
+    if (i % 4 == 3) continue;
+    plain.push_back(rows[i]);
+    plain_inverted.push_back(b);
+  }
+  const struct {
+    Bytes data;
+    RowFlags flags;
+  } stored[] = {{plain, {0, 1}}, {inverted, {1, 0}}, {plain_inverted, {0, 0}}};
+  for (OutputFormat format :
+       {FORMAT_WPG, FORMAT_TIFF, FORMAT_BIT, FORMAT_RLE, FORMAT_IMG, FORMAT_GIF, FORMAT_PCX, FORMAT_PNG})
+    for (bool reverse : {false, true}) {
+      const WriterRun expected = run_writer(format, art_file(width, height, rows), reverse);
+      ASSERT_EQ(expected.trailer_result, 1) << format;
+      for (const auto& s : stored) {
+        const WriterRun run = run_writer(format, art_file(width, height, s.data), reverse, 72, 72, s.flags);
+        EXPECT_EQ(run.trailer_result, 1);
+        EXPECT_EQ(to_hex(run.output), to_hex(expected.output))
+            << "format " << format << " reverse " << reverse << " flags " << s.flags.even_padded_rows << "/"
+            << s.flags.invert_input;
+      }
+    }
 }
 
 }  // namespace

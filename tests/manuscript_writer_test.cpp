@@ -4,6 +4,7 @@
 #include <random>
 
 #include "converter/writers/manuscript_writer.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/writer_runner.h"
 
 namespace {
@@ -50,21 +51,11 @@ TEST(ManuscriptRle, Runs) {
       {bits({{0, 3}, {1, 129}, {0, 4}}), "03 80 81 04"},
       {bits({{0, 3}, {1, 250}, {0, 3}}), "03 80 FA 03"},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_hex(runs(c.row)), c.runs) << to_hex(c.row);
-  EXPECT_EQ(to_hex(runs(hex("F0 00"), 1)), "04 8C");
-}
-
-// Runs the plain way, a pixel at a time, to check the byte-wise coder against.
-Bytes runs_pixel_by_pixel(const Bytes& row, int flip) {
-  Bytes out;
-  const size_t total = 8 * row.size();
-  for (size_t p = 0; p < total;) {
-    const int colour = (row[p / 8] >> (7 - p % 8)) & 1;
-    size_t n = 0;
-    while (p < total && n < 128 && ((row[p / 8] >> (7 - p % 8)) & 1) == colour) ++p, ++n;
-    out.push_back(static_cast<uint8_t>(((colour ^ flip) ? 0x80 : 0) | (n & 0x7F)));
+  for (bool portable : {false, true}) {
+    const CoderPath path(portable);
+    for (const auto& c : cases) EXPECT_EQ(to_hex(runs(c.row)), c.runs) << portable << to_hex(c.row);
+    EXPECT_EQ(to_hex(runs(hex("F0 00"), 1)), "04 8C");
   }
-  return out;
 }
 
 TEST(ManuscriptRle, MatchesThePixelByPixelCoding) {
@@ -76,7 +67,8 @@ TEST(ManuscriptRle, MatchesThePixelByPixelCoding) {
       b = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
     }
     const int flip = trial % 2;
-    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);
+    const CoderPath path(trial % 4 >= 2);  // half the rows on the portable path
+    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(manuscript_runs_pixel_by_pixel(row, flip))) << to_hex(row);
   }
   // Stretches of 00 or FF long enough to end near 128 pixels and beyond.
   for (int trial = 0; trial < 2000; ++trial) {
@@ -90,7 +82,8 @@ TEST(ManuscriptRle, MatchesThePixelByPixelCoding) {
       }
     }
     const int flip = trial % 2;
-    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);
+    const CoderPath path(trial % 4 >= 2);  // half the rows on the portable path
+    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(manuscript_runs_pixel_by_pixel(row, flip))) << to_hex(row);
   }
   // Long rows of mostly mixed bytes, as noise is: blocks of 64 with none, one,
   // two or a few bytes of 00 or FF, and now and then a stretch across blocks.
@@ -105,10 +98,13 @@ TEST(ManuscriptRle, MatchesThePixelByPixelCoding) {
     }
     row.resize(length);
     const int flip = trial % 2;
-    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(runs_pixel_by_pixel(row, flip))) << to_hex(row);
+    const CoderPath path(trial % 4 >= 2);  // half the rows on the portable path
+    ASSERT_EQ(to_hex(runs(row, flip)), to_hex(manuscript_runs_pixel_by_pixel(row, flip))) << to_hex(row);
   }
 }
 
+// The first two pictures have height 0, a corner of the writers alone: the
+// program refuses such a picture as error 202.
 TEST(ManuscriptFile, Headers) {
   WriterRun bit = run_writer(FORMAT_BIT, art_file(10, 0, {}));
   WriterRun rle = run_writer(FORMAT_RLE, art_file(10, 0, {}));

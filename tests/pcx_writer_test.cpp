@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <random>
 
-#include "converter/writers/pcx_singles.h"
 #include "converter/writers/pcx_writer.h"
 #include "tests/support/writer_runner.h"
 
 namespace {
 
 Bytes coded(const Bytes& row, bool portable = false) {
-  pcx_force_portable(portable);
+  const CoderPath path(portable);
   Bytes packets(2 * row.size() + 16);
   packets.resize(pcx_pack_row(row.data(), row.size(), 0x00, packets.data()));
-  pcx_force_portable(false);
   return packets;
 }
 
@@ -51,7 +49,8 @@ TEST(PcxRunCoder, Rows) {
       {hex("C0 01"), "C1 C0 01"},
       {hex("FF FF FF 00"), "C3 FF 00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_hex(coded(c.row)), c.packets) << to_hex(c.row);
+  for (bool portable : {false, true})
+    for (const auto& c : cases) EXPECT_EQ(to_hex(coded(c.row, portable)), c.packets) << portable << to_hex(c.row);
 }
 
 // The 8-at-a-time singles give the bytes of the one-at-a-time ones, for
@@ -103,7 +102,9 @@ TEST(PcxFile, RowsAreCodedApartAndOddLinesStayOdd) {
   EXPECT_EQ(to_hex(Bytes(run.output.begin() + 128, run.output.end())), "C1 FF C1 FF");
 }
 
-TEST(PcxFile, EmptyPicture) {
+// The program refuses a height of 0 (error 202) before any writer runs: this
+// pins the writer's own corner, the window's bottom wrapping to FF FF.
+TEST(PcxFile, HeightZeroWritesTheHeaderAlone) {
   WriterRun run = run_writer(FORMAT_PCX, art_file(10, 0, {}));
   ASSERT_EQ(run.trailer_result, 1);
   ASSERT_EQ(run.output.size(), 128u);

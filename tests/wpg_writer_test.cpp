@@ -51,7 +51,10 @@ TEST(WpgRowCoder, Packets) {
       {distinct130, concat({hex("7F"), Bytes(distinct130.begin(), distinct130.begin() + 127), hex("03"),
                             Bytes(distinct130.begin() + 127, distinct130.end())})},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_hex(code_row(c.row)), to_hex(c.packets)) << to_hex(c.row);
+  for (bool portable : {false, true}) {
+    const CoderPath path(portable);
+    for (const auto& c : cases) EXPECT_EQ(to_hex(code_row(c.row)), to_hex(c.packets)) << portable << to_hex(c.row);
+  }
 }
 
 // The packets the plain way, a byte at a time, to check the coder against:
@@ -84,7 +87,8 @@ Bytes packets_byte_at_a_time(const Bytes& row) {
 
 TEST(WpgRowCoder, MatchesTheByteAtATimeCoding) {
   std::mt19937 random(5);
-  for (int trial = 0; trial < 3000; ++trial) {
+  for (int trial = 0; trial < 6000; ++trial) {
+    const CoderPath path(trial % 2 == 1);  // every other row on the portable path
     Bytes row;
     const size_t length = 1 + random() % 700;
     while (row.size() < length) {
@@ -105,9 +109,12 @@ TEST(WpgRowCoder, WorstCaseFitsItsBuffer) {
   for (int i = 0; i < 3000; ++i)
     row.insert(row.end(),
                {static_cast<uint8_t>(3 * i), static_cast<uint8_t>(3 * i + 1), static_cast<uint8_t>(3 * i + 1)});
-  const Bytes packets = code_row(row);
-  EXPECT_EQ(packets.size(), row.size() / 3 * 4);
-  EXPECT_LE(packets.size(), wpg_packed_row_limit(row.size()));
+  for (bool portable : {false, true}) {
+    const CoderPath path(portable);
+    const Bytes packets = code_row(row);
+    EXPECT_EQ(packets.size(), row.size() / 3 * 4);
+    EXPECT_LE(packets.size(), wpg_packed_row_limit(row.size()));
+  }
 }
 
 TEST(WpgRecordHead, Forms) {
@@ -184,7 +191,9 @@ TEST(WpgFile, EdgeBitsAndReverseVideo) {
   EXPECT_EQ(to_hex(coded_rows(reverse.output)), "02 F0 C0");
 }
 
-TEST(WpgFile, EmptyPictureAndSizes) {
+// The heights of 0 pin the writer's own corner (an empty bitmap), which the
+// program never reaches: it refuses height 0 as error 202.
+TEST(WpgFile, HeightZeroBitmapAndSizes) {
   WriterRun run = run_writer(FORMAT_WPG, art_file(10, 0, {}));
   ASSERT_EQ(run.trailer_result, 1);
   EXPECT_EQ(to_hex(Bytes(run.output.begin() + 24, run.output.begin() + 30)), "0B FF 00 80 0A 00");

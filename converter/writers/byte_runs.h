@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "converter/writers/vector_ops.h"
 
 // The index in a word's memory order of its first byte with any bit set
 // (for the flag words below, its top bit); `flags` must not be 0.
@@ -45,13 +43,10 @@ inline size_t same_byte_run(const uint8_t* bytes, size_t limit, uint8_t value) {
 // `length` when no two neighbours are equal.
 inline size_t first_equal_neighbours(const uint8_t* bytes, size_t from, size_t length) {
   size_t i = from;
-#if defined(__SSE2__)
-  while (i + 17 <= length) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
-    const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
-    if (equal != 0) return i + static_cast<size_t>(__builtin_ctz(equal));
-    i += 16;
+#if WRITERS_VECTOR
+  if (vector_paths.sse2) {
+    i = vector_scan_equal_neighbours(bytes, i, length);
+    if (i + 17 <= length) return i;
   }
 #endif
   while (i + 9 <= length) {
@@ -66,16 +61,3 @@ inline size_t first_equal_neighbours(const uint8_t* bytes, size_t from, size_t l
     if (bytes[i] == bytes[i + 1]) return i;
   return length;
 }
-
-#if defined(__SSE2__)
-// Bit j set when bytes[j] equals bytes[j + 1], for j from 0 to 63: reads 65 bytes.
-inline uint64_t equal_neighbour_mask64(const uint8_t* bytes) {
-  uint64_t mask = 0;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k + 1));
-    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)))} << (16 * k);
-  }
-  return mask;
-}
-#endif

@@ -6,11 +6,8 @@
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/vector_ops.h"
 #include "converter/writers/write_all.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -40,18 +37,21 @@ struct RunSteps {
 // A byte that ends the carried run adds 7 of its pixels to it at most.
 constexpr size_t MAX_JOINS = 7;
 
-uint8_t run_byte(unsigned colour, uint8_t flip, size_t length) {
+constexpr uint8_t run_byte(unsigned colour, uint8_t flip, size_t length) {
   return static_cast<uint8_t>(((colour ? BLACK : 0) ^ flip) | (length & 0x7F));  // 128 is stored as 0
 }
 
-const RunSteps& run_steps(int flip_colour) {
-  static RunSteps tables[2];
-  static bool built = false;
-  if (built) return tables[flip_colour ? 1 : 0];
+// The step of each carried colour and byte, for both senses of colour.
+struct RunStepTables {
+  RunSteps of[2];
+};
+
+constexpr RunStepTables build_run_steps() {
+  RunStepTables tables{};
   for (unsigned index = 0; index < 1024; ++index) {
     const uint8_t flip = (index >> 9) ? BLACK : 0;
     const unsigned carried_colour = (index >> 8) & 1u, b = index & 0xFF;
-    unsigned lengths[8], colours[8], count = 0;
+    unsigned lengths[8] = {}, colours[8] = {}, count = 0;
     for (unsigned bit = 0; bit < 8; ++bit) {
       const unsigned colour = (b >> (7 - bit)) & 1u;
       if (count > 0 && colours[count - 1] == colour) {
@@ -61,21 +61,21 @@ const RunSteps& run_steps(int flip_colour) {
         lengths[count++] = 1;
       }
     }
-    RunSteps& set = tables[index >> 9];
+    RunSteps& set = tables.of[index >> 9];
     const unsigned k = index & 0x1FF;
-    uint8_t* bytes = set.bytes[k];
     set.all_carried_colour[k] = count == 1 && colours[0] == carried_colour;
     const unsigned first_complete = colours[0] == carried_colour ? 1 : 0;
     set.joins[k] = static_cast<uint8_t>(first_complete ? lengths[0] : 0);
     set.carried[k] = lengths[count - 1];
     size_t kept = 0;
-    bytes[kept++] = run_byte(carried_colour, flip, set.joins[k]);
-    for (unsigned r = first_complete; r + 1 < count; ++r) bytes[kept++] = run_byte(colours[r], flip, lengths[r]);
+    set.bytes[k][kept++] = run_byte(carried_colour, flip, set.joins[k]);
+    for (unsigned r = first_complete; r + 1 < count; ++r) set.bytes[k][kept++] = run_byte(colours[r], flip, lengths[r]);
     set.count[k] = kept;
   }
-  built = true;
-  return tables[flip_colour ? 1 : 0];
+  return tables;
 }
+
+constexpr RunStepTables RUN_STEPS = build_run_steps();
 
 // Adds n to the first byte in memory of an 8-byte word.
 inline uint64_t add_to_first_byte(uint64_t word, size_t n) {
@@ -149,37 +149,7 @@ __attribute__((noinline)) RunsSoFar end_long_run(const RunSteps& steps, size_t k
   return {at.out + steps.count[k], steps.carried[k]};
 }
 
-#if defined(__SSE2__)
-// Bit j set when bytes[j] is all of the colour of the last pixel of
-// bytes[j - 1] (0xFF after a byte ending in 1, 0x00 after one ending in 0):
-// the byte joins the carried run whole. Reads bytes[-1] to bytes[63].
-inline uint64_t carried_colour_mask64(const uint8_t* bytes) {
-  const __m128i one = _mm_set1_epi8(1);
-  uint64_t mask = 0;
-  for (int c = 0; c < 4; ++c) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c));
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c - 1));
-    const __m128i fill = _mm_cmpeq_epi8(_mm_and_si128(before, one), one);
-    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, fill)))} << (16 * c);
-  }
-  return mask;
-}
-
-// The step index of each of 64 bytes (see step_index), into `index`, all
-// read before the coder stores a run byte. It reads again what the block's
-// mask read: noise's blocks, coded a byte after another, need the mask
-// alone. Reads bytes[-1] to bytes[63].
-inline void step_indices64(const uint8_t* bytes, uint16_t* index) {
-  const __m128i one = _mm_set1_epi8(1);
-  for (int c = 0; c < 4; ++c) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c));
-    const __m128i last_pixel =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c - 1)), one);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 16 * c), _mm_unpacklo_epi8(here, last_pixel));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 16 * c + 8), _mm_unpackhi_epi8(here, last_pixel));
-  }
-}
-
+#if WRITERS_VECTOR
 // The `count` bytes (64 at most) whose step indices are `index`, whose
 // bytes not all of the carried colour are the bits of `ending`: the others
 // only lengthen the carried run, 8 pixels each.
@@ -215,30 +185,17 @@ inline void code_stretches(const uint8_t* bytes, uint64_t joining, size_t count,
     from = to + 1;
   }
 }
-#endif
 
-}  // namespace
-
-// The first byte's own first pixel stands in for the colour before it, so
-// that it starts a run of its own. Each byte after it is coded through the
-// table by the last pixel of the byte before and the byte (see end_runs),
-// unless it is all of the carried colour and only lengthens that run: where
-// SSE2 is there, 64 bytes at a time by a mask of such bytes, so that long
-// stretches and the bytes between them take no branch to tell them apart.
-size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs) {
-  if (length == 0) return 0;
-  const RunSteps& steps = run_steps(flip_colour);
-  const uint8_t flip = flip_colour ? BLACK : 0;
-  uint8_t* out = runs;
-  size_t carried = 0;
-  const size_t first = (row[0] >> 7) << 8 | row[0];
-  if (steps.all_carried_colour[first])
-    carried = 8;
-  else
-    end_runs(steps, first, flip, out, carried);
-  size_t i = 1;
-#if defined(__SSE2__)
+// Codes row[1] to the row's end, 64 bytes at a time by the mask of the
+// bytes that only lengthen the carried run (see manuscript_row_runs), the
+// last bytes from a copy with the byte before them and room behind. It
+// earns its place on clip art: 2.6 ms against 3.9 ms for the table coder
+// alone on the 16 MP benchmark picture (22 against 25 ms at 256 MP); on
+// noise some 2% (7.4 against 7.6 ms).
+inline void code_blocks(const uint8_t* row, size_t length, const RunSteps& steps, uint8_t flip, uint8_t*& out,
+                        size_t& carried) {
   alignas(16) uint16_t index[64];
+  size_t i = 1;
   while (i + 64 <= length) {
     const uint64_t joining = carried_colour_mask64(row + i);
     if (joining == 0) {  // noise: blocks with no such byte taken together, as one stretch
@@ -252,20 +209,49 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
     if ((past_first & (past_first - 1)) == 0) {  // two at most, as in noise
       code_stretches(row + i, joining, 64, steps, flip, out, carried);
     } else {
-      step_indices64(row + i, index);
+      // All 64 step indices read before any run byte is stored.
+      pixel_pair_indices64(row + i, index);
       code_bytes(index, ~joining, 64, steps, flip, out, carried);
     }
     i += 64;
   }
-  if (i < length) {  // the last bytes from a copy, with the byte before them and room behind
+  if (i < length) {
     uint8_t tail[1 + 64] = {};
     const size_t count = length - i;
     memcpy(tail, row + i - 1, count + 1);
     const uint64_t in_row = (uint64_t{1} << count) - 1;
-    step_indices64(tail + 1, index);
+    pixel_pair_indices64(tail + 1, index);
     code_bytes(index, ~carried_colour_mask64(tail + 1) & in_row, count, steps, flip, out, carried);
   }
-#else
+}
+#endif
+
+}  // namespace
+
+// The first byte's own first pixel stands in for the colour before it, so
+// that it starts a run of its own. Each byte after it is coded through the
+// table by the last pixel of the byte before and the byte (see end_runs),
+// unless it is all of the carried colour and only lengthens that run: where
+// SSE2 is there, 64 bytes at a time by a mask of such bytes, so that long
+// stretches and the bytes between them take no branch to tell them apart.
+size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, uint8_t* runs) {
+  if (length == 0) return 0;
+  const RunSteps& steps = RUN_STEPS.of[flip_colour ? 1 : 0];
+  const uint8_t flip = flip_colour ? BLACK : 0;
+  uint8_t* out = runs;
+  size_t carried = 0;
+  const size_t first = (row[0] >> 7) << 8 | row[0];
+  if (steps.all_carried_colour[first])
+    carried = 8;
+  else
+    end_runs(steps, first, flip, out, carried);
+  size_t i = 1;
+#if WRITERS_VECTOR
+  if (vector_paths.sse2) {
+    code_blocks(row, length, steps, flip, out, carried);
+    i = length;
+  }
+#endif
   for (; i < length; ++i) {
     const size_t k = step_index(row + i);
     if (steps.all_carried_colour[k])
@@ -273,7 +259,6 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
     else
       end_runs(steps, k, flip, out, carried);
   }
-#endif
   const unsigned colour = row[length - 1] & 1u;
   for (; carried > MAX_RUN; carried -= MAX_RUN) *out++ = run_byte(colour, flip, MAX_RUN);
   *out++ = run_byte(colour, flip, carried);

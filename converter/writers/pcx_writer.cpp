@@ -7,14 +7,16 @@
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
 #include "converter/writers/byte_runs.h"
-#include "converter/writers/pcx_singles.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/vector_ops.h"
+#include "converter/writers/window_walk.h"
 #include "converter/writers/write_all.h"
 
 namespace {
 
 constexpr size_t PCX_HEADER_SIZE = 128;
-constexpr uint8_t RUN_MARK = 0xC0;  // both top bits set: a count byte
+constexpr uint8_t RUN_MARK = 0xC0;     // both top bits set: a count byte
+constexpr uint8_t SINGLE_MARK = 0xC1;  // a count of 1, before a byte that would pass for a count
 constexpr uint8_t MAX_RUN = 63;
 
 }  // namespace
@@ -36,6 +38,23 @@ static uint8_t* pcx_put_stretch(uint8_t v, size_t count, uint8_t* out) {
   return out + pcx_put_run(v, static_cast<uint8_t>(count), out);
 }
 
+// Codes `count` bytes, each XORed with `complement`: each is one packet,
+// behind a count of 1 when it would pass for a count itself. `out` needs
+// room for 2 * count + 16 bytes. Returns the end of the packets.
+static inline uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t complement, uint8_t* out) {
+  size_t i = 0;
+#if WRITERS_VECTOR
+  if (count >= 8 && vector_paths.ssse3) i = pcx_vector_put_singles(row, count, complement, out);
+#endif
+  for (; i < count; ++i) {
+    const uint8_t v = static_cast<uint8_t>(row[i] ^ complement);
+    *out = SINGLE_MARK;
+    out += v >= RUN_MARK;  // the count is kept only for a byte that would pass for one
+    *out++ = v;
+  }
+  return out;
+}
+
 size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t complement, uint8_t*& out) {
   const size_t pair = first_equal_neighbours(row, i, length);
   if (pair > i) out = pcx_put_singles(row + i, pair - i, complement, out);
@@ -46,8 +65,50 @@ size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t compl
   return pair + stretch;
 }
 
+#if WRITERS_VECTOR
+namespace {
+
+// PCX's packets for the window walk: singles 8 in one shuffle, a run of 64
+// as a full run and one byte.
+struct PcxWindowPackets {
+  uint8_t complement;
+  __m128i flip;  // the complement in every lane
+  const PcxExpansion* table;
+
+  VECTOR_SSSE3 uint8_t* literal(const uint8_t* bytes, unsigned count, uint8_t* out) const {
+    for (; count > 8; count -= 8, bytes += 8) out = pcx_vector_put_few(bytes, 8, flip, table, out);
+    return pcx_vector_put_few(bytes, count, flip, table, out);
+  }
+  VECTOR_SSSE3 uint8_t* run(uint8_t stored, unsigned count, uint8_t* out) const {
+    const uint8_t value = static_cast<uint8_t>(stored ^ complement);
+    if (count <= MAX_RUN) {
+      out[0] = static_cast<uint8_t>(RUN_MARK | count);
+      out[1] = value;
+      return out + 2;
+    }
+    out += pcx_put_run(value, MAX_RUN, out);
+    return out + pcx_put_run(value, static_cast<uint8_t>(count - MAX_RUN), out);
+  }
+  size_t packet(const uint8_t* row, size_t i, size_t length, uint8_t*& out) const {
+    return pcx_pack_group(row, i, length, complement, out);
+  }
+};
+
+VECTOR_SSSE3 uint8_t* pcx_pack_windows(const uint8_t* row, size_t length, uint8_t complement, uint8_t* out) {
+  PcxWindowPackets packets{complement, _mm_set1_epi8(static_cast<char>(complement)), PCX_EXPANSIONS.of};
+  return walk_row_windows(row, length, packets, out);
+}
+
+}  // namespace
+#endif
+
+// Where SSSE3 is there, the row is coded from windows of its mask of equal
+// neighbours; else, and for what no window shows the end of, a group (the
+// singles before a run, and the run) at a time.
 size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets) {
-  if (pcx_vector) return static_cast<size_t>(pcx_pack_windows(row, length, complement, packets) - packets);
+#if WRITERS_VECTOR
+  if (vector_paths.ssse3) return static_cast<size_t>(pcx_pack_windows(row, length, complement, packets) - packets);
+#endif
   uint8_t* out = packets;
   for (size_t i = 0; i < length;) i = pcx_pack_group(row, i, length, complement, out);
   return static_cast<size_t>(out - packets);

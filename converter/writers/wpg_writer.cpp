@@ -7,6 +7,8 @@
 #include "converter/writers/byte_order.h"
 #include "converter/writers/byte_runs.h"
 #include "converter/writers/row_buffer.h"
+#include "converter/writers/vector_ops.h"
+#include "converter/writers/window_walk.h"
 #include "converter/writers/write_all.h"
 
 namespace {
@@ -124,74 +126,40 @@ size_t wpg_pack_packet(const uint8_t* row, size_t i, size_t length, uint8_t*& ou
   return i + run;
 }
 
-#if defined(__SSE2__)
-// Codes the packets whose ends a 65-byte window shows, a literal (perhaps
-// empty) and the run after it at a step. The window's mask of equal
-// neighbours gives at once the first byte of every run (a pair after no
-// pair) and its last byte (no pair after a pair); a step takes the next of
-// each, so the steps wait on nothing but the output pointer. Packets are
-// that short in clip art. Returns the offset where it stops, the start of
-// the first packet whose end the window does not show. Only the pairs of
-// `pairs_in_row` count: at the row's end, a run ends with the row and a
-// literal reaching the end is left to the caller.
-inline size_t wpg_pack_window(const uint8_t* bytes, uint64_t pairs_in_row, uint8_t*& out) {
-  const uint64_t pairs = equal_neighbour_mask64(bytes) & pairs_in_row;
-  uint64_t run_starts = pairs & ~(pairs << 1);
-  uint64_t run_ends = (pairs << 1) & ~pairs;  // none for a run still going at the window's last pair
-  uint8_t* o = out;
-  unsigned s = 0;            // offsets in 32 bits, as the bit scans give them: no widening in the loop
-  while (run_starts != 0) {  // none: a literal to the window's end
-    const unsigned start = static_cast<unsigned>(__builtin_ctzll(run_starts));
-    run_starts &= run_starts - 1;
-    const unsigned literal = start - s;
-    if (literal - 1 < 16) {  // 1 to 16 bytes (0 wraps round): one block copy, the room behind being the buffer's
-      o[0] = static_cast<uint8_t>(literal);
-      memcpy(o + 1, bytes + s, 16);
-      o += literal + 1;
-    } else if (literal != 0) {
-      o = put_literal(bytes + s, literal, 0, o);
+#if WRITERS_VECTOR
+// WPG's packets for the window walk; packets are that short in clip art.
+struct WpgWindowPackets {
+  uint8_t* literal(const uint8_t* bytes, unsigned count, uint8_t* out) const {
+    if (count - 1 < 16) {  // 1 to 16 bytes (0 wraps round): one block copy, the room behind being the buffer's
+      out[0] = static_cast<uint8_t>(count);
+      memcpy(out + 1, bytes, 16);
+      return out + count + 1;
     }
-    s = start;
-    if (run_ends == 0) break;  // a run that may go on beyond the window
-    const unsigned last = static_cast<unsigned>(__builtin_ctzll(run_ends));
-    run_ends &= run_ends - 1;
-    const uint8_t value = bytes[start];
-    o = put_run(value, last - start + 1, o);  // at most 64 bytes: under either run limit
-    s = last + 1;
+    return count != 0 ? put_literal(bytes, count, 0, out) : out;
   }
-  out = o;
-  return s;
-}
-
-// A window reads 65 bytes and a literal's block copy up to 16 from any of
-// its first 64; the row's last bytes short of that go through a copy.
-constexpr size_t WINDOW_READ = 64 + 16;
+  uint8_t* run(uint8_t value, unsigned count, uint8_t* out) const {
+    return put_run(value, count, out);  // at most 64 bytes: under either run limit
+  }
+  size_t packet(const uint8_t* row, size_t i, size_t length, uint8_t*& out) const {
+    return wpg_pack_packet(row, i, length, out);
+  }
+};
 #endif
 
 }  // namespace
 
-// Packets are coded where they start: from a window's mask where SSE2 is
-// there, the last bytes from a copy with room behind; a packet that no
-// window shows the end of, and all of them without SSE2, one at a time.
+// Packets are coded where they start: from windows of the row's mask of
+// equal neighbours where SSE2 is there, else (and for what no window shows
+// the end of) one at a time.
 size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets) {
   uint8_t* out = packets;
-  size_t i = 0;
-#if defined(__SSE2__)
-  while (i + WINDOW_READ <= length) {
-    const size_t step = wpg_pack_window(row + i, ~uint64_t{0}, out);
-    i = step > 0 ? i + step : wpg_pack_packet(row, i, length, out);
-  }
-  uint8_t tail[2 * WINDOW_READ] = {};
-  memcpy(tail, row + i, length - i);
-  const size_t tail_start = i;
-  while (i < length) {
-    const size_t pairs = length - i - 1;
-    const uint64_t pairs_in_row = pairs >= 64 ? ~uint64_t{0} : (uint64_t{1} << pairs) - 1;
-    const size_t step = wpg_pack_window(tail + (i - tail_start), pairs_in_row, out);
-    i = step > 0 ? i + step : wpg_pack_packet(row, i, length, out);
+#if WRITERS_VECTOR
+  if (vector_paths.sse2) {
+    WpgWindowPackets emit;
+    return static_cast<size_t>(walk_row_windows(row, length, emit, out) - packets);
   }
 #endif
-  while (i < length) i = wpg_pack_packet(row, i, length, out);
+  for (size_t i = 0; i < length;) i = wpg_pack_packet(row, i, length, out);
   return static_cast<size_t>(out - packets);
 }
 

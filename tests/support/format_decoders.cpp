@@ -431,3 +431,15 @@ LzwDecoded lzw_decode(const Bytes& stream, int min_code_size) {
   result.error = "no end code";
   return result;
 }
+
+Bytes manuscript_runs_pixel_by_pixel(const Bytes& row, int flip) {
+  Bytes out;
+  const size_t total = 8 * row.size();
+  for (size_t p = 0; p < total;) {
+    const int colour = (row[p / 8] >> (7 - p % 8)) & 1;
+    size_t n = 0;
+    while (p < total && n < 128 && ((row[p / 8] >> (7 - p % 8)) & 1) == colour) ++p, ++n;
+    out.push_back(static_cast<uint8_t>(((colour ^ flip) ? 0x80 : 0) | (n & 0x7F)));
+  }
+  return out;
+}

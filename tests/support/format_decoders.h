@@ -30,6 +30,10 @@ DecodedPicture decode_png(const Bytes& file);
 bool wpg_decode_row(const Bytes& packets, size_t row_length, Bytes& row);
 bool pcx_decode_row(const Bytes& packets, size_t row_length, Bytes& row);
 
+// Lotus Manuscript RLE's run bytes for one row the plain way, a pixel at a
+// time (1 is black; `flip` reverses each run's colour), to check the coder by.
+Bytes manuscript_runs_pixel_by_pixel(const Bytes& row, int flip);
+
 // The pixel values of a GIF LZW code stream.
 bool lzw_decode_stream(const Bytes& stream, int min_code_size, std::vector<int>& pixels);
 

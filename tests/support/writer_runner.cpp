@@ -5,9 +5,10 @@
 
 #include "converter/art_source.h"
 #include "converter/format_table.h"
+#include "converter/writers/vector_ops.h"
 
-WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, uint16_t x_density,
-                     uint16_t y_density) {
+WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, uint16_t x_density, uint16_t y_density,
+                     RowFlags flags) {
   if (art.size() < ART_HEADER_SIZE) throw std::runtime_error("ART fixture shorter than its header");
   ArtHeader header;
   for (size_t i = 0; i < ART_HEADER_SIZE; ++i) header.bytes[i] = art[i];
@@ -24,10 +25,14 @@ WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, 
   WriterRun run;
   run.header_result = writer.header(width, height, x_density, y_density, out);
   if (run.header_result)
-    run.image_result = writer.image(width, height, x_density, y_density, 1, reverse_video, 1, in, out);
+    run.image_result = writer.image(width, height, x_density, y_density, flags.even_padded_rows, reverse_video,
+                                    flags.invert_input, in, out);
   if (run.image_result) run.trailer_result = writer.trailer(width, height, x_density, y_density, out);
 
   run.output = read_back_and_close(out);
   fclose(in);
   return run;
 }
+
+CoderPath::CoderPath(bool portable) { vector_force_portable(portable); }
+CoderPath::~CoderPath() { vector_force_portable(false); }
