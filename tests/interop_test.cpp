@@ -106,11 +106,57 @@ TEST_F(Interop, TiffThroughLibtiffAndPillow) {
   });
 }
 
-TEST_F(Interop, WpgThroughImageMagick) {
+// libwpg, LibreOffice's WPG reader, through its wpg2svg: the bitmap must be
+// there (libwpg drops one that decodes to too much for its length), its
+// pixels read back by Pillow.
+const char LIBWPG_TO_PGM[] = "wpg2svg {in} | /usr/bin/python3 " TESTS_DIR "/svg_image_to_pgm.py /dev/stdin {out}";
+
+TEST_F(Interop, WpgThroughImageMagickAndLibwpg) {
   // ImageMagick paints the WPG's white as a default palette entry: count pure black only.
   for_each_output("wpg", [](const std::string& file, const Picture& expected) {
     decode_and_compare(std::string(IMAGEMAGICK) + " {in} -depth 8 PPM:{out}", file, expected, true);
+    decode_and_compare(LIBWPG_TO_PGM, file, expected);
   });
+}
+
+// Pictures whose rows repeat or run far beyond libwpg's limit of 255 bytes
+// decoded for every 3 coded: blank, sparse, rows of one byte, and the
+// limit's two sides (255 white rows of 16 pixels take 4 bytes and show;
+// 256 would not).
+TEST_F(Interop, WpgSparsePicturesStayWithinLibwpg) {
+  auto box = [](int width, int height) {
+    Picture p = random_picture(width, height, 1, 0);
+    for (int y = height / 4; y < height / 4 + height / 12; ++y)
+      for (int x = width / 4; x < width / 2; ++x) p.black[static_cast<size_t>(y * width + x)] = true;
+    return p;
+  };
+  const struct {
+    const char* name;
+    Picture picture;
+    long size;  // of the WPG file, 0: not checked
+  } cases[] = {
+      {"BLANK", random_picture(640, 480, 1, 0), 0}, {"BOX", box(640, 480), 0},
+      {"TALL", random_picture(8, 16000, 1, 0), 0},  {"ATLIMIT", random_picture(16, 255, 1, 0), 46},
+      {"PAST", random_picture(16, 256, 1, 0), 49},  {"DOTS", random_picture(2000, 1500, 3, 1), 0},
+  };
+  for (const auto& c : cases) {
+    write_file(dir->file(std::string(c.name) + ".art"), make_art(c.picture));
+    for (bool reverse : {false, true}) {
+      std::vector<std::string> args = {c.name};
+      if (reverse) args.push_back("/v");
+      ProcessResult r = run_pubcvt(dir->path(), args);
+      ASSERT_EQ(r.exit_status, 0) << c.name << r.err;
+      const std::string file = dir->file(std::string(c.name) + ".wpg");
+      if (c.size != 0) {
+        EXPECT_EQ(static_cast<long>(read_file(file).size()), c.size) << c.name;
+      }
+      Picture expected = c.picture;
+      if (reverse) expected.black.flip();
+      SCOPED_TRACE(c.name);
+      decode_and_compare(LIBWPG_TO_PGM, file, expected);
+      decode_and_compare(std::string(IMAGEMAGICK) + " {in} -depth 8 PPM:{out}", file, expected, true);
+    }
+  }
 }
 
 TEST_F(Interop, GifThroughNetpbmAndPillow) {

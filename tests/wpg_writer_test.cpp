@@ -165,9 +165,15 @@ TEST(WpgImage, RepeatedRows) {
     uint16_t height;
     const char* rows;
   } cases[] = {
-      {rows_of({a, a}), 2, "80 02 00 01"},          {repeated(a, 256), 256, "80 02 00 FF"},
-      {repeated(a, 257), 257, "80 02 00 FF 00 01"}, {rows_of({a, a, b}), 3, "80 02 00 01 82 00"},
+      {rows_of({a, a}), 2, "80 02 00 01"},
+      {rows_of({a, a, b}), 3, "80 02 00 01 82 00"},
       {rows_of({a, b, a}), 3, "80 02 82 00 80 02"},
+      // White rows: 255 in 4 bytes reach libwpg's limit; a 256th is coded
+      // again, as a literal (as a run it would pass the limit too), and
+      // further repeats fit once more.
+      {repeated(a, 255), 255, "80 02 00 FE"},
+      {repeated(a, 256), 256, "80 02 00 FE 02 FF FF"},
+      {repeated(a, 257), 257, "80 02 00 FE 02 FF FF 00 01"},
   };
   for (const auto& c : cases) {
     WriterRun run = run_writer(FORMAT_WPG, art_file(16, c.height, c.data));

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make zlib1g-dev libgtest-dev clang clang-format libclang-rt-14-dev shellcheck groff-base man-db netpbm libtiff-tools
-  giflib-tools imagemagick python3-pil pngcheck emscripten node-acorn chromium)
+  giflib-tools imagemagick python3-pil pngcheck libwpg-tools emscripten node-acorn chromium)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then

@@ -117,7 +117,7 @@ inline constexpr PcxExpansions PCX_EXPANSIONS = pcx_build_expansions();
 // 8 bytes in lanes 0 to 7 of `lanes` (0xC1 in 8 to 15), whose need of a
 // count is `need_mark`, as packets at `out`. Returns their end.
 VECTOR_SSSE3 inline uint8_t* pcx_vector_put_eight(__m128i lanes, unsigned need_mark, const PcxExpansion* table,
-                                                   uint8_t* out) {
+                                                  uint8_t* out) {
   // The length read before the store: a load after it waits on it, and the
   // next packets' place waits on the length.
   const PcxExpansion& e = table[need_mark];

@@ -34,8 +34,8 @@ constexpr size_t WINDOW_READ = 64 + 16;
 // still going at its last pair, or the bytes after its last run), which the
 // next window or the emitter's packet coder takes; 0 when it showed none.
 template <class Emitter>
-__attribute__((always_inline)) inline size_t walk_window(const uint8_t* bytes, uint64_t pairs_in_row,
-                                                           Emitter& emit, uint8_t*& out) {
+__attribute__((always_inline)) inline size_t walk_window(const uint8_t* bytes, uint64_t pairs_in_row, Emitter& emit,
+                                                         uint8_t*& out) {
   const uint64_t pairs = equal_neighbour_mask64(bytes) & pairs_in_row;
   uint64_t run_starts = pairs & ~(pairs << 1);
   uint64_t run_ends = (pairs << 1) & ~pairs;

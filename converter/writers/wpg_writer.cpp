@@ -174,6 +174,75 @@ int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
   return write_all(start, sizeof start, out);
 }
 
+namespace {
+
+// LibreOffice reads WPG through libwpg, which drops a bitmap whose rows
+// decode to more than ((D - 1) / 3 + 1) * 255 bytes, D being the bytes that
+// code them (measured with libwpg 0.3.3's wpg2svg: 255 white rows of 16
+// pixels coded in 4 bytes show, 256 do not). The rows go out so that every
+// prefix of them keeps within that.
+constexpr uint64_t libwpg_decoded_limit(uint64_t data) { return ((data - 1) / 3 + 1) * 255; }
+
+// The coded rows so far, and where they go.
+struct WpgRowsOut {
+  FILE* out;
+  uint8_t* packets;  // room for wpg_packed_row_limit(length)
+  size_t length;     // bytes in a row
+  uint64_t decoded;  // row bytes the packets so far decode to
+  uint64_t data;     // bytes of those packets
+};
+
+// One row as literal packets of up to 127 bytes: more bytes than it decodes
+// to, so it always keeps a row of two bytes or more within the limit.
+size_t wpg_literal_row(const uint8_t* row, size_t length, uint8_t* packets) {
+  uint8_t* out = packets;
+  for (size_t i = 0; i < length; i += MAX_LITERAL) {
+    const size_t count = length - i < MAX_LITERAL ? length - i : MAX_LITERAL;
+    *out++ = static_cast<uint8_t>(count);
+    memcpy(out, row + i, count);
+    out += count;
+  }
+  return static_cast<size_t>(out - packets);
+}
+
+// Codes and writes one row: as literal and run packets, or, where those
+// would pass the limit, as literals alone. 1 on success.
+int wpg_put_row(WpgRowsOut& rows, const uint8_t* row) {
+  size_t size = wpg_pack_row(row, rows.length, rows.packets);
+  if (rows.decoded + rows.length > libwpg_decoded_limit(rows.data + size))
+    size = wpg_literal_row(row, rows.length, rows.packets);
+  rows.decoded += rows.length;
+  rows.data += size;
+  return write_all(rows.packets, size, rows.out);
+}
+
+// Writes `count` repeats of `row`, the row before: one packet for as many
+// as the limit allows, and each row it does not allow coded again, until
+// repeats fit once more. Rows of one byte pay for a repeat only two at a
+// time, so one packet leaves room for two of them unless `last`. 1 on success.
+int wpg_put_repeats(WpgRowsOut& rows, unsigned count, const uint8_t* row, bool last) {
+  const uint64_t room = (!last && rows.length == 1) ? 2 : 0;
+  while (count > 0) {
+    const uint64_t limit = libwpg_decoded_limit(rows.data + 2);
+    uint64_t fit = limit > rows.decoded ? (limit - rows.decoded) / rows.length : 0;
+    fit = fit > room ? fit - room : 0;
+    const unsigned repeats = fit < count ? static_cast<unsigned>(fit) : count;
+    if (repeats > 0) {
+      if (!wpg_repeat_rows(repeats, rows.out)) return 0;
+      rows.decoded += uint64_t{repeats} * rows.length;
+      rows.data += 2;
+      count -= repeats;
+    }
+    if (count > 0) {
+      if (!wpg_put_row(rows, row)) return 0;
+      --count;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
 // Writes the Bitmap record with a placeholder length, codes the rows (a row
 // equal to the one before becomes a repeat count), then seeks back and puts
 // the real length into the head. The long form keeps the head 6 bytes.
@@ -195,8 +264,8 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
   RowPair rows = allocate_row_pair(layout.row_length);
   // A coded row goes out in one write.
-  uint8_t* packets = allocate_row_buffer(wpg_packed_row_limit(layout.row_length));
-  unsigned pending = 0;
+  WpgRowsOut coded{out, allocate_row_buffer(wpg_packed_row_limit(layout.row_length)), layout.row_length, 0, 0};
+  unsigned pending = 0;  // repeats of the row before, rows.rows[rows.current ^ 1]
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y) {
     if (!art_fetch_row(in, rows.rows[rows.current], layout, finish)) {
@@ -205,24 +274,21 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
     }
     if (repeats_row_before(rows, layout.row_length, y)) {
       if (++pending == MAX_PENDING_ROWS) {
-        ok = wpg_repeat_rows(pending, out);
+        ok = wpg_put_repeats(coded, pending, rows.rows[rows.current ^ 1u], false);
         pending = 0;
       }
       continue;
     }
     if (pending > 0) {
-      ok = wpg_repeat_rows(pending, out);
+      ok = wpg_put_repeats(coded, pending, rows.rows[rows.current ^ 1u], false);
       pending = 0;
     }
-    if (ok) {
-      const size_t size = wpg_pack_row(rows.rows[rows.current], layout.row_length, packets);
-      ok = write_all(packets, size, out);
-    }
+    if (ok) ok = wpg_put_row(coded, rows.rows[rows.current]);
     rows.current ^= 1u;
   }
-  if (ok && pending > 0) ok = wpg_repeat_rows(pending, out);
+  if (ok && pending > 0) ok = wpg_put_repeats(coded, pending, rows.rows[rows.current ^ 1u], true);
   release_row_pair(rows);
-  release_row_buffer(packets);
+  release_row_buffer(coded.packets);
   if (!ok) return 0;
 
   long rows_end = ftell(out);
