@@ -1,6 +1,7 @@
 #include "converter/command_line.h"
 
 #include "converter/fatal_error.h"
+#include "host/picture_files.h"
 
 namespace {
 
@@ -30,15 +31,24 @@ const char* extension_of(OutputFormat format) {
 }
 
 void take_input_name(const char* argument, ConversionJob& job) {
-  std::string name(argument);
+  std::string name = host_file_name(argument);
   if (name_extension(name).empty()) name += std::string(".") + INPUT_EXTENSION;
   job.input_name = name;
   job.output_name = put_extension(name, DEFAULT_OUTPUT_EXTENSION);
 }
 
+// "." and "..", alone or after a folder, are folders too.
+bool names_a_folder(const std::string& name) {
+  if (name.empty()) return false;
+  if (is_path_separator(name.back())) return true;
+  const std::string last = file_part(name);
+  return last == "." || last == "..";
+}
+
 void take_output_name(const char* argument, ConversionJob& job) {
-  std::string name(argument);
-  if (!name.empty() && is_path_separator(name.back())) {
+  std::string name = host_file_name(argument);
+  if (names_a_folder(name)) {
+    if (!is_path_separator(name.back())) name += '/';
     // A directory or drive: the file keeps its whole name and goes there.
     job.output_name = name + file_part(job.output_name);
   } else {
@@ -107,9 +117,12 @@ int16_t parse_density(const char* text) {
 }
 
 void parse_arguments(int argc, const char* const* argv, ConversionJob& job) {
+  bool switches_ended = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
-    if (argument[0] == '-' || argument[0] == '/') {
+    if (!switches_ended && argument[0] == '-' && argument[1] == '-' && argument[2] == '\0') {
+      switches_ended = true;  // every argument after "--" is a name, "/home/LOGO" and "-v.art" too
+    } else if (!switches_ended && (argument[0] == '-' || argument[0] == '/')) {
       take_switch(argument, job);
     } else if (job.names_seen == 0) {
       take_input_name(argument, job);

@@ -8,10 +8,10 @@
 #include "converter/fatal_error.h"
 #include "converter/format_table.h"
 #include "converter/help_pages.h"
-#include "converter/input_file.h"
 #include "converter/messages.h"
 #include "converter/standard_output.h"
 #include "converter/terminal_names.h"
+#include "host/picture_files.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "extractor/answers.h"
-#include "extractor/console.h"
 #include "extractor/directory_listing.h"
 #include "extractor/fatal_report.h"
 #include "extractor/record_file.h"
+#include "host/console.h"
 
 namespace {
 
@@ -63,11 +63,13 @@ int32_t list_icons(RecordFile& names) {
 }
 
 // Refuses an output library that is, under any name or link, one of the
-// files of the library it is copied from: the copy would overwrite it.
+// files of the library it is copied from (the copy would overwrite it), or
+// whose two files are one: the shape would overwrite the name.
 void check_outputs_are_new(const RecordFile* outputs[2], const RecordFile* inputs[2]) {
   for (int o = 0; o < 2; ++o)
     for (int l = 0; l < 2; ++l)
       if (same_file(*outputs[o], *inputs[l])) fatal_report(Fatal::OutputIsInput);
+  if (same_file(*outputs[0], *outputs[1])) fatal_report(Fatal::PathFileAccess);
 }
 
 }  // namespace

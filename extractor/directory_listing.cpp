@@ -1,15 +1,12 @@
 #include "extractor/directory_listing.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <vector>
 
-#include "extractor/console.h"
 #include "extractor/drive_c.h"
 #include "extractor/fatal_report.h"
+#include "host/console.h"
+#include "host/directory.h"
 
 namespace {
 
@@ -50,15 +47,11 @@ void list_directory(const std::string& pattern) {
   const std::string directory = host_path(pattern.substr(0, star));
   const std::string tail = pattern.substr(star + 1);
   std::vector<Match> matches;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name[0] == '.' || !ends_with_ignoring_case(name, tail)) continue;
-      struct stat info;
-      const bool is_directory = stat((directory + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-      matches.push_back({name, is_directory});
-    }
-    closedir(dir);
+  std::vector<std::string> names;
+  directory_names(directory, names);  // an unreadable directory lists nothing
+  for (const std::string& name : names) {
+    if (name[0] == '.' || !ends_with_ignoring_case(name, tail)) continue;
+    matches.push_back({name, is_directory(directory + HOST_SEPARATOR + name)});
   }
   if (matches.empty()) fatal_report(Fatal::FileNotFound);
   // Host directories come in no useful order; byte order is one a reader can follow.
@@ -78,10 +71,6 @@ void list_directory(const std::string& pattern) {
   }
   console_line_end();
 
-  struct statvfs space;
-  unsigned long long free_bytes = 0;
-  if (statvfs(drive_c_root().c_str(), &space) == 0)
-    free_bytes = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
-  console_write(" " + std::to_string(free_bytes) + BYTES_FREE);
+  console_write(" " + std::to_string(free_bytes(drive_c_root())) + BYTES_FREE);
   console_line_end();
 }

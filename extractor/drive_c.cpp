@@ -1,12 +1,9 @@
 #include "extractor/drive_c.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
 #include <vector>
+
+#include "host/directory.h"
 
 namespace {
 
@@ -16,27 +13,18 @@ char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c -
 // the first in byte order that matches ignoring case, else `component` itself
 // (a file still to be created keeps the name as formed).
 std::string find_component(const std::string& directory, const std::string& component) {
-  struct stat info;
-  if (lstat((directory + "/" + component).c_str(), &info) == 0) return component;
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return component;
+  if (name_exists(directory + HOST_SEPARATOR + component)) return component;
+  std::vector<std::string> names;
+  if (!directory_names(directory, names)) return component;
   std::string best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : names)
     if (equal_ignoring_case(name, component) && (best.empty() || name < best)) best = name;
-  }
-  closedir(dir);
   return best.empty() ? component : best;
 }
 
 bool has_drive_c_prefix(const std::string& name) {
   return name.size() >= 3 && (name[0] == 'c' || name[0] == 'C') && name[1] == ':' &&
          (name[2] == '\\' || name[2] == '/');
-}
-
-std::string real_path(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
 }
 
 }  // namespace
@@ -50,7 +38,7 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
 
 std::string drive_c_root() {
   const char* root = getenv("ICOPIK_DRIVE_C");
-  return root != nullptr && root[0] != '\0' ? std::string(root) : std::string(".");
+  return root != nullptr && root[0] != '\0' ? std::string(root) : default_drive_c_root();
 }
 
 std::string host_path(const std::string& dos_name) {
@@ -71,21 +59,20 @@ std::string host_path(const std::string& dos_name) {
     part.clear();
   }
   std::string path = drive_c_root();
-  for (const std::string& component : components) path += "/" + find_component(path, component);
+  for (const std::string& component : components) path += HOST_SEPARATOR + find_component(path, component);
   return path;
 }
 
 bool current_directory_below_root(std::string& relative) {
   relative.clear();
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd) == nullptr) return false;
-  const std::string root = real_path(drive_c_root());
+  std::string here;
+  if (!current_directory(here)) return false;
+  const std::string root = resolved_path(drive_c_root());
   if (root.empty()) return false;
-  const std::string here = cwd;
-  const std::string prefix = root == "/" ? root : root + "/";
+  const std::string prefix = root.back() == HOST_SEPARATOR ? root : root + HOST_SEPARATOR;
   if (here == root || here.compare(0, prefix.size(), prefix) != 0) return true;
   relative = here.substr(prefix.size());
   for (char& c : relative)
-    if (c == '/') c = '\\';
+    if (c == HOST_SEPARATOR) c = '\\';
   return true;
 }

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "extractor/console.h"
+#include "extractor/record_file.h"
+#include "host/console.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ constexpr int EXIT_BREAK = 130;
 constexpr int PAUSE_MS = 300;
 
 [[noreturn]] void return_to_system(int status) {
+  remove_unwritten_created_files();
   if (console_both_terminals()) {
     console_line_end();
     console_write(HIT_ANY_KEY);
@@ -24,10 +26,20 @@ constexpr int PAUSE_MS = 300;
 }  // namespace
 
 void fatal_report(Fatal cause) {
+  const std::string message = std::string(fatal_text(cause)) + MODULE_SUFFIX;
   console_line_end();
-  console_write(std::string(fatal_text(cause)) + MODULE_SUFFIX);
+  console_write(message);
   console_line_end();
+  // A screen that cannot be written would hide why the run ended.
+  if (console_screen_failure() != 0) fprintf(stderr, "%s\n", message.c_str());
   return_to_system(1);
+}
+
+int screen_report() {
+  const int failure = console_screen_failure();
+  if (failure == 0) return 0;
+  fprintf(stderr, "%s%s\n", fatal_text(write_failure(failure)), MODULE_SUFFIX);
+  return 1;
 }
 
 void break_report() {

@@ -10,5 +10,10 @@
 // Ctrl+Break: discards typed-ahead keys, writes "*Break*", then as above; exits 130.
 [[noreturn]] void break_report();
 
+// After a run that completed: 0 when the whole screen went out; else its
+// failure's message (as for a record write: "Disk full" for a full device)
+// goes to standard error, and the exit status is 1.
+int screen_report();
+
 // Ends the run at once through break_report when Ctrl+C was pressed.
 void check_break();

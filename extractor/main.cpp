@@ -2,14 +2,16 @@
 // NAME.SHP) into the one-icon library icopik.SDR / icopik.SHP.
 #include <cstdlib>
 
-#include "extractor/console.h"
 #include "extractor/dialogue.h"
-#include "extractor/process_start.h"
+#include "extractor/fatal_report.h"
+#include "host/console.h"
+#include "host/process_start.h"
 
 int main(int argc, char** argv) {
   process_start();
   console_start();
   atexit(console_finish);
   run_dialogue(command_tail(argc, argv));
-  return 0;
+  console_finish();
+  return screen_report();  // the files are complete
 }

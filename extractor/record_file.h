@@ -21,6 +21,7 @@ struct IconNameRecord {
 // the program through the fatal report.
 struct RecordFile {
   std::string name;
+  std::string path;  // the host's name for it
   uint16_t record_length = 0;
   int handle = -1;
   std::vector<uint8_t> buffer;
@@ -45,6 +46,12 @@ bool same_file(const RecordFile& a, const RecordFile& b);
 
 // Closes every RecordFile that is open.
 void close_all();
+
+// On a way out before the copy: closes every RecordFile that is open and
+// removes each file this run created and never wrote, so that a refused
+// run leaves no empty file behind. Files that were there before stay as
+// they were.
+void remove_unwritten_created_files();
 
 // Bytes 1 to 15 of the record, then a zero byte.
 IconNameRecord make_output_name(const IconNameRecord& name);

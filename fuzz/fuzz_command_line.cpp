@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "converter/command_line.h"
+#include "host/picture_files.h"
 
 namespace {
 
 bool is_known_switch(const std::string& argument) {
-  if (argument.empty() || (argument[0] != '-' && argument[0] != '/')) return true;
+  if (argument.empty() || (argument[0] != '-' && argument[0] != '/') || argument == "--") return true;
   if (argument.size() < 2) return false;
   const char c = argument[1];
   return c == 'x' || c == 'X' || c == 'y' || c == 'Y' || c == 'v' || c == 'V' || c == 'f' || c == 'F';
@@ -32,17 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (arguments.size() < 16) arguments.push_back(current);
   std::vector<const char*> argv;
+  bool switches_ended = false;
   for (const std::string& a : arguments) {
-    if (!is_known_switch(a)) return 0;  // an unknown switch ends the program, as it should
+    switches_ended = switches_ended || a == "--";
+    if (!switches_ended && !is_known_switch(a)) return 0;  // an unknown switch ends the program, as it should
     argv.push_back(a.c_str());
   }
   ConversionJob job;
   parse_arguments(static_cast<int>(argv.size()), argv.data(), job);
-  // Names are never cut: the input name holds its whole argument.
+  // Names are never cut: the input name holds its whole argument, as the host spells it.
+  bool after_end = false;
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    if (a.empty() || (a[0] != '-' && a[0] != '/')) {
-      if (job.input_name.compare(0, a.size(), a) != 0) abort();
+    if (!after_end && a == "--") {
+      after_end = true;
+      continue;
+    }
+    if (after_end || a.empty() || (a[0] != '-' && a[0] != '/')) {
+      const std::string host = host_file_name(a);
+      if (job.input_name.compare(0, host.size(), host) != 0) abort();
       break;
     }
   }

@@ -58,7 +58,7 @@ TEST_F(PubcvtCli, OutputNamesAndFormats) {
   mkdir(dir.file("PICS").c_str(), 0755);
   const struct {
     std::vector<std::string> args;
-    const char* output;
+    std::string output;
     const char* magic;
   } cases[] = {
       {{"PIC"}, "PIC.wpg", "FF 57 50 43"},
@@ -70,11 +70,23 @@ TEST_F(PubcvtCli, OutputNamesAndFormats) {
       {{"PIC", "/x", "300"}, "300.wpg", "FF 57 50 43"},
       {{"PIC", "/fp"}, "PIC.pcx", "0A 05 01 01"},
       {{"PIC", "/fn"}, "PIC.png", "89 50 4E 47"},
+      // "\\" separates folders as "/" does; "." and ".." are folders.
+      {{"PIC", "PICS\\"}, "PICS/PIC.wpg", "FF 57 50 43"},
+      {{"PIC", "PICS\\OUT", "/fg"}, "PICS/OUT.gif", "47 49 46 38"},
+      {{"PICS\\IN", "/fp"}, "PICS/IN.pcx", "0A 05 01 01"},
+      {{"PIC", "."}, "./PIC.wpg", "FF 57 50 43"},
+      {{"PIC", "PICS/..", "/ft"}, "PICS/../PIC.tif", "49 49 2A 00"},
+      {{"PIC", "PICS/."}, "PICS/./PIC.wpg", "FF 57 50 43"},
+      // After "--" every argument is a name: an absolute one, or one that starts with "-".
+      {{"/fg", "--", dir.file("PIC"), "PICS/"}, "PICS/PIC.gif", "47 49 46 38"},
+      {{"--", "-v", "NOTV"}, "NOTV.wpg", "FF 57 50 43"},
   };
+  put("-v.art", art_file(8, 1, hex("FF 00")));
+  put("PICS/IN.art", art_file(8, 1, hex("FF 00")));
   for (const auto& c : cases) {
     ProcessResult r = run(c.args);
     ASSERT_EQ(r.exit_status, 0) << c.output << r.err;
-    EXPECT_NE(r.out.find(std::string(" to ") + c.output + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" to " + c.output + "\n"), std::string::npos) << r.out;
     Bytes written = read_file(dir.file(c.output));
     ASSERT_GE(written.size(), 4u) << c.output;
     EXPECT_EQ(to_hex(Bytes(written.begin(), written.begin() + 4)), c.magic) << c.output;
@@ -215,6 +227,30 @@ TEST_F(PubcvtCli, FailedWritesAreNeverSuccess) {
       EXPECT_EQ(read_file(dir.file(c.complete_file)), read_file(dir.file(good_name))) << c.complete_file;
     }
   }
+}
+
+// A FIFO as output: with nobody reading it the open fails at once (ENXIO,
+// 6) instead of hanging; with a reader it gets the file's very bytes (TIFF:
+// WPG seeks back to patch a length, which no FIFO allows).
+TEST_F(PubcvtCli, FifoOutputNeedsAReader) {
+  put("PIC.art", art_file(16, 2, hex("00 FF F0 0F")));
+  ASSERT_EQ(run({"PIC", "GOOD.tif"}).exit_status, 0);
+  ASSERT_EQ(mkfifo(dir.file("PIPE.tif").c_str(), 0644), 0);
+  ProcessResult r = run({"PIC", "PIPE.tif"});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "Error #6: Can't use: PIPE.tif\n");
+  // A reader that holds the FIFO open, then reads what was written (less than a pipe holds).
+  r = run_shell(
+      "/usr/bin/python3 -c \"import os, subprocess\n"
+      "r = os.open('PIPE.tif', os.O_RDONLY | os.O_NONBLOCK)\n"
+      "status = subprocess.run(['" PUBCVT_PATH
+      "', 'PIC', 'PIPE.tif'], stdout=subprocess.DEVNULL).returncode\n"
+      "open('GOT.tif', 'wb').write(os.read(r, 65536))\n"
+      "raise SystemExit(status)\"",
+      dir.path());
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(read_file(dir.file("GOT.tif")), read_file(dir.file("GOOD.tif")));
 }
 
 // A link that comes and goes between the picture and the output name while

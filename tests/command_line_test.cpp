@@ -72,9 +72,19 @@ TEST(Switches, NamesAndFormats) {
       {{"PIC", "OUT.tif"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
       {{"PIC", "OUT.tiff"}, "PIC.art", "OUT.tiff", FORMAT_TIFF},
       {{"PIC", "OUT.TIF", "/ft"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
-      {{"PIC", "C:\\PICS\\"}, "PIC.art", "C:\\PICS\\PIC.wpg", FORMAT_WPG},
-      {{"D:\\ART\\CAT.ART", "B:"}, "D:\\ART\\CAT.ART", "B:CAT.wpg", FORMAT_WPG},
-      {{"D:\\ART\\CAT", "/fp"}, "D:\\ART\\CAT.art", "D:\\ART\\CAT.pcx", FORMAT_PCX},
+      // "\\" separates folders as this host's "/" does.
+      {{"PIC", "C:\\PICS\\"}, "PIC.art", "C:/PICS/PIC.wpg", FORMAT_WPG},
+      {{"D:\\ART\\CAT.ART", "B:"}, "D:/ART/CAT.ART", "B:CAT.wpg", FORMAT_WPG},
+      {{"D:\\ART\\CAT", "/fp"}, "D:/ART/CAT.art", "D:/ART/CAT.pcx", FORMAT_PCX},
+      {{"PIC", "."}, "PIC.art", "./PIC.wpg", FORMAT_WPG},
+      {{"PIC", ".."}, "PIC.art", "../PIC.wpg", FORMAT_WPG},
+      {{"PIC", "OUT\\..", "/ft"}, "PIC.art", "OUT/../PIC.tif", FORMAT_TIFF},
+      {{"PIC", "OUT/."}, "PIC.art", "OUT/./PIC.wpg", FORMAT_WPG},
+      {{"PIC", ".OUT"}, "PIC.art", ".OUT", FORMAT_WPG},  // a name whose extension is OUT
+      // "--" ends the switches; a later "--" is a name.
+      {{"--", "/data/PIC", "-v"}, "/data/PIC.art", "-v.wpg", FORMAT_WPG},
+      {{"/ft", "--", "-x1"}, "-x1.art", "-x1.tif", FORMAT_TIFF},
+      {{"--", "--"}, "--.art", "--.wpg", FORMAT_WPG},
       {{"PIC", "/ft", "/fw"}, "PIC.art", "PIC.wpg", FORMAT_WPG},
       {{"PIC", "OUT.gif", "/fw"}, "PIC.art", "OUT.gif", FORMAT_GIF},
       {{"PIC", "/fb"}, "PIC.art", "PIC.bit", FORMAT_BIT},

@@ -40,8 +40,10 @@ TEST(HelpAtATerminal, HelpSentToAFileDoesNotWait) {
   EXPECT_NE(std::string(help.begin(), help.end()).find("PC Paintbrush is a registered trademark"), std::string::npos);
 }
 
+// Every signal that ends the program, sent by another process (a typed
+// Ctrl+C is a key here), gives the terminal its mode back first.
 TEST(HelpAtATerminal, EndingSignalsGiveTheTerminalBack) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN + 3}) {
     TempDir dir;
     PtySession session({PUBCVT_PATH}, dir.path());
     ASSERT_TRUE(session.wait_for("Press a key to get a little help...\r\n\r\n")) << session.output();
@@ -69,6 +71,29 @@ TEST(NamesAtATerminal, ControlBytesAreShownAsGlyphs) {
       << converted.output();
   EXPECT_EQ(converted.output().find('\x1b'), std::string::npos);
   EXPECT_TRUE(file_exists_at(dir.file(evil + ".wpg")));
+}
+
+// The Unicode format and direction controls, which reorder or hide what a
+// line shows, reach a terminal as the glyphs of their bytes; other UTF-8
+// goes as it is.
+TEST(NamesAtATerminal, FormatControlsAreShownAsGlyphs) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"a\xe2\x80\xaegpj", "a\xce\x93\xc3\x87\xc2\xabgpj"},                // U+202E, right-to-left override
+      {"b\xe2\x80\x8b", "b\xce\x93\xc3\x87\xc3\xaf"},                      // U+200B, zero width space
+      {"c\xe2\x81\xa6", "c\xce\x93\xc3\xbc\xc2\xaa"},                      // U+2066, left-to-right isolate
+      {"d\xef\xbb\xbf", "d\xe2\x88\xa9\xe2\x95\x97\xe2\x94\x90"},          // U+FEFF, zero width no-break space
+      {"\xc3\xa9t\xc3\xa9\xe2\x80\x90", "\xc3\xa9t\xc3\xa9\xe2\x80\x90"},  // letters and a hyphen stay
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    PtySession missing({PUBCVT_PATH, c.name}, dir.path());
+    EXPECT_EQ(missing.wait_exit(), 1);
+    EXPECT_NE(missing.output().find(std::string("Error #2: Can't use: ") + c.shown + ".art\r\n"), std::string::npos)
+        << missing.output();
+  }
 }
 
 }  // namespace

@@ -47,20 +47,30 @@ TEST_F(IcopikTerminal, ColoursAndEcho) {
   EXPECT_EQ(out.find("Hit any key"), std::string::npos);
 }
 
-TEST_F(IcopikTerminal, NoColorOrADumbTerminalMeansNoEscapeSequence) {
-  for (const char* setting : {"NO_COLOR=1", "TERM=dumb"}) {
-    auto session = start({"zoo"}, {setting});
+// NO_COLOR turns the colours off, and only them: the screen is still
+// cleared. A dumb terminal gets no escape sequence at all.
+TEST_F(IcopikTerminal, NoColorOrADumbTerminal) {
+  const struct {
+    const char* setting;
+    bool cleared;
+  } cases[] = {{"NO_COLOR=1", true}, {"TERM=dumb", false}};
+  for (const auto& c : cases) {
+    auto session = start({"zoo"}, {c.setting});
     ASSERT_TRUE(session->wait_for("WHICH FILE NAME (W/OUT EXTENSION)? "));
     session->send("animals\r");
     ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
     session->send("1\r");
     EXPECT_EQ(session->wait_exit(), 0);
-    EXPECT_EQ(session->output().find('\x1b'), std::string::npos) << setting << session->output();
+    std::string output = session->output();
+    const size_t clear = output.find("\x1b[2J\x1b[H");
+    EXPECT_EQ(clear != std::string::npos, c.cleared) << c.setting << output;
+    if (clear != std::string::npos) output.erase(clear, 7);
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << c.setting << output;
   }
 }
 
 TEST_F(IcopikTerminal, EndingSignalsGiveTheTerminalBack) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGRTMIN + 3}) {
     auto session = start({"animals"});
     ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
     session->send("0\r");

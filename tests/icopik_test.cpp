@@ -224,14 +224,87 @@ TEST_F(Icopik, ExistingOutputKeepsItsOtherRecords) {
   EXPECT_EQ(read_file(drive.file("icopik.SHP")), concat({shape_record(2), Bytes(2 * 577, 0xEE)}));
 }
 
-TEST_F(Icopik, MissingNameFileIsCreatedEmpty) {
+// A name file missing beside its shape file is created to be read (a new
+// library); the run that then finds no icon in it removes it again.
+TEST_F(Icopik, MissingNameFileIsNotLeftBehind) {
   write_file(drive.file("PM/LONE.SHP"), shape_record(1));
   ProcessResult r = run({"lone"}, "1\n");
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.out, std::string(NOTICE) + "\n" + ICON_PROMPT + "\nBad record number in module ICOPIK\n");
-  EXPECT_TRUE(file_exists_at(drive.file("PM/LONE.SDR")));
-  EXPECT_EQ(read_file(drive.file("PM/LONE.SDR")).size(), 0u);
+  EXPECT_FALSE(file_exists_at(drive.file("PM/LONE.SDR")));
   EXPECT_FALSE(file_exists_at(drive.file("icopik.SHP")));
+}
+
+// Outputs that cannot take the copy are refused before anything is
+// written: the two outputs one file under two names, or a shape output that
+// is a folder. A file the run created for it is removed again; one that was
+// there before stays as it was.
+TEST_F(Icopik, OutputsThatCannotTakeTheCopy) {
+  library("ANIMALS", {"ONE", "TWO"});
+  enum Shapes { LINK_TO_NAMES, FOLDER };
+  const struct {
+    Shapes shapes;
+    bool names_there_before;
+  } cases[] = {{LINK_TO_NAMES, false}, {LINK_TO_NAMES, true}, {FOLDER, false}, {FOLDER, true}};
+  for (const auto& c : cases) {
+    run_shell("rm -rf icopik.SDR icopik.SHP", drive.path());
+    if (c.names_there_before) write_file(drive.file("icopik.SDR"), Bytes(20, 'x'));
+    if (c.shapes == LINK_TO_NAMES) symlink("icopik.SDR", drive.file("icopik.SHP").c_str());
+    if (c.shapes == FOLDER) mkdir(drive.file("icopik.SHP").c_str(), 0755);
+    ProcessResult r = run({"animals"}, "2\n");
+    SCOPED_TRACE(c.shapes);
+    SCOPED_TRACE(c.names_there_before);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.out.find(std::string(ICON_PROMPT) + "\nPath/File access error in module ICOPIK\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(WRITING), std::string::npos);
+    if (c.names_there_before) {
+      EXPECT_EQ(read_file(drive.file("icopik.SDR")), Bytes(20, 'x'));
+    } else {
+      EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));
+    }
+  }
+}
+
+// A standard output that cannot be written: the message goes to standard
+// error too, and a copy that completed ends with status 1, its files whole.
+TEST_F(Icopik, ScreenThatCannotBeWritten) {
+  library("ANIMALS", {"ONE", "TWO"});
+  const struct {
+    bool pipe_closed;
+    const char* answer;
+    const char* error;
+    bool copied;
+  } cases[] = {
+      {false, "2\n", "Disk full in module ICOPIK\n", true},
+      {true, "2\n", "Path/File access error in module ICOPIK\n", true},
+      {false, "9\n", "Bad record number in module ICOPIK\n", false},
+      {true, "", "Input past end of file in module ICOPIK\n", false},
+  };
+  for (const auto& c : cases) {
+    run_shell("rm -f icopik.SDR icopik.SHP", drive.path());
+    IcopikRun how;
+    how.input = c.answer;
+    how.output_path = c.pipe_closed ? "" : "/dev/full";
+    how.output_pipe_closed = c.pipe_closed;
+    ProcessResult r = run_icopik(drive.path(), {"animals"}, how);
+    EXPECT_EQ(r.signal, 0) << c.error;
+    EXPECT_EQ(r.exit_status, 1) << c.error;
+    EXPECT_EQ(r.err, c.error);
+    if (c.copied) {
+      EXPECT_EQ(read_file(drive.file("icopik.SDR")), name_record("TWO")) << c.error;
+      EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(2)) << c.error;
+    }
+  }
+}
+
+// A library whose file name holds a direction control is listed with the
+// control's bytes as glyphs, so it cannot reorder the listing's line.
+TEST_F(Icopik, ListingShowsFormatControlsAsGlyphs) {
+  library("R\xe2\x80\xaeRDS", {"ONE"});
+  ProcessResult r = run({}, "");
+  EXPECT_NE(r.out.find("R\xce\x93\xc3\x87\xc2\xabRDS"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\xe2\x80\xae"), std::string::npos) << r.out;
 }
 
 TEST_F(Icopik, WaysItEnds) {
@@ -333,7 +406,7 @@ TEST_F(Icopik, ReadOnlyAndUnreadableFiles) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.out.find("\nPath/File access error in module ICOPIK\n"), std::string::npos) << r.out;
   EXPECT_EQ(read_file(drive.file("icopik.SDR")), Bytes(16, 'x'));
-  EXPECT_EQ(read_file(drive.file("icopik.SHP")).size(), 0u);
+  EXPECT_FALSE(file_exists_at(drive.file("icopik.SHP")));  // created for the copy, removed with it
   // Nor is a new name written beside an old shape that cannot be replaced.
   run_shell("rm -f '" + drive.file("icopik.SDR") + "' '" + drive.file("icopik.SHP") + "'");
   write_file(drive.file("icopik.SHP"), shape_record(9));
@@ -341,7 +414,7 @@ TEST_F(Icopik, ReadOnlyAndUnreadableFiles) {
   r = run_as_nobody(drive.path(), {"animals"}, "1\n");
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.out.find("\nPath/File access error in module ICOPIK\n"), std::string::npos) << r.out;
-  EXPECT_EQ(read_file(drive.file("icopik.SDR")).size(), 0u);
+  EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));
   EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(9));
 }
 

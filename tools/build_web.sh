@@ -27,10 +27,12 @@ converter=()
 for source in converter/*.cpp converter/writers/*.cpp; do
   [ "$source" = converter/writers/png_writer.cpp ] || converter+=("$source")
 done
+# The host layer: the browser's runtime gives both programs a POSIX host.
+host=(host/terminal_text.cpp host/*_posix.cpp)
 em++ "${flags[@]}" -sEXPORT_NAME=createPubcvt "-sEXPORTED_RUNTIME_METHODS=callMain,FS" \
-  "${converter[@]}" -o "$work/pubcvt.js"
+  "${converter[@]}" "${host[@]}" -o "$work/pubcvt.js"
 em++ "${flags[@]}" -sEXPORT_NAME=createIcopik "-sEXPORTED_RUNTIME_METHODS=callMain,FS,ENV" \
-  extractor/*.cpp -o "$work/icopik.js"
+  extractor/*.cpp "${host[@]}" -o "$work/icopik.js"
 
 # The worker: both programs, then the code that runs them.
 cat "$work/pubcvt.js" "$work/icopik.js" web/worker.js >"$work/worker-bundle.js"

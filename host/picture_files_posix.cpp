@@ -1,4 +1,4 @@
-#include "converter/input_file.h"
+#include "host/picture_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,6 +37,13 @@ std::string find_ignoring_case(const std::string& directory, const std::string& 
 
 }  // namespace
 
+std::string host_file_name(const std::string& name) {
+  std::string host = name;
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  return host;
+}
+
 FILE* open_input_file(const std::string& name) {
   FILE* file = fopen(name.c_str(), "rb");
   if (file != nullptr || errno != ENOENT || name.empty()) return file;
@@ -53,10 +60,14 @@ FILE* open_input_file(const std::string& name) {
 
 FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input) {
   same_as_input = false;
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // Non-blocking, so that a FIFO with no reader fails rather than hangs;
+  // once open, the writes block as usual.
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return nullptr;
+  const int flags = fcntl(fd, F_GETFL);
   struct stat in_info, out_info;
-  bool ok = fstat(fileno(input), &in_info) == 0 && fstat(fd, &out_info) == 0;
+  bool ok = flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+  ok = ok && fstat(fileno(input), &in_info) == 0 && fstat(fd, &out_info) == 0;
   if (ok && in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino) {
     same_as_input = true;
     ok = false;

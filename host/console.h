@@ -1,4 +1,4 @@
-// The extractor's console: PC palette colours, screen clearing, safe text,
+// icopik's console: PC palette colours, screen clearing, safe text,
 // answer lines and the single key, with Ctrl+C playing Ctrl+Break.
 #pragma once
 
@@ -13,9 +13,10 @@ constexpr int COLOUR_LIGHT_RED = 12;
 constexpr int COLOUR_YELLOW = 14;
 
 // Decides once whether colours go out (standard output a terminal, NO_COLOR
-// unset or empty, TERM not "dumb") and installs the Ctrl+C handler, and the
-// handlers by which SIGTERM, SIGHUP and SIGQUIT give the terminal its mode
-// and colours back before they end the program (unless started ignored).
+// unset or empty, TERM not "dumb") and whether the screen is cleared (the
+// same but for NO_COLOR, which is about colours only) and installs the Ctrl+C handler, and the
+// handlers by which every other signal that ends the program gives the
+// terminal its mode and colours back first (unless started ignored).
 void console_start();
 
 void console_set_colour(int foreground, int background);
@@ -51,3 +52,7 @@ bool console_break_pressed();
 
 // Resets the attributes when colours are on; called on every way out.
 void console_finish();
+
+// The failure code of the first write to standard output that failed, what
+// was still buffered flushed first; 0 when every write went out.
+int console_screen_failure();

@@ -1,4 +1,4 @@
-#include "extractor/console.h"
+#include "host/console.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "extractor/cp437.h"
+#include "host/ending_signals.h"
+#include "host/terminal_text.h"
 
 namespace {
 
 bool colours_on = false;
+bool clearing_on = false;
 volatile sig_atomic_t break_pressed = 0;
 int break_pipe[2] = {-1, -1};  // the handler writes here so a waiting read wakes
 
@@ -31,7 +33,6 @@ constexpr size_t ANSWER_LIMIT = 255;
 // The terminal's mode before a key wait, put back on every way out.
 termios saved_mode;
 volatile sig_atomic_t raw_mode_on = 0;
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT};
 const char RESET_ATTRIBUTES[] = "\x1b[0m";
 
 void restore_mode() {
@@ -39,36 +40,26 @@ void restore_mode() {
   raw_mode_on = 0;
 }
 
-// A signal that ends the program first gives the terminal its mode and its
-// colours back, then ends it the way that signal does.
-void on_ending_signal(int signal_number) {
+// What a signal that ends the program puts back first: the terminal's mode
+// and its colours.
+void restore_terminal() {
   restore_mode();
   if (colours_on) {
     ssize_t ignored = write(STDOUT_FILENO, RESET_ATTRIBUTES, sizeof RESET_ATTRIBUTES - 1);
     (void)ignored;
   }
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
 }
 
-void catch_ending_signals() {
-  for (int signal_number : ENDING_SIGNALS) {
-    struct sigaction current;
-    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;  // as started
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = on_ending_signal;
-    action.sa_flags = SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-  }
+// A terminal that takes escape sequences: standard output one, TERM not "dumb".
+bool screen_takes_sequences() {
+  const char* term = getenv("TERM");
+  return isatty(STDOUT_FILENO) && !(term != nullptr && strcmp(term, "dumb") == 0);
 }
 
+// NO_COLOR turns off the colours alone: the screen is still cleared.
 bool colours_wanted() {
   const char* no_color = getenv("NO_COLOR");
-  const char* term = getenv("TERM");
-  const bool dumb = term != nullptr && strcmp(term, "dumb") == 0;
-  return isatty(STDOUT_FILENO) && (no_color == nullptr || no_color[0] == '\0') && !dumb;
+  return screen_takes_sequences() && (no_color == nullptr || no_color[0] == '\0');
 }
 
 // Takes one byte of an answer line: what follows a zero byte, and what lies
@@ -101,35 +92,21 @@ int ansi_foreground(int colour) {
 
 int ansi_background(int colour) { return colour == COLOUR_BLUE ? 44 : 49; }
 
-void write_raw(const std::string& text) { fwrite(text.data(), 1, text.size(), stdout); }
+// The first failure of a write to standard output, kept for the end.
+int screen_failure = 0;
 
-// Length of the valid, printable UTF-8 sequence at text[at], or 0.
-size_t printable_utf8_length(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t b = byte(at);
-  if (b >= 0x20 && b < 0x7F) return 1;
-  size_t length;
-  uint32_t code;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-    code = b & 0x1Fu;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    code = b & 0x0Fu;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    code = b & 0x07u;
-  } else
-    return 0;
-  if (at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3Fu);
-  }
-  const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls
-  return length;
+void note_screen_failure() {
+  if (screen_failure == 0) screen_failure = errno != 0 ? errno : EIO;
+}
+
+void write_raw(const std::string& text) {
+  errno = 0;
+  if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_screen_failure();
+}
+
+void flush_screen() {
+  errno = 0;
+  if (fflush(stdout) != 0 || ferror(stdout)) note_screen_failure();
 }
 
 // Waits for standard input or a break. Returns false on a break.
@@ -148,7 +125,8 @@ bool wait_for_input() {
 
 void console_start() {
   colours_on = colours_wanted();
-  catch_ending_signals();
+  clearing_on = screen_takes_sequences();
+  catch_ending_signals(restore_terminal, SIGINT);
   if (pipe(break_pipe) == 0) {
     fcntl(break_pipe[0], F_SETFL, O_NONBLOCK);
     fcntl(break_pipe[1], F_SETFL, O_NONBLOCK);
@@ -162,11 +140,13 @@ void console_start() {
 
 void console_set_colour(int foreground, int background) {
   if (!colours_on) return;
-  printf("\x1b[0;%d;%dm", ansi_foreground(foreground), ansi_background(background));
+  char sequence[24];
+  snprintf(sequence, sizeof sequence, "\x1b[0;%d;%dm", ansi_foreground(foreground), ansi_background(background));
+  write_raw(sequence);
 }
 
 void console_clear_screen() {
-  if (!colours_on) return;
+  if (!clearing_on) return;
   write_raw("\x1b[2J\x1b[H");
 }
 
@@ -180,24 +160,10 @@ void console_write_record(const uint8_t* bytes, size_t count) {
   write_raw(shown);
 }
 
-void console_write_host_text(const std::string& text) {
-  std::string shown;
-  for (size_t at = 0; at < text.size();) {
-    const size_t length = printable_utf8_length(text, at);
-    if (length == 0) {
-      const uint8_t b = static_cast<uint8_t>(text[at]);
-      shown += cp437_glyph(b);  // never a raw control code
-      ++at;
-    } else {
-      shown.append(text, at, length);
-      at += length;
-    }
-  }
-  write_raw(shown);
-}
+void console_write_host_text(const std::string& text) { write_raw(text_as_glyphs(text)); }
 
 bool console_read_line(std::string& line) {
-  fflush(stdout);
+  flush_screen();
   line.clear();
   bool any_byte = false, zero_seen = false, cr_waiting = false;
   for (;;) {
@@ -233,7 +199,7 @@ void console_discard_input() {
 }
 
 void console_wait_key(int pause_ms) {
-  fflush(stdout);
+  flush_screen();
   if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
   termios raw = saved_mode;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));  // Ctrl+C is the key
@@ -257,5 +223,10 @@ bool console_break_pressed() { return break_pressed != 0; }
 void console_finish() {
   if (colours_on) write_raw(RESET_ATTRIBUTES);
   colours_on = false;
-  fflush(stdout);
+  flush_screen();
+}
+
+int console_screen_failure() {
+  flush_screen();
+  return screen_failure;
 }

@@ -1,9 +1,14 @@
-// Opening the ART file the way DOS would find it, and the output file so
-// that it can never be the input itself.
+// pubcvt's files on this host: names as the host spells them, the ART file
+// opened the way DOS would find it, and the output so that it can never be
+// the input itself.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+// A name as given (in DOS style, "\" between folders) as this host names
+// the file: "\" becomes "/".
+std::string host_file_name(const std::string& name);
 
 // Opens `name` for binary reading. When no file has that name, opens the
 // regular file in the same directory whose name matches its last component
@@ -17,5 +22,6 @@ FILE* open_input_file(const std::string& name);
 // returns null with `same_as_input` set. Otherwise empties it when it is a
 // regular file (a device is written as it is) and returns the stream. The
 // identity is taken from the open descriptor, so no link swapped in between
-// can turn the check round. Returns null with errno set when the open fails.
+// can turn the check round. Returns null with errno set when the open fails:
+// a FIFO that nobody reads fails at once (ENXIO), never waits for a reader.
 FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input);

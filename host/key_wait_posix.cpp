@@ -1,13 +1,11 @@
-#include "converter/key_wait.h"
+#include "host/key_wait.h"
 
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
-#include "converter/standard_output.h"
+#include "host/ending_signals.h"
 
 namespace {
 
@@ -16,7 +14,6 @@ constexpr unsigned char KEY_CTRL_C = 0x03;
 // The bytes of one escape sequence arrive together; a lone Escape key is
 // followed by silence.
 constexpr int SEQUENCE_GAP_MS = 40;
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT};
 
 // The terminal's mode before the key wait, put back on every way out.
 termios saved_mode;
@@ -25,26 +22,6 @@ volatile sig_atomic_t raw_mode_on = 0;
 void restore_mode() {
   if (raw_mode_on) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
   raw_mode_on = 0;
-}
-
-// A signal that ends the program first gives the terminal its mode back,
-// then ends it the way that signal does.
-void on_ending_signal(int signal_number) {
-  restore_mode();
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
-
-void catch_ending_signals() {
-  for (int signal_number : ENDING_SIGNALS) {
-    struct sigaction current;
-    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;  // as started
-    struct sigaction action = {};
-    action.sa_handler = on_ending_signal;
-    action.sa_flags = SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-  }
 }
 
 bool read_byte(unsigned char& byte, int timeout_ms) {
@@ -70,12 +47,11 @@ void consume_escape_sequence() {
 
 }  // namespace
 
-void wait_for_key() {
+bool wait_for_key() {
   // Someone who sent the help to a file or a pipe cannot see the prompt.
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
-  (void)screen_failure_code();  // the prompt must be on the screen before the wait
-  if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
-  catch_ending_signals();
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return true;
+  if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return true;
+  catch_ending_signals(restore_mode, 0);
   termios raw = saved_mode;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
   raw.c_cc[VMIN] = 1;
@@ -86,5 +62,5 @@ void wait_for_key() {
   bool got = read_byte(key, -1);
   if (got && key == KEY_ESCAPE) consume_escape_sequence();
   restore_mode();
-  if (got && key == KEY_CTRL_C) exit(130);
+  return !(got && key == KEY_CTRL_C);
 }

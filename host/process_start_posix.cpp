@@ -1,4 +1,4 @@
-#include "extractor/process_start.h"
+#include "host/process_start.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,0 +1,33 @@
+// Directory search, free space and the current directory on this host, for
+// the drive C: icopik maps onto it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The names in `directory` but "." and "..", in no particular order. False
+// when the directory cannot be read.
+bool directory_names(const std::string& directory, std::vector<std::string>& names);
+
+// Whether something (a link included, whatever it leads to) has this name.
+bool name_exists(const std::string& path);
+
+// Whether the name leads to a directory (through links).
+bool is_directory(const std::string& path);
+
+// Bytes free to this user on the file system holding `path`; 0 when unknown.
+unsigned long long free_bytes(const std::string& path);
+
+// The absolute name of `path` with every link resolved; empty when it cannot
+// be found.
+std::string resolved_path(const std::string& path);
+
+// The current directory, absolute; false when it cannot be read (removed).
+bool current_directory(std::string& path);
+
+// What plays drive C: when ICOPIK_DRIVE_C names nothing: the current
+// directory here ("."), the real C:\ on Windows.
+std::string default_drive_c_root();
+
+// The character that separates folders in this host's names.
+constexpr char HOST_SEPARATOR = '/';
