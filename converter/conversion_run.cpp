@@ -77,12 +77,18 @@ void print_summary(ConversionJob& job) {
                 job.natural_height % 1000);
 }
 
-// Closing flushes the last buffered bytes: a failure here is a failed trailer.
+// Closing flushes the last buffered bytes: a failure here, or any write
+// the stream saw fail, is a failed trailer.
 void close_streams(ConversionJob& job, const FormatWriter& writer) {
   FILE* output = job.output;
   job.output = nullptr;  // closed below, whatever happens, so never again by the error routine
   errno = 0;
-  if (fclose(output) != 0) check_stage(0, writer, Stage::Trailer, job);
+  const bool failed = fflush(output) != 0 || ferror(output);
+  const int code = errno;
+  if (fclose(output) != 0 || failed) {
+    if (failed) errno = code;
+    check_stage(0, writer, Stage::Trailer, job);
+  }
   free(job.output_buffer);
   fclose(job.input);
   job.input = nullptr;

@@ -177,6 +177,29 @@ TEST_F(PubcvtCli, TruncatedPictureKeepsTheCompleteRows) {
   Bytes written = read_file(dir.file("OUT.tif"));
   ASSERT_EQ(written.size(), 134u + 4);
   EXPECT_EQ(to_hex(Bytes(written.begin() + 134, written.end())), "FF 00 0F F0");
+  // A standard output that is a full pipe nobody reads holds the error
+  // routine at its flush: the output must be closed, its rows out, before.
+  // The run is stopped there.
+  r = run_shell(
+      "/usr/bin/python3 -c \"import os, subprocess, time\n"
+      "r, w = os.pipe()\n"
+      "os.set_blocking(w, False)\n"
+      "try:\n"
+      "    while True: os.write(w, b'x')\n"
+      "except BlockingIOError: pass\n"
+      "os.set_blocking(w, True)\n"
+      "p = subprocess.Popen(['" PUBCVT_PATH
+      "', 'PIC', 'STUCK.tif'], stdout=w, stderr=subprocess.DEVNULL)\n"
+      "end = time.time() + 5\n"
+      "while time.time() < end and (not os.path.exists('STUCK.tif') or os.path.getsize('STUCK.tif') < 138):\n"
+      "    time.sleep(0.01)\n"
+      "time.sleep(0.1)\n"
+      "print('running' if p.poll() is None else 'ended')\n"
+      "p.kill()\n"
+      "p.wait()\"",
+      dir.path());
+  EXPECT_EQ(r.out, "running\n") << r.err;  // held at the flush of standard output
+  EXPECT_EQ(read_file(dir.file("STUCK.tif")), written);
 }
 
 TEST_F(PubcvtCli, MissingLastFillerIsNoError) {

@@ -32,14 +32,23 @@ std::vector<Chunk> chunks_of(const Bytes& file) {
   return chunks;
 }
 
-// The image data of all IDAT chunks, inflated: the filter byte and row of every line.
-Bytes inflated_lines(const std::vector<Chunk>& chunks, size_t expected_size) {
+// The image data of all IDAT chunks, inflated: the filter byte and row of
+// every line. `ends_exactly` tells whether the zlib stream ended with the
+// last IDAT byte: nothing may follow it.
+Bytes inflated_lines(const std::vector<Chunk>& chunks, size_t expected_size, bool* ends_exactly = nullptr) {
   Bytes compressed, lines(expected_size + 1);
   for (const Chunk& c : chunks)
     if (c.type == "IDAT") compressed.insert(compressed.end(), c.data.begin(), c.data.end());
-  uLongf size = static_cast<uLongf>(lines.size());
-  const int result = uncompress(lines.data(), &size, compressed.data(), static_cast<uLong>(compressed.size()));
-  lines.resize(result == Z_OK || result == Z_BUF_ERROR ? size : 0);
+  z_stream z = {};
+  inflateInit(&z);
+  z.next_in = compressed.data();
+  z.avail_in = static_cast<uInt>(compressed.size());
+  z.next_out = lines.data();
+  z.avail_out = static_cast<uInt>(lines.size());
+  const int result = inflate(&z, Z_FINISH);
+  if (ends_exactly != nullptr) *ends_exactly = result == Z_STREAM_END && z.avail_in == 0;
+  lines.resize(result == Z_STREAM_END || result == Z_BUF_ERROR ? z.total_out : 0);
+  inflateEnd(&z);
   return lines;
 }
 
@@ -50,9 +59,10 @@ TEST(PngFile, ChunksOfASmallPicture) {
     uint16_t x, y;
     const char* phys;
     const char* lines;
+    size_t idat_length;
   } cases[] = {
-      {false, 72, 72, "00 00 0B 13 00 00 0B 13 01", "00 00 00 00 FF C0"},
-      {true, 300, 150, "00 00 2E 23 00 00 17 12 01", "00 FF C0 00 00 00"},
+      {false, 72, 72, "00 00 0B 13 00 00 0B 13 01", "00 00 00 00 FF C0", 14},
+      {true, 300, 150, "00 00 2E 23 00 00 17 12 01", "00 FF C0 00 00 00", 14},
   };
   for (const auto& c : cases) {
     WriterRun run = run_writer(FORMAT_PNG, art, c.reverse, c.x, c.y);
@@ -64,7 +74,11 @@ TEST(PngFile, ChunksOfASmallPicture) {
     EXPECT_EQ(chunks[1].type, "pHYs");
     EXPECT_EQ(to_hex(chunks[1].data), c.phys);
     EXPECT_EQ(chunks[2].type, "IDAT");
-    EXPECT_EQ(to_hex(inflated_lines(chunks, 6)), c.lines);
+    EXPECT_EQ(chunks[2].data.size(), c.idat_length);  // the zlib stream and nothing behind it
+    EXPECT_EQ(run.output.size(), 8u + 25 + 21 + 12 + c.idat_length + 12);
+    bool ends_exactly = false;
+    EXPECT_EQ(to_hex(inflated_lines(chunks, 6, &ends_exactly)), c.lines);
+    EXPECT_TRUE(ends_exactly);
     for (const Chunk& chunk : chunks) EXPECT_TRUE(chunk.crc_ok) << chunk.type;
     EXPECT_EQ(to_hex(Bytes(run.output.end() - 12, run.output.end())), "00 00 00 00 49 45 4E 44 AE 42 60 82");
   }
@@ -94,7 +108,9 @@ TEST(PngFile, LargePictureInChunksOfAtMost64KB) {
     ++idat;
   }
   EXPECT_GE(idat, 4u);
-  const Bytes lines = inflated_lines(chunks, 501u * 500u);
+  bool ends_exactly = false;
+  const Bytes lines = inflated_lines(chunks, 501u * 500u, &ends_exactly);
+  EXPECT_TRUE(ends_exactly);
   ASSERT_EQ(lines.size(), 501u * 500u);
   for (int y = 0; y < 500; ++y) {
     ASSERT_EQ(lines[static_cast<size_t>(y) * 501], 0) << y;
