@@ -5,6 +5,8 @@
 #include <string>
 
 #include "converter/terminal_names.h"
+#include "host/failure_code.h"
+#include "host/terminal.h"
 
 namespace {
 FILE* const* watched_input = nullptr;
@@ -24,7 +26,7 @@ void fatal_error_watch_streams(FILE* const* input, FILE* const* output) {
 // output is flushed: a failing standard output can neither hide the one
 // nor cut the other short.
 void fatal_error(int code, const std::string& message, const std::string& name) {
-  fprintf(stderr, "Error #%d: %s%s\n", code, message.c_str(), name_for_stream(name, stderr).c_str());
+  write_text(stderr, "Error #" + std::to_string(code) + ": " + message + name_for_stream(name, stderr) + "\n");
   close_watched(watched_output);
   close_watched(watched_input);
   watched_input = watched_output = nullptr;
@@ -36,4 +38,7 @@ void fatal_error(int code, Cause cause, const std::string& name) {
   fatal_error(code, std::string(cause_text(cause)), name);
 }
 
-int failure_code() { return errno != 0 ? errno : ERROR_NO_SYSTEM_CODE; }
+int failure_code() {
+  const int code = system_failure_code();
+  return code != 0 ? code : ERROR_NO_SYSTEM_CODE;
+}

@@ -1,6 +1,8 @@
 // ICOPIK: copies one icon of a PrintMaster icon library (c:\PM\NAME.SDR and
 // NAME.SHP) into the one-icon library icopik.SDR / icopik.SHP.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "extractor/dialogue.h"
 #include "extractor/fatal_report.h"
@@ -11,7 +13,10 @@ int main(int argc, char** argv) {
   process_start();
   console_start();
   atexit(console_finish);
-  run_dialogue(command_tail(argc, argv));
+  const std::vector<std::string> arguments = process_arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  run_dialogue(command_tail(static_cast<int>(pointers.size()), pointers.data()));
   console_finish();
   return screen_report();  // the files are complete
 }

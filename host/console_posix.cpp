@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/answer_lines.h"
 #include "host/ending_signals.h"
 #include "host/terminal_text.h"
 
@@ -22,13 +23,7 @@ bool clearing_on = false;
 volatile sig_atomic_t break_pressed = 0;
 int break_pipe[2] = {-1, -1};  // the handler writes here so a waiting read wakes
 
-// Bytes read from standard input but not yet taken as a line: a fixed
-// block, so an endless line costs no memory.
-char input_block[4096];
-size_t input_start = 0, input_end = 0;
-bool input_ended = false;
-// The longest answer kept, as the PC's line input holds it.
-constexpr size_t ANSWER_LIMIT = 255;
+AnswerInput answers;
 
 // The terminal's mode before a key wait, put back on every way out.
 termios saved_mode;
@@ -60,16 +55,6 @@ bool screen_takes_sequences() {
 bool colours_wanted() {
   const char* no_color = getenv("NO_COLOR");
   return screen_takes_sequences() && (no_color == nullptr || no_color[0] == '\0');
-}
-
-// Takes one byte of an answer line: what follows a zero byte, and what lies
-// beyond the first 255 bytes, is dropped.
-void keep_answer_byte(std::string& line, bool& zero_seen, char byte) {
-  if (zero_seen) return;
-  if (byte == '\0')
-    zero_seen = true;
-  else if (line.size() < ANSWER_LIMIT)
-    line += byte;
 }
 
 void on_interrupt(int) {
@@ -121,6 +106,16 @@ bool wait_for_input() {
   }
 }
 
+// More answer bytes, once standard input has them or a break came first.
+long read_answer_bytes(char* block, size_t size) {
+  for (;;) {
+    if (!wait_for_input()) return FILL_BROKEN;
+    const ssize_t n = read(STDIN_FILENO, block, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
 }  // namespace
 
 void console_start() {
@@ -164,25 +159,7 @@ void console_write_host_text(const std::string& text) { write_raw(text_as_glyphs
 
 bool console_read_line(std::string& line) {
   flush_screen();
-  line.clear();
-  bool any_byte = false, zero_seen = false, cr_waiting = false;
-  for (;;) {
-    while (input_start < input_end) {
-      const char byte = input_block[input_start++];
-      any_byte = true;
-      if (byte == '\n') return true;  // a CR right before the LF is dropped
-      if (cr_waiting) keep_answer_byte(line, zero_seen, '\r');
-      cr_waiting = byte == '\r';
-      if (!cr_waiting) keep_answer_byte(line, zero_seen, byte);
-    }
-    if (input_ended || !wait_for_input()) break;
-    const ssize_t n = read(STDIN_FILENO, input_block, sizeof input_block);
-    input_start = 0;
-    input_end = n > 0 ? static_cast<size_t>(n) : 0;
-    if (n == 0 || (n < 0 && errno != EINTR)) input_ended = true;
-  }
-  if (cr_waiting) keep_answer_byte(line, zero_seen, '\r');
-  return input_ended && any_byte;  // a last line without LF still counts
+  return take_answer_line(answers, line, read_answer_bytes);
 }
 
 int console_width() {
@@ -194,7 +171,7 @@ int console_width() {
 bool console_both_terminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 void console_discard_input() {
-  input_start = input_end = 0;
+  answers.start = answers.end = 0;
   if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 

@@ -37,7 +37,9 @@ ssize_t flaky_write(void* cookie, const char* data, size_t size) {
 
 int flaky_seek(void* cookie, off64_t* offset, int whence) {
   FlakyFile& f = *static_cast<FlakyFile*>(cookie);
-  const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(f.at) : static_cast<off64_t>(f.bytes.size());
+  const off64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off64_t>(f.at)
+                                            : static_cast<off64_t>(f.bytes.size());
   if (base + *offset < 0) return -1;
   f.at = static_cast<size_t>(base + *offset);
   *offset = static_cast<off64_t>(f.at);
@@ -45,7 +47,7 @@ int flaky_seek(void* cookie, off64_t* offset, int whence) {
 }
 
 struct Stages {
-  int results[3] = {0, 0, 0};  // header, image, trailer
+  int results[3] = {0, 0, 0};        // header, image, trailer
   long writes_after[3] = {0, 0, 0};  // the write count once each stage is done
 };
 
