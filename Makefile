@@ -2,9 +2,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 PORTABLE_BUILD ?= build-portable
+WINDOWS_BUILD ?= build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan test-portable fuzz bench bench-ir demo docs install uninstall clean deps format format-check web serve
+.PHONY: all test test-asan test-portable windows dist-windows fuzz bench bench-ir demo docs install uninstall clean deps format format-check web serve
 
 PREFIX ?= /usr/local
 BINDIR  = $(PREFIX)/bin
@@ -22,8 +23,17 @@ all:
 deps:
 	bash tools/install_test_deps.sh
 
-test: deps all web
+test: deps all web windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Both programs as Windows console programs, cross-built with mingw-w64.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The zip for Windows users: both programs, README.txt and the manuals.
+dist-windows: windows
+	bash tools/dist_windows.sh $(WINDOWS_BUILD)
 
 # The whole suite again with AddressSanitizer and UBSan.
 test-asan: deps
@@ -90,4 +100,4 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(FUZZ_BUILD) build-web demo-out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) build-web demo-out

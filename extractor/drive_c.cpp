@@ -13,7 +13,8 @@ char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c -
 // the first in byte order that matches ignoring case, else `component` itself
 // (a file still to be created keeps the name as formed).
 std::string find_component(const std::string& directory, const std::string& component) {
-  if (name_exists(directory + HOST_SEPARATOR + component)) return component;
+  const std::string joined = directory.back() == HOST_SEPARATOR ? directory : directory + HOST_SEPARATOR;
+  if (name_exists(joined + component)) return component;
   std::vector<std::string> names;
   if (!directory_names(directory, names)) return component;
   std::string best;
@@ -59,7 +60,10 @@ std::string host_path(const std::string& dos_name) {
     part.clear();
   }
   std::string path = drive_c_root();
-  for (const std::string& component : components) path += HOST_SEPARATOR + find_component(path, component);
+  for (const std::string& component : components) {
+    if (path.back() != HOST_SEPARATOR) path += HOST_SEPARATOR;  // a root such as C:\ ends in one
+    path += find_component(path, component);
+  }
   return path;
 }
 
@@ -70,7 +74,8 @@ bool current_directory_below_root(std::string& relative) {
   const std::string root = resolved_path(drive_c_root());
   if (root.empty()) return false;
   const std::string prefix = root.back() == HOST_SEPARATOR ? root : root + HOST_SEPARATOR;
-  if (here == root || here.compare(0, prefix.size(), prefix) != 0) return true;
+  if (names_match(here, root) || here.size() < prefix.size() || !names_match(here.substr(0, prefix.size()), prefix))
+    return true;
   relative = here.substr(prefix.size());
   for (char& c : relative)
     if (c == HOST_SEPARATOR) c = '\\';

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The names in `directory` but "." and "..", in no particular order. False
-// when the directory cannot be read.
+// The names in `directory` but "." and ".." (and on Windows the hidden and
+// system entries), in no particular order. False when it cannot be read.
 bool directory_names(const std::string& directory, std::vector<std::string>& names);
 
 // Whether something (a link included, whatever it leads to) has this name.
@@ -29,5 +29,13 @@ bool current_directory(std::string& path);
 // directory here ("."), the real C:\ on Windows.
 std::string default_drive_c_root();
 
+// Whether two of this host's names are one: byte for byte here, ignoring
+// letter case on Windows.
+bool names_match(const std::string& a, const std::string& b);
+
 // The character that separates folders in this host's names.
+#ifdef _WIN32
+constexpr char HOST_SEPARATOR = '\\';
+#else
 constexpr char HOST_SEPARATOR = '/';
+#endif

@@ -48,3 +48,5 @@ bool current_directory(std::string& path) {
 }
 
 std::string default_drive_c_root() { return "."; }
+
+bool names_match(const std::string& a, const std::string& b) { return a == b; }

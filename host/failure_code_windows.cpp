@@ -4,10 +4,12 @@
 
 #include <cerrno>
 
-// msvcrt leaves errno at 0 for a write into a closed pipe: the pipe's own
-// code is taken then, and only that one, since an older code may linger.
+// msvcrt has no errno for a write into a closed pipe (it leaves 0 or
+// EINVAL; Windows says ERROR_NO_DATA, wine ERROR_PIPE_NOT_CONNECTED): the
+// pipe's own code is taken first. No other code of the
+// system's is, since an older one may linger there.
 int system_failure_code() {
-  if (errno != 0) return errno;
   const DWORD error = GetLastError();
-  return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? EPIPE : 0;
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED) return EPIPE;
+  return errno;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs, non-interactively, the Debian packages the tests need, and only
 # those that are missing: the independent decoders the outputs are judged by,
-# emscripten for the web page and chromium for its browser tests.
+# emscripten for the web page and chromium for its browser tests, mingw-w64
+# and wine for the Windows programs.
 set -euo pipefail
 
 packages=(cmake g++ make zlib1g-dev libgtest-dev clang clang-format libclang-rt-14-dev shellcheck groff-base man-db netpbm libtiff-tools
-  giflib-tools imagemagick python3-pil pngcheck libwpg-tools emscripten node-acorn chromium)
+  giflib-tools imagemagick python3-pil pngcheck libwpg-tools emscripten node-acorn chromium
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
