@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "host/answer_lines.h"
+#include "host/console_io.h"
 #include "host/ending_signals.h"
-#include "host/terminal_text.h"
 
 namespace {
 
@@ -22,8 +22,6 @@ bool colours_on = false;
 bool clearing_on = false;
 volatile sig_atomic_t break_pressed = 0;
 int break_pipe[2] = {-1, -1};  // the handler writes here so a waiting read wakes
-
-AnswerInput answers;
 
 // The terminal's mode before a key wait, put back on every way out.
 termios saved_mode;
@@ -145,23 +143,6 @@ void console_clear_screen() {
   write_raw("\x1b[2J\x1b[H");
 }
 
-void console_write(const std::string& text) { write_raw(text); }
-
-void console_line_end() { write_raw("\n"); }
-
-void console_write_record(const uint8_t* bytes, size_t count) {
-  std::string shown;
-  for (size_t i = 0; i < count; ++i) shown += cp437_glyph(bytes[i]);
-  write_raw(shown);
-}
-
-void console_write_host_text(const std::string& text) { write_raw(text_as_glyphs(text)); }
-
-bool console_read_line(std::string& line) {
-  flush_screen();
-  return take_answer_line(answers, line, read_answer_bytes);
-}
-
 int console_width() {
   winsize size;
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
@@ -171,7 +152,7 @@ int console_width() {
 bool console_both_terminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 void console_discard_input() {
-  answers.start = answers.end = 0;
+  console_answers.start = console_answers.end = 0;
   if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
@@ -207,3 +188,9 @@ int console_screen_failure() {
   flush_screen();
   return screen_failure;
 }
+
+void console_put(const std::string& text) { write_raw(text); }
+
+void console_flush() { flush_screen(); }
+
+long console_fill(char* block, size_t size) { return read_answer_bytes(block, size); }

@@ -8,19 +8,18 @@
 #include <cstdlib>
 
 #include "host/answer_lines.h"
+#include "host/console_io.h"
 #include "host/console_keys_windows.h"
 #include "host/ending_signals.h"
-#include "host/terminal_text.h"
 #include "host/wide_text_windows.h"
 
 namespace {
 
-HANDLE screen = nullptr;  // standard output's console, or null
+HANDLE screen = nullptr;    // standard output's console, or null
 HANDLE keyboard = nullptr;  // standard input's console, or null
 bool colours_on = false;
 WORD original_attributes = 0x07;
 volatile bool break_pressed = false;
-AnswerInput answers;
 int screen_failure = 0;
 
 // The console's input mode before a key wait, put back on every way out.
@@ -124,23 +123,6 @@ void console_clear_screen() {
   SetConsoleCursorPosition(screen, home);
 }
 
-void console_write(const std::string& text) { write_raw(text); }
-
-void console_line_end() { write_raw("\n"); }
-
-void console_write_record(const uint8_t* bytes, size_t count) {
-  std::string shown;
-  for (size_t i = 0; i < count; ++i) shown += cp437_glyph(bytes[i]);
-  write_raw(shown);
-}
-
-void console_write_host_text(const std::string& text) { write_raw(text_as_glyphs(text)); }
-
-bool console_read_line(std::string& line) {
-  flush_screen();
-  return take_answer_line(answers, line, read_answer_bytes);
-}
-
 int console_width() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (screen != nullptr && GetConsoleScreenBufferInfo(screen, &info))
@@ -151,7 +133,7 @@ int console_width() {
 bool console_both_terminals() { return screen != nullptr && keyboard != nullptr; }
 
 void console_discard_input() {
-  answers.start = answers.end = 0;
+  console_answers.start = console_answers.end = 0;
   if (keyboard != nullptr) FlushConsoleInputBuffer(keyboard);
 }
 
@@ -179,3 +161,9 @@ int console_screen_failure() {
   flush_screen();
   return screen_failure;
 }
+
+void console_put(const std::string& text) { write_raw(text); }
+
+void console_flush() { flush_screen(); }
+
+long console_fill(char* block, size_t size) { return read_answer_bytes(block, size); }

@@ -25,8 +25,7 @@ bool wait_for_key() {
   console_input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD output_mode = 0;
   // Someone who sent the help to a file or a pipe cannot see the prompt.
-  if (!GetConsoleMode(console_input, &saved_mode) ||
-      !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &output_mode))
+  if (!GetConsoleMode(console_input, &saved_mode) || !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &output_mode))
     return true;
   catch_ending_signals(restore_mode, 0);
   raw_mode_on = true;

@@ -239,14 +239,9 @@ TEST_F(WindowsBuild, IcopikDialogueAsOnLinux) {
     std::string input;
     std::string directory;
   } cases[] = {
-      {{"animals"}, "2\r\n", ""},
-      {{}, "animals\r\n3\r\n", ""},
-      {{"animals"}, "3\x1a\r\n", ""},
-      {{"animals"}, "x\r\n1\r\n", ""},
-      {{"animals"}, "7\n", ""},
-      {{"animals"}, "", ""},
-      {{"zoo"}, "animals\n1\n", ""},
-      {{"icopik"}, "1\n", "PM"},
+      {{"animals"}, "2\r\n", ""},      {{}, "animals\r\n3\r\n", ""}, {{"animals"}, "3\x1a\r\n", ""},
+      {{"animals"}, "x\r\n1\r\n", ""}, {{"animals"}, "7\n", ""},     {{"animals"}, "", ""},
+      {{"zoo"}, "animals\n1\n", ""},   {{"icopik"}, "1\n", "PM"},
   };
   const std::regex free_space("\n [0-9]+ Bytes free\n");
   for (const auto& c : cases) {

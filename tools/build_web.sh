@@ -28,7 +28,7 @@ for source in converter/*.cpp converter/writers/*.cpp; do
   [ "$source" = converter/writers/png_writer.cpp ] || converter+=("$source")
 done
 # The host layer: the browser's runtime gives both programs a POSIX host.
-host=(host/terminal_text.cpp host/answer_lines.cpp host/*_posix.cpp)
+host=(host/terminal_text.cpp host/answer_lines.cpp host/console_text.cpp host/*_posix.cpp)
 em++ "${flags[@]}" -sEXPORT_NAME=createPubcvt "-sEXPORTED_RUNTIME_METHODS=callMain,FS" \
   "${converter[@]}" "${host[@]}" -o "$work/pubcvt.js"
 em++ "${flags[@]}" -sEXPORT_NAME=createIcopik "-sEXPORTED_RUNTIME_METHODS=callMain,FS,ENV" \
