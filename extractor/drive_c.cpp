@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/directory.h"
+#include "host/process_start.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
 }
 
 std::string drive_c_root() {
-  const char* root = getenv("ICOPIK_DRIVE_C");
-  return root != nullptr && root[0] != '\0' ? std::string(root) : default_drive_c_root();
+  const std::string root = environment_text("ICOPIK_DRIVE_C");
+  return !root.empty() ? root : default_drive_c_root();
 }
 
 std::string host_path(const std::string& dos_name) {

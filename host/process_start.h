@@ -14,3 +14,7 @@ void process_start();
 // a POSIX host; on Windows from the wide command line, so that every name
 // arrives whole.
 std::vector<std::string> process_arguments(int argc, char** argv);
+
+// An environment variable's value in UTF-8 (from the wide environment on
+// Windows); empty when it is unset.
+std::string environment_text(const char* name);

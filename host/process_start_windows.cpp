@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/wide_text_windows.h"
 
@@ -30,4 +31,9 @@ std::vector<std::string> process_arguments(int argc, char** argv) {
   for (int i = 0; i < count; ++i) arguments.push_back(narrow(wide[i]));
   LocalFree(wide);
   return arguments;
+}
+
+std::string environment_text(const char* name) {
+  const wchar_t* value = _wgetenv(widen(name).c_str());
+  return value != nullptr ? narrow(value) : std::string();
 }
