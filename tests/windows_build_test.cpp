@@ -153,6 +153,7 @@ TEST_F(WindowsBuild, NamesAndErrorsAsOnLinux) {
   put("日本.art", picture);
   put("PIC.art", picture);
   make_folder("sub");
+  make_folder("FOLDER.wpg");
   put("SHORT.art", hex("00 00 0A 00 00"));
   put("NOTART.art", hex("00 01 0A 00 00 00 01 00 FF FF"));
   put("ZERO.art", hex("00 00 00 00 00 00 05 00"));
@@ -172,15 +173,16 @@ TEST_F(WindowsBuild, NamesAndErrorsAsOnLinux) {
       {{"NOTART"}, "NOTART.wpg"},
       {{"ZERO"}, "ZERO.wpg"},
       {{"FLAT"}, "FLAT.wpg"},
+      {{"PIC", "FOLDER.wpg"}, ""},  // a folder as output: 21 on both
       {{"PIC", "PIC.art"}, "PIC.art"},
-      {{"PIC", "pic.ART"}, ""},  // the input under another spelling: refused on Windows, a new file here
+      {{"PIC", "pic.ART"}, "-"},  // the input under another spelling: refused on Windows, a new file here
       {{"PIC", "OTHER.art", "/ft"}, "OTHER.art"},
   };
   for (const auto& c : cases) {
     std::string label;
     for (const std::string& a : c.args) label += a + " ";
     const PairRun pair = run_both(PUBCVT_PATH, WINDOWS_PUBCVT, c.args);
-    if (c.output.empty()) {
+    if (c.output == "-") {
       EXPECT_EQ(pair.windows_run.exit_status, 1) << label;
       EXPECT_EQ(without_cr(pair.windows_run.err), "Error #103: Can't write over the input file: pic.ART\n");
       continue;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the web page into build-web/: both programs compiled by emscripten
-# from the same sources as the native ones (the PNG writer swapped for its
-# stand-in, since no zlib sources can be had here), packed with the page's
-# worker into one script that the page starts from a Blob, so that it also
-# works opened straight from the disk (file://).
+# from the same sources as the native ones, pubcvt's PNG writer with zlib's
+# own C sources (1.3.1, as the npm package zlib-sync carries them, pinned by
+# web/package-lock.json; only those C files, never its Node binding), packed
+# with the page's worker into one script that the page starts from a Blob,
+# so that it also works opened straight from the disk (file://).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,19 +19,28 @@ for tool in em++ node npm; do
   }
 done
 
-(cd "$root/web" && npm ci --no-audit --no-fund --silent)
+# No package's install script runs: zlib-sync's would build a Node binding.
+(cd "$root/web" && npm ci --ignore-scripts --no-audit --no-fund --silent)
 
 flags=(-std=c++17 -O2 -I"$root" -sMODULARIZE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
   -sSINGLE_FILE=1 "-sENVIRONMENT=worker,node" -sALLOW_MEMORY_GROWTH=1)
 cd "$root"
-converter=()
-for source in converter/*.cpp converter/writers/*.cpp; do
-  [ "$source" = converter/writers/png_writer.cpp ] || converter+=("$source")
+converter=(converter/*.cpp converter/writers/*.cpp)
+zlib_sources="$root/web/node_modules/zlib-sync/deps/zlib"
+grep -q '#define ZLIB_VERSION "1.3.1"' "$zlib_sources/zlib.h" || {
+  echo "zlib-sync does not carry zlib 1.3.1's sources" >&2
+  exit 1
+}
+# What deflate and crc32 need, as C, into objects of their own.
+zlib_objects=()
+for source in adler32 crc32 deflate trees zutil; do
+  emcc -O2 -c "$zlib_sources/$source.c" -o "$work/zlib-$source.o"
+  zlib_objects+=("$work/zlib-$source.o")
 done
 # The host layer: the browser's runtime gives both programs a POSIX host.
 host=(host/terminal_text.cpp host/answer_lines.cpp host/console_text.cpp host/*_posix.cpp)
 em++ "${flags[@]}" -sEXPORT_NAME=createPubcvt "-sEXPORTED_RUNTIME_METHODS=callMain,FS" \
-  "${converter[@]}" "${host[@]}" -o "$work/pubcvt.js"
+  -I"$zlib_sources" "${converter[@]}" "${host[@]}" "${zlib_objects[@]}" -o "$work/pubcvt.js"
 em++ "${flags[@]}" -sEXPORT_NAME=createIcopik "-sEXPORTED_RUNTIME_METHODS=callMain,FS,ENV" \
   extractor/*.cpp "${host[@]}" -o "$work/icopik.js"
 

@@ -12,6 +12,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { unzipSync } from 'fflate';
+import { inflateSync } from 'node:zlib';
 
 const BUILD_WEB = resolve(process.env.BUILD_WEB || 'build-web');
 const PUBCVT = process.env.PUBCVT;
@@ -68,6 +69,26 @@ function nativeIcopik(sdr, shp, base, answer) {
   copyFileSync(shp, join(drive, 'PM', base + '.SHP'));
   const run = spawnSync(ICOPIK, [base], { cwd: drive, input: answer, env: { ICOPIK_DRIVE_C: drive, NO_COLOR: '1' } });
   return { drive, out: run.stdout.toString() };
+}
+
+// A PNG file's chunk types in order, its IHDR and pHYs data, and its rows
+// inflated: what two zlibs agree on even where their streams differ.
+function pngParts(file) {
+  const types = [];
+  const idat = [];
+  let ihdr = null;
+  let phys = null;
+  for (let at = 8; at + 12 <= file.length;) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const data = file.subarray(at + 8, at + 8 + length);
+    types.push(type);
+    if (type === 'IHDR') ihdr = data.toString('hex');
+    if (type === 'pHYs') phys = data.toString('hex');
+    if (type === 'IDAT') idat.push(data);
+    at += 12 + length;
+  }
+  return { types: types.join(' '), ihdr, phys, rows: inflateSync(Buffer.concat(idat)).toString('hex') };
 }
 
 // --- the browser ---------------------------------------------------------------
@@ -141,7 +162,8 @@ test('every format, normal and reversed, at two densities, is the native file by
   const page = await openPage();
   await upload(page, '#picture-files', files);
   await converted(page, files.length);
-  for (const format of ['/fw', '/ft', '/fb', '/fr', '/fi', '/fg', '/fp']) {
+  let pngStreamsDiffered = 0;
+  for (const format of ['/fw', '/ft', '/fb', '/fr', '/fi', '/fg', '/fp', '/fn']) {
     for (const reverse of [false, true]) {
       for (const [x, y] of [['', ''], ['300', '150']]) {
         await choose(page, { format, x, y, reverse });
@@ -162,12 +184,21 @@ test('every format, normal and reversed, at two densities, is the native file by
           const outputName = summary.match(/ to (.*)\n/)[1];
           assert.equal(card.download, outputName);
           assert.ok(card.preview, 'a preview');
-          assert.ok((await linkBytes(page, card.link)).equals(readFileSync(join(native.dir, outputName))),
-            `${card.name} ${switches.join(' ')}: the page's file differs from the native one`);
+          const pageFile = await linkBytes(page, card.link);
+          const nativeFile = readFileSync(join(native.dir, outputName));
+          if (format === '/fn' && !pageFile.equals(nativeFile)) {
+            // zlib 1.3.1 in the page, Debian's zlib in the native program: the
+            // same picture even where the two streams differ.
+            pngStreamsDiffered += 1;
+            assert.deepEqual(pngParts(pageFile), pngParts(nativeFile), `${card.name} ${switches.join(' ')}`);
+            continue;
+          }
+          assert.ok(pageFile.equals(nativeFile), `${card.name} ${switches.join(' ')}: the page's file differs from the native one`);
         }
       }
     }
   }
+  console.log(`PNG: ${pngStreamsDiffered} of ${4 * files.length} page files had another zlib stream than the native one`);
   await page.close();
 });
 
