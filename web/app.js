@@ -43,7 +43,9 @@ async function droppedFiles(dataTransfer) {
   const files = [];
   async function walk(entry) {
     if (entry.isFile) {
-      files.push(await new Promise((resolve, reject) => entry.file(resolve, reject)));
+      const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+      file.relativePath = entry.fullPath.replace(/^\//, '');
+      files.push(file);
     } else if (entry.isDirectory) {
       const reader = entry.createReader();
       for (;;) {
@@ -59,9 +61,16 @@ async function droppedFiles(dataTransfer) {
 
 const isLibraryFile = (file) => /\.(sdr|shp)$/i.test(file.name);
 
+// Each file with the folder it came in ("disk1/"), or none.
+function withFolder(file) {
+  const path = file.relativePath || file.webkitRelativePath || '';
+  const cut = path.lastIndexOf('/');
+  return { file, folder: cut > 0 ? path.slice(0, cut + 1) : '' };
+}
+
 async function takeFiles(files) {
   const list = [...files];
-  addPictures(list.filter((file) => !isLibraryFile(file)));
+  addPictures(list.filter((file) => !isLibraryFile(file)).map(withFolder));
   addLibraries(list.filter(isLibraryFile));
 }
 
@@ -82,95 +91,272 @@ function dropZone(zone, input) {
   });
 }
 
+// --- names, sizes and what a file is --------------------------------------------
+
+// The extension pubcvt sees in a name: up to three characters after the
+// last "." that follows every ":", "\\" and "/".
+function nameExtension(name) {
+  for (let i = name.length; i > 0; --i) {
+    const c = name[i - 1];
+    if (c === ':' || c === '\\' || c === '/') return '';
+    if (c === '.') return name.slice(i, i + 3);
+  }
+  return '';
+}
+
+// The name with its extension replaced, as pubcvt forms its output's name.
+function putExtension(name, extension) {
+  let keep = name.length;
+  for (let i = name.length; i > 0; --i) {
+    const c = name[i - 1];
+    if (c === '\\' || c === '/') break;
+    if (c === '.') {
+      keep = i - 1;
+      break;
+    }
+  }
+  return name.slice(0, keep) + '.' + extension;
+}
+
+function sizeText(bytes) {
+  if (bytes < 1000) return `${bytes} bytes`;
+  if (bytes < 1000000) return `${(bytes / 1000).toFixed(1)} kB`;
+  return `${(bytes / 1000000).toFixed(1)} MB`;
+}
+
+// What a file that is no ART picture is instead, by its first bytes.
+const KINDS = [
+  [[0x89, 0x50, 0x4e, 0x47], 'a PNG picture'],
+  [[0x47, 0x49, 0x46, 0x38], 'a GIF picture'],
+  [[0xff, 0xd8, 0xff], 'a JPEG picture'],
+  [[0x42, 0x4d], 'a BMP picture'],
+  [[0x49, 0x49, 0x2a, 0x00], 'a TIFF picture'],
+  [[0x4d, 0x4d, 0x00, 0x2a], 'a TIFF picture'],
+  [[0x50, 0x4b, 0x03, 0x04], 'a ZIP archive'],
+  [[0x25, 0x50, 0x44, 0x46], 'a PDF document'],
+];
+
+function fileKind(bytes) {
+  for (const [magic, kind] of KINDS) {
+    if (magic.every((b, i) => bytes[i] === b)) return kind;
+  }
+  const text = bytes.subarray(0, 512).every((b) => b === 9 || b === 10 || b === 13 || (b >= 32 && b < 127));
+  return text ? 'a text file' : null;
+}
+
+// A plain sentence beside the program's error line, from the file's facts.
+function plainSentence(name, bytes) {
+  if (bytes.length === 0) return `${name} is empty (0 bytes)`;
+  const kind = bytes.length < 8 || bytes[0] !== 0 || bytes[1] !== 0 ? fileKind(bytes) : null;
+  if (kind) return `${name} is ${kind}, not a First Publisher ART picture`;
+  if (bytes.length < 8) return `${name} is shorter than an ART picture's 8-byte header (${bytes.length} bytes)`;
+  if (bytes[0] !== 0 || bytes[1] !== 0) return `${name} does not start as a First Publisher ART picture does`;
+  const width = bytes[2] | (bytes[3] << 8);
+  const height = bytes[6] | (bytes[7] << 8);
+  if (width === 0) return 'the header says the picture is 0 pixels wide';
+  if (height === 0) return 'the header says the picture is 0 rows tall';
+  const stride = ((width + 7) >> 3) + (((width + 7) >> 3) & 1);
+  const rows = Math.floor((bytes.length - 8) / stride);
+  if (rows < height) return `the file ends inside the picture: ${rows} of its ${height} rows are there`;
+  return null;
+}
+
 // --- ART pictures --------------------------------------------------------------
 
-const pictures = [];  // { name, bytes, card, result }
+const pictures = [];  // { name, folder, bytes, card, result, urls }
 let conversionRound = 0;
+let converting = false;
 
-// The program's switches for the page's choices.
+function densityProblem(id) {
+  const text = document.getElementById(id).value.trim();
+  if (text === '') return null;
+  if (!/^[0-9]+$/.test(text) || Number(text) < 1 || Number(text) > 65535) return 'a whole number from 1 to 65535';
+  return null;
+}
+
+// The program's switches for the page's choices; null while a density is bad.
 function chosenSwitches() {
+  let bad = false;
+  for (const id of ['x-density', 'y-density']) {
+    const problem = densityProblem(id);
+    const note = document.getElementById(id + '-problem');
+    note.textContent = problem ? problem : '';
+    document.getElementById(id).setAttribute('aria-invalid', problem ? 'true' : 'false');
+    bad = bad || problem !== null;
+  }
+  if (bad) return null;
   const switches = [document.getElementById('format').value];
   const x = document.getElementById('x-density').value.trim();
   const y = document.getElementById('y-density').value.trim();
-  if (x) switches.push('/x' + x);
-  if (y) switches.push('/y' + y);
+  if (x) switches.push('/x' + Number(x));
+  if (y) switches.push('/y' + Number(y));
   if (document.getElementById('reverse').checked) switches.push('/v');
   return switches;
 }
 
-async function addPictures(files) {
-  for (const file of files) {
-    const picture = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), card: null, result: null };
-    picture.card = element('li', { className: 'card' });
-    document.getElementById('cards').append(picture.card);
-    pictures.push(picture);
-  }
-  if (files.length > 0) convertAll();
+function revoke(picture) {
+  for (const url of picture.urls) URL.revokeObjectURL(url);
+  picture.urls = [];
+}
+
+function pictureUrl(picture, bytes, type) {
+  const url = blobUrl(bytes, type);
+  picture.urls.push(url);
+  return url;
+}
+
+function removePicture(picture) {
+  revoke(picture);
+  picture.card.remove();
+  pictures.splice(pictures.indexOf(picture), 1);
+  showProgress();
+}
+
+function cardHead(picture) {
+  picture.card.dataset.name = picture.name;
+  const remove = element('button', { type: 'button', className: 'remove', textContent: 'Remove' });
+  remove.setAttribute('aria-label', 'Remove ' + picture.folder + picture.name);
+  remove.addEventListener('click', () => removePicture(picture));
+  return [element('div', { className: 'name', textContent: picture.folder + picture.name }), remove];
+}
+
+function showWaiting(picture) {
+  revoke(picture);
+  picture.card.className = 'card waiting';
+  picture.card.replaceChildren(...cardHead(picture), element('p', { className: 'state', textContent: 'waiting' }));
+}
+
+// What the program said, with the page's own names put back as the user's.
+function inUserNames(text, picture, outputName) {
+  const shownInput = nameExtension(picture.name) ? picture.name : picture.name + '.art';
+  return text.split('IN.art').join(shownInput).split('OUT.' + (picture.result.extension || '')).join(outputName);
 }
 
 function showCard(picture) {
   const { card, result } = picture;
-  card.replaceChildren();
-  card.dataset.name = picture.name;
+  revoke(picture);
+  card.replaceChildren(...cardHead(picture));
+  card.className = 'card';
+  const outputName = result.extension ? putExtension(picture.name, result.extension) : '';
   if (result.preview) {
-    card.append(element('img', { src: blobUrl(result.preview, 'image/gif'), alt: 'Preview of ' + picture.name }));
+    const image = element('img', { src: pictureUrl(picture, result.preview, 'image/gif'), alt: 'Preview of ' + picture.name });
+    card.prepend(image);
   }
-  card.append(element('div', { className: 'name', textContent: picture.name }));
   // The summary lines, below the banner and its blank line.
-  const summary = result.out.split('\n').slice(2).join('\n').trim();
+  const summary = inUserNames(result.out, picture, outputName).split('\n').slice(2).join('\n').trim();
   if (summary) card.append(element('p', { className: 'summary', textContent: summary }));
   if (result.status !== 0) {
     card.classList.add('failed');
-    card.append(element('p', { className: 'error', textContent: result.err.trim(), role: 'alert' }));
+    card.append(element('p', { className: 'error', textContent: inUserNames(result.err, picture, outputName).trim(), role: 'alert' }));
+    const sentence = plainSentence(picture.name, picture.bytes);
+    if (sentence) card.append(element('p', { className: 'why', textContent: sentence }));
     return;
   }
-  card.classList.remove('failed');
-  const link = element('a', { href: blobUrl(result.output), download: result.outputName, textContent: 'Download ' + result.outputName });
+  picture.outputName = outputName;
+  card.append(element('p', { className: 'sizes', textContent: `${picture.name} ${sizeText(picture.bytes.length)} → ${outputName} ${sizeText(result.output.length)}` }));
+  const link = element('a', { href: pictureUrl(picture, result.output), download: outputName, textContent: 'Download ' + outputName });
   link.className = 'download';
   card.append(link);
 }
 
-// Converts every picture with the current choices, one after another.
-async function convertAll() {
-  const round = ++conversionRound;
-  const switches = chosenSwitches();
+function showProgress() {
+  const done = pictures.filter((p) => p.result && p.result.status === 0).length;
+  const failed = pictures.filter((p) => p.result && p.result.status !== 0).length;
   const progress = document.getElementById('progress');
-  const text = document.getElementById('progress-text');
-  const zipButton = document.getElementById('download-all');
-  zipButton.disabled = true;
-  progress.max = pictures.length;
-  progress.value = 0;
-  document.body.dataset.converting = 'yes';
-  for (let i = 0; i < pictures.length; ++i) {
-    const picture = pictures[i];
-    let result;
-    try {
-      result = await job('convert', { name: picture.name, bytes: picture.bytes, switches });
-    } catch (failure) {  // the program itself failed to run: say so on its card, go on with the others
-      result = { status: -1, out: '', err: 'pubcvt could not run: ' + failure.message, preview: null };
-    }
-    if (round !== conversionRound) return;  // the choices changed: a newer round runs
-    picture.result = result;
-    showCard(picture);
-    progress.value = i + 1;
-    text.textContent = `${i + 1} of ${pictures.length} converted`;
-  }
-  zipButton.disabled = !pictures.some((p) => p.result && p.result.status === 0);
-  document.body.dataset.converting = 'no';
+  progress.max = Math.max(pictures.length, 1);
+  progress.value = done + failed;
+  const failedBar = document.getElementById('failed-bar');
+  failedBar.style.width = pictures.length ? `${(100 * failed) / pictures.length}%` : '0';
+  const waiting = pictures.length - done - failed;
+  document.getElementById('progress-text').textContent = pictures.length === 0 ? '' :
+    `${done} converted, ${failed} failed` + (waiting ? `, ${waiting} waiting` : '');
+  document.getElementById('download-all').disabled = done === 0;
+  document.getElementById('clear-all').disabled = pictures.length === 0;
 }
 
+// Converts every picture still waiting, in the order they came, with the
+// choices of the moment: a result that comes back after they changed is
+// dropped, and its picture converted again.
+async function convertWaiting() {
+  if (converting) return;
+  converting = true;
+  document.body.dataset.converting = 'yes';
+  for (;;) {
+    const switches = chosenSwitches();
+    const picture = switches && pictures.find((p) => p.result === null && p.bytes !== null);
+    if (!picture) break;
+    const round = conversionRound;
+    let result;
+    try {
+      result = await job('convert', { bytes: picture.bytes, switches });
+    } catch (failure) {  // the program itself failed to run: say so on its card, go on with the others
+      result = { status: -1, out: '', err: 'pubcvt could not run: ' + failure.message, extension: null, preview: null };
+    }
+    if (round !== conversionRound || !pictures.includes(picture)) continue;
+    picture.result = result;
+    showCard(picture);
+    showProgress();
+  }
+  converting = false;
+  document.body.dataset.converting = 'no';
+  showProgress();
+}
+
+async function addPictures(files) {
+  const added = files.map(({ file, folder, bytes = null }) => {
+    const picture = { name: file.name, folder, bytes: null, card: element('li', { className: 'card' }), result: null, urls: [] };
+    showWaiting(picture);
+    document.getElementById('cards').append(picture.card);
+    pictures.push(picture);
+    return { picture, file, bytes };
+  });
+  showProgress();
+  for (const { picture, file, bytes } of added) picture.bytes = bytes || new Uint8Array(await file.arrayBuffer());
+  if (added.length > 0) convertWaiting();
+}
+
+// Every picture again with the new choices.
+function choicesChanged() {
+  if (chosenSwitches() === null) return;
+  ++conversionRound;
+  for (const picture of pictures) {
+    picture.result = null;
+    showWaiting(picture);
+  }
+  showProgress();
+  if (pictures.length > 0) convertWaiting();
+}
+
+function clearAll() {
+  for (const picture of [...pictures]) removePicture(picture);
+}
+
+// One zip, each file under its picture's folder; names that would meet
+// get " (2)", " (3)" before their extension.
 function downloadAll() {
   const entries = {};
+  const taken = new Set();
   for (const picture of pictures) {
-    if (picture.result && picture.result.status === 0) entries[picture.result.outputName] = picture.result.output;
+    if (!picture.result || picture.result.status !== 0) continue;
+    const path = safeZipPath(picture.folder + picture.outputName);
+    let unique = path;
+    for (let n = 2; taken.has(unique.toLowerCase()); ++n) unique = putExtension(path, picture.result.extension).replace(/(\.[^.]*)$/, ` (${n})$1`);
+    taken.add(unique.toLowerCase());
+    entries[unique] = picture.result.output;
   }
   const zip = fflate.zipSync(entries, { level: 0 });
   const link = document.getElementById('zip-link');
+  if (link.href) URL.revokeObjectURL(link.href);
   link.href = blobUrl(zip, 'application/zip');
   link.download = 'pictures.zip';
-  link.textContent = 'pictures.zip';
-  link.hidden = false;
   link.click();
+}
+
+// A zip entry's name that no unpacker takes out of its folder: no "..", no
+// leading "/" or "\\", no drive letter.
+function safeZipPath(path) {
+  return path.replace(/\\/g, '/').split('/').filter((part) => part && part !== '.' && part !== '..')
+    .map((part) => part.replace(/^[A-Za-z]:/, '').replace(/[\x00-\x1f]/g, '_')).filter(Boolean).join('/');
 }
 
 // --- PrintMaster libraries -----------------------------------------------------
@@ -283,7 +469,8 @@ async function addLibraries(files) {
 dropZone(document.getElementById('picture-drop'), document.getElementById('picture-files'));
 dropZone(document.getElementById('library-drop'), document.getElementById('library-files'));
 for (const id of ['format', 'x-density', 'y-density', 'reverse']) {
-  document.getElementById(id).addEventListener('change', () => { if (pictures.length > 0) convertAll(); });
+  document.getElementById(id).addEventListener('change', choicesChanged);
 }
 document.getElementById('download-all').addEventListener('click', downloadAll);
+document.getElementById('clear-all').addEventListener('click', clearAll);
 document.body.dataset.ready = 'yes';

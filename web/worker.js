@@ -45,26 +45,30 @@ async function runProgram(factory, { args, files = {}, cwd = '/work', stdin = nu
   return { status, out, err, files: left };
 }
 
-// pubcvt on one picture with the page's choices. The input keeps the name it
-// was dropped with, so the program forms the output name as it does on disk.
-async function convert({ name, bytes, switches }) {
-  const run = await runProgram(createPubcvt, { args: [name, ...switches], files: { ['/work/' + name]: bytes } });
-  const outputs = Object.keys(run.files).filter((file) => file !== name);
-  const result = { status: run.status, out: run.out, err: run.err, outputName: null, output: null, preview: null };
+// The names pubcvt sees: the page's own, so that no name from the user's
+// disk ("-v.art", "x\\y.art", "PREVIEW.gif") can act as a switch or a path.
+// The page puts the user's names back into what the program says.
+const PAGE_INPUT = 'IN.art';
+const PAGE_OUTPUT = 'OUT';
+
+// pubcvt on one picture with the page's choices. Resolves to the exit
+// status, the messages, the output's extension and bytes, and a GIF preview
+// written by the program from the same picture and choices.
+async function convert({ bytes, switches }) {
+  const files = { ['/work/' + PAGE_INPUT]: bytes };
+  const run = await runProgram(createPubcvt, { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], files });
+  const outputs = Object.keys(run.files).filter((file) => file !== PAGE_INPUT);
+  const result = { status: run.status, out: run.out, err: run.err, extension: null, output: null, preview: null };
   if (outputs.length > 0) {
-    result.outputName = outputs[0];
+    result.extension = outputs[0].slice(PAGE_OUTPUT.length + 1);
     result.output = run.files[outputs[0]];
   }
   if (run.status !== 0) return result;
-  // The preview is the program's own GIF of the same picture and choices.
-  if (/\.gif$/.test(result.outputName)) {
+  if (result.extension === 'gif') {
     result.preview = result.output;
   } else {
     const gifSwitches = switches.filter((s) => !s.startsWith('/f')).concat(['/fg']);
-    const preview = await runProgram(createPubcvt, {
-      args: [name, 'PREVIEW', ...gifSwitches],
-      files: { ['/work/' + name]: bytes },
-    });
+    const preview = await runProgram(createPubcvt, { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], files });
     result.preview = preview.files['PREVIEW.gif'] || null;
   }
   return result;
