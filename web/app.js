@@ -406,41 +406,157 @@ function drawShape(shp, number) {
   return canvas;
 }
 
-async function copyIcon(library, icon, item) {
-  const run = await job('icopik', { base: library.base, sdr: library.sdr, shp: library.shp, answer: String(icon.number) });
-  item.querySelectorAll('a, .error').forEach((node) => node.remove());
-  if (run.status !== 0) {
-    item.append(element('p', { className: 'error', textContent: run.out.trim().split('\n').pop(), role: 'alert' }));
-    return;
-  }
-  for (const name of ['icopik.SDR', 'icopik.SHP']) {
-    const link = element('a', { href: blobUrl(run.files[name]), download: name, textContent: name });
-    item.append(link);
-    link.click();
-  }
+const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG' };
+
+// LIBRARY-N-NAME, with what a file name cannot hold replaced by "_".
+function iconFileBase(library, icon) {
+  return `${library.base}-${icon.number}-${icon.name.trim()}`.replace(/[^A-Za-z0-9._-]/g, '_');
 }
 
+function saveBytes(bytes, name, type) {
+  const link = element('a', { href: blobUrl(bytes, type), download: name });
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The icon's drawing as an ART picture, for pubcvt to write in any format:
+// each of the 88x52 shape pixels 2 wide and 3 tall (176x156, rows of 22
+// bytes, even already), 0 stored for black as ART stores it.
+function iconArt(shp, number) {
+  const record = shp.subarray((number - 1) * 577, number * 577);
+  const width = SHAPE_PIXELS * PIXEL_WIDTH;
+  const height = SHAPE_ROWS * PIXEL_HEIGHT;
+  const rowBytes = width / 8;
+  const art = new Uint8Array(8 + rowBytes * height).fill(0xff);
+  art.set([0, 0, width & 255, width >> 8, 0, 0, height & 255, height >> 8]);
+  for (let y = 0; y < height; ++y) {
+    const shapeRow = 4 + Math.floor(y / PIXEL_HEIGHT) * SHAPE_ROW_BYTES;
+    for (let x = 0; x < width; ++x) {
+      const shapeX = Math.floor(x / PIXEL_WIDTH);
+      if ((record[shapeRow + (shapeX >> 3)] >> (7 - (shapeX & 7))) & 1) art[8 + y * rowBytes + (x >> 3)] &= ~(0x80 >> (x & 7));
+    }
+  }
+  return art;
+}
+
+// pubcvt's file of one icon's drawing in the chosen format, or its error.
+async function iconPicture(library, icon) {
+  const switches = chosenSwitches() || [document.getElementById('format').value];
+  const result = await job('convert', { bytes: iconArt(library.shp, icon.number), switches });
+  if (result.status !== 0) return { error: result.err.trim() };
+  return { name: iconFileBase(library, icon) + '.' + result.extension, bytes: result.output };
+}
+
+function showIconError(item, text) {
+  item.querySelectorAll('.error').forEach((node) => node.remove());
+  item.append(element('p', { className: 'error', textContent: text, role: 'alert' }));
+}
+
+async function saveIcon(library, icon, item) {
+  const picture = await iconPicture(library, icon);
+  item.querySelectorAll('a.saved, .error').forEach((node) => {
+    if (node.href) URL.revokeObjectURL(node.href);
+    node.remove();
+  });
+  if (picture.error) {
+    showIconError(item, picture.error);
+    return;
+  }
+  const link = element('a', { href: blobUrl(picture.bytes), download: picture.name, textContent: picture.name, className: 'saved' });
+  item.append(link);
+  link.click();
+}
+
+// icopik's own icopik.SDR and icopik.SHP, in one zip named after the icon.
+async function extractIcon(library, icon, item) {
+  const run = await job('icopik', { base: library.base, sdr: library.sdr, shp: library.shp, answer: String(icon.number) });
+  item.querySelectorAll('a.extracted, .error').forEach((node) => {
+    if (node.href) URL.revokeObjectURL(node.href);
+    node.remove();
+  });
+  if (run.status !== 0) {
+    showIconError(item, run.out.trim().split('\n').pop());
+    return;
+  }
+  const name = iconFileBase(library, icon) + '.zip';
+  const zip = fflate.zipSync({ 'icopik.SDR': run.files['icopik.SDR'], 'icopik.SHP': run.files['icopik.SHP'] }, { level: 0 });
+  const link = element('a', { href: blobUrl(zip, 'application/zip'), download: name, textContent: name, className: 'extracted' });
+  item.append(link);
+  link.click();
+}
+
+// Every drawn icon of the library in the chosen format, in one zip.
+async function saveAllIcons(library, icons, note) {
+  const entries = {};
+  const left = [];
+  for (const icon of icons) {
+    if (!icon.drawn) {
+      left.push(`${icon.number} ${icon.name.trim()}`);
+      continue;
+    }
+    const picture = await iconPicture(library, icon);
+    if (picture.error) left.push(`${icon.number} ${icon.name.trim()}`);
+    else entries[picture.name] = picture.bytes;
+  }
+  const count = Object.keys(entries).length;
+  note.textContent = `${count} icons saved` + (left.length ? `; left out, no drawing: ${left.join(', ')}` : '');
+  const zip = fflate.zipSync(entries, { level: 0 });
+  saveBytes(zip, library.base + '-icons.zip', 'application/zip');
+}
+
+const librariesShown = new Set();
+
 async function showLibrary(library) {
-  const listing = await job('icopik', { base: library.base, sdr: library.sdr, shp: library.shp, answer: null });
+  if (librariesShown.has(library.base.toUpperCase())) return;  // the same library added again
+  librariesShown.add(library.base.toUpperCase());
+  // Judged by icopik itself: it lists the icons, then copies the first.
+  const run = await job('icopik', { base: library.base, sdr: library.sdr, shp: library.shp, answer: '1' });
   const section = element('section', { className: 'library' });
   section.dataset.base = library.base;
   section.append(element('h3', { textContent: `${library.base} (${library.sdrName}, ${library.shpName})` }));
-  const icons = parseListing(listing.out);
-  if (listing.out.indexOf('WHICH ICON NUMBER? ') < 0) {
-    section.append(element('p', { className: 'error', textContent: listing.out.trim().split('\n').pop(), role: 'alert' }));
+  const icons = parseListing(run.out);
+  if (run.status !== 0) {
+    section.append(element('p', { className: 'error', textContent: run.out.trim().split('\n').pop(), role: 'alert' }));
+    if (icons.length === 0) section.append(element('p', { className: 'why', textContent: `${library.sdrName} holds no icon records` }));
   }
   const list = element('ul', { className: 'icons' });
   for (const icon of icons) {
     const item = element('li', { className: 'icon' });
     item.dataset.number = String(icon.number);
-    const picture = drawShape(library.shp, icon.number) || element('div', { className: 'no-preview', textContent: 'no preview' });
-    const button = element('button', { type: 'button', textContent: 'Save icopik.SDR and icopik.SHP' });
-    button.addEventListener('click', () => copyIcon(library, icon, item));
-    item.append(picture, element('div', { className: 'name', textContent: `${icon.number} ${icon.name}` }), button);
+    const label = `${icon.number} ${icon.name.trim()}`;
+    const drawing = drawShape(library.shp, icon.number);
+    icon.drawn = drawing !== null;
+    if (drawing) {
+      drawing.setAttribute('role', 'img');
+      drawing.setAttribute('aria-label', 'Icon ' + label);
+    }
+    const extract = element('button', { type: 'button', className: 'extract', textContent: 'Extract ' + label });
+    extract.addEventListener('click', () => extractIcon(library, icon, item));
+    const buttons = [extract];
+    if (drawing) {
+      const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[document.getElementById('format').value] });
+      save.setAttribute('aria-label', `Save icon ${label} as a picture`);
+      save.addEventListener('click', () => saveIcon(library, icon, item));
+      buttons.push(save);
+    }
+    item.append(drawing || element('div', { className: 'no-preview', textContent: 'no preview' }),
+      element('div', { className: 'name', textContent: `${icon.number} ${icon.name}` }), ...buttons);
     list.append(item);
+  }
+  if (icons.some((icon) => icon.drawn)) {
+    const note = element('p', { className: 'saved-note', role: 'status' });
+    const all = element('button', { type: 'button', className: 'all-icons', textContent: 'All icons as pictures (zip)' });
+    all.addEventListener('click', () => saveAllIcons(library, icons, note));
+    section.append(all, note);
   }
   section.append(list);
   document.getElementById('library-list').append(section);
+}
+
+// Keeps every "Save as" button's format the chosen one.
+function showIconFormat() {
+  const name = FORMAT_NAMES[document.getElementById('format').value];
+  document.querySelectorAll('.save-picture').forEach((button) => { button.textContent = 'Save as ' + name; });
 }
 
 // Pairs NAME.SDR with NAME.SHP, the name's letter case ignored.
@@ -473,4 +589,5 @@ for (const id of ['format', 'x-density', 'y-density', 'reverse']) {
 }
 document.getElementById('download-all').addEventListener('click', downloadAll);
 document.getElementById('clear-all').addEventListener('click', clearAll);
+document.getElementById('format').addEventListener('change', showIconFormat);
 document.body.dataset.ready = 'yes';

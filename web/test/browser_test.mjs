@@ -52,11 +52,13 @@ function imagemagickArt(name, source) {
 }
 
 // What the native pubcvt writes for the same command line, and its messages.
-function nativeConvert(file, switches) {
+// With `afterSwitches` the name comes last, after "--", as any name may.
+function nativeConvert(file, switches, afterSwitches = false) {
   const dir = mkdtempSync(join(work, 'native-'));
   const name = file.split('/').pop();
   copyFileSync(file, join(dir, name));
-  const run = spawnSync(PUBCVT, [name, ...switches], { cwd: dir, encoding: 'buffer' });
+  const args = afterSwitches ? [...switches, '--', name] : [name, ...switches];
+  const run = spawnSync(PUBCVT, args, { cwd: dir, encoding: 'buffer' });
   return { dir, status: run.status, out: run.stdout.toString(), err: run.stderr.toString() };
 }
 
@@ -213,6 +215,7 @@ test('error cards carry the native messages, and the other files carry on', asyn
   const page = await openPage();
   await upload(page, '#picture-files', files);
   await converted(page, files.length);
+  await choose(page, { format: '/fw' });
   const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
     name: card.dataset.name,
     error: card.querySelector('.error') ? card.querySelector('.error').textContent : null,
@@ -222,6 +225,10 @@ test('error cards carry the native messages, and the other files carry on', asyn
     assert.equal(card.error, native.status === 0 ? null : native.err.trim(), card.name);
   }
   assert.deepEqual(cards.map((card) => card.error === null), [false, false, false, true]);
+  assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '1 converted, 3 failed');
+  const sentences = await page.$$eval('.card .why', (nodes) => nodes.map((node) => node.textContent));
+  assert.deepEqual(sentences, ['NOTART.art is a text file, not a First Publisher ART picture',
+    'the file ends inside the picture: 7 of its 9 rows are there', 'EMPTY.art is empty (0 bytes)']);
   await page.close();
 });
 
@@ -278,16 +285,50 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   });
   assert.deepEqual(await page.$$eval('.library[data-base="odd"] .icon', (items) => items.map((item) => item.querySelector('canvas') ? 'drawn' : item.textContent.includes('no preview') ? 'no preview' : '?')), ['drawn', 'no preview']);
 
-  // The copy: icopik.SDR and icopik.SHP as the native icopik writes them.
+  // The copy: icopik.SDR and icopik.SHP as the native icopik writes them,
+  // in a zip named after the icon, so that two copies never meet.
+  const zipNames = new Set();
   for (const number of [1, 3, 6]) {
-    await page.click(`.library[data-base="SAMPLE"] .icon[data-number="${number}"] button`);
-    await page.waitForSelector(`.library[data-base="SAMPLE"] .icon[data-number="${number}"] a[download="icopik.SHP"]`);
+    const item = `.library[data-base="SAMPLE"] .icon[data-number="${number}"]`;
+    await page.click(`${item} button.extract`);
+    await page.waitForSelector(`${item} a.extracted`);
+    const { href, download } = await page.$eval(`${item} a.extracted`, (a) => ({ href: a.getAttribute('href'), download: a.getAttribute('download') }));
+    zipNames.add(download);
+    const files = unzipSync(new Uint8Array(await linkBytes(page, href)));
+    assert.deepEqual(Object.keys(files).sort(), ['icopik.SDR', 'icopik.SHP']);
     const native = nativeIcopik(...library.SAMPLE, 'SAMPLE', `${number}\n`);
     for (const name of ['icopik.SDR', 'icopik.SHP']) {
-      const href = await page.$eval(`.library[data-base="SAMPLE"] .icon[data-number="${number}"] a[download="${name}"]`, (a) => a.getAttribute('href'));
-      assert.ok((await linkBytes(page, href)).equals(readFileSync(join(native.drive, name))), `icon ${number}: ${name}`);
+      assert.ok(Buffer.from(files[name]).equals(readFileSync(join(native.drive, name))), `icon ${number}: ${name}`);
     }
   }
+  assert.equal(zipNames.size, 3);
+  assert.ok(zipNames.has('SAMPLE-3-DIAMOND.zip'), [...zipNames].join(' '));
+
+  // An icon saved as a picture: pubcvt's PNG of its drawing, each shape
+  // pixel 2 wide and 3 tall.
+  await choose(page, { format: '/fn' });
+  const item3 = '.library[data-base="SAMPLE"] .icon[data-number="3"]';
+  await page.click(`${item3} button.save-picture`);
+  await page.waitForSelector(`${item3} a.saved`);
+  const saved = await page.$eval(`${item3} a.saved`, (a) => ({ href: a.getAttribute('href'), download: a.getAttribute('download') }));
+  assert.equal(saved.download, 'SAMPLE-3-DIAMOND.png');
+  const png = pngParts(await linkBytes(page, saved.href));
+  assert.equal(png.ihdr.slice(0, 16), '000000b00000009c');  // 176 x 156
+  const rows = Buffer.from(png.rows, 'hex');
+  for (let y = 0; y < 156; ++y) {
+    for (let x = 0; x < 176; ++x) {
+      const white = (rows[y * 23 + 1 + (x >> 3)] >> (7 - (x & 7))) & 1;
+      const shapeX = x >> 1;
+      const black = (shapes[2 * 577 + 4 + Math.floor(y / 3) * 11 + (shapeX >> 3)] >> (7 - (shapeX & 7))) & 1;
+      assert.equal(white, 1 - black, `pixel ${x},${y}`);
+    }
+  }
+  // Every drawing and control is named for the accessibility tree.
+  const unnamed = await page.$$eval('canvas, button, input, select', (nodes) => nodes.filter((node) =>
+    !(node.getAttribute('aria-label') || node.textContent.trim() || (node.labels && node.labels.length))).length);
+  assert.equal(unnamed, 0);
+  const labels = await page.$$eval('.library[data-base="SAMPLE"] canvas', (nodes) => nodes.map((n) => n.getAttribute('role') + ' ' + n.getAttribute('aria-label')));
+  assert.equal(labels[2], 'img Icon 3 DIAMOND');
   if (process.env.SCREENSHOT) await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
   await page.close();
 });
@@ -298,6 +339,7 @@ test('200 small pictures at once: all convert and the zip holds them all', async
   const page = await openPage();
   await upload(page, '#picture-files', files);
   await converted(page, 200);
+  await choose(page, { format: '/fw' });
   assert.equal(await page.$$eval('.card a.download', (links) => links.length), 200);
   await page.click('#download-all');
   const href = await page.$eval('#zip-link', (a) => a.getAttribute('href'));
@@ -305,5 +347,67 @@ test('200 small pictures at once: all convert and the zip holds them all', async
   assert.equal(Object.keys(zip).length, 200);
   const native = nativeConvert(files[41], ['/fw']);
   assert.ok(Buffer.from(zip['P042.wpg']).equals(readFileSync(join(native.dir, 'P042.wpg'))));
+  await page.close();
+});
+
+test('names from the disk never act on the programs, and same-named outputs stay apart', async () => {
+  const art = randomArt(33, 7, 11);
+  mkdirSync(join(work, 'in', 'one'));
+  mkdirSync(join(work, 'in', 'two'));
+  const names = ['-v.art', '-LOGO.ART', 'NOEXT', 'PREVIEW.gif'];
+  const files = names.map((name) => fixture(name, art));
+  files.push(fixture('one/ROSE.ART', art), fixture('two/ROSE.ART', randomArt(33, 7, 12)));
+  const page = await openPage();
+  await upload(page, '#picture-files', files);
+  await converted(page, files.length);
+  await choose(page, { format: '/fw' });
+  const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
+    name: card.dataset.name,
+    summary: card.querySelector('.summary') ? card.querySelector('.summary').textContent : null,
+    download: card.querySelector('a.download') ? card.querySelector('a.download').getAttribute('download') : null,
+  })));
+  for (const card of cards.slice(0, names.length)) {
+    // A name without an extension is NAME.art to pubcvt: the native run reads that.
+    let source = join(work, 'in', card.name);
+    if (!card.name.includes('.')) copyFileSync(source, source += '.art');
+    const native = nativeConvert(source, ['/fw'], true);
+    assert.equal(native.status, 0, native.err);
+    assert.equal(card.summary, native.out.split('\n').slice(2).join('\n').trim(), card.name);
+    assert.equal(card.download, native.out.match(/ to (.*)\n/)[1]);
+  }
+  await page.click('#download-all');
+  const href = await page.$eval('#zip-link', (a) => a.getAttribute('href'));
+  const zip = unzipSync(new Uint8Array(await linkBytes(page, href)));
+  assert.deepEqual(Object.keys(zip).sort(), ['-LOGO.wpg', '-v.wpg', 'NOEXT.wpg', 'PREVIEW.wpg', 'ROSE (2).wpg', 'ROSE.wpg']);
+  assert.ok(!Buffer.from(zip['ROSE.wpg']).equals(Buffer.from(zip['ROSE (2).wpg'])));
+  // Removing a card and adding a file converts only the new one.
+  await page.click('.card .remove');
+  assert.equal(await page.$$eval('.card', (nodes) => nodes.length), files.length - 1);
+  await page.click('#clear-all');
+  assert.equal(await page.$$eval('.card', (nodes) => nodes.length), 0);
+  await page.close();
+});
+
+test('junk, empty and repeated libraries are judged by icopik', async () => {
+  const dir = join(work, 'junk');
+  mkdirSync(dir);
+  writeFileSync(join(dir, 'JUNK.SDR'), Buffer.from('1234567'));
+  writeFileSync(join(dir, 'JUNK.SHP'), Buffer.alloc(100, 0x41));
+  writeFileSync(join(dir, 'EMPTY.SDR'), Buffer.alloc(0));
+  writeFileSync(join(dir, 'EMPTY.SHP'), Buffer.alloc(0));
+  const page = await openPage();
+  await upload(page, '#library-files', ['JUNK.SDR', 'JUNK.SHP', 'EMPTY.SDR', 'EMPTY.SHP'].map((f) => join(dir, f)));
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 2);
+  await upload(page, '#library-files', [join(dir, 'JUNK.SDR'), join(dir, 'JUNK.SHP')]);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const sections = await page.$$eval('.library', (nodes) => nodes.map((node) => ({
+    base: node.dataset.base,
+    error: node.querySelector('.error') ? node.querySelector('.error').textContent : null,
+    why: node.querySelector('.why') ? node.querySelector('.why').textContent : null,
+  })));
+  assert.deepEqual(sections, [
+    { base: 'JUNK', error: 'Bad record number in module ICOPIK', why: 'JUNK.SDR holds no icon records' },
+    { base: 'EMPTY', error: 'Bad record number in module ICOPIK', why: 'EMPTY.SDR holds no icon records' },
+  ]);
   await page.close();
 });
