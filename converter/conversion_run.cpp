@@ -31,7 +31,7 @@ char* attach_buffer(FILE* stream) {
 void open_input(ConversionJob& job) {
   errno = 0;
   job.input = open_input_file(job.input_name);
-  if (job.input == nullptr) fatal_error(errno, Cause::CantUse, job.input_name);
+  if (job.input == nullptr) fatal_error(failure_code(), Cause::CantUse, job.input_name);
   job.input_buffer = attach_buffer(job.input);
 }
 
@@ -60,7 +60,7 @@ void open_output(ConversionJob& job) {
   bool same_as_input = false;
   job.output = open_output_file(job.output_name, job.input, same_as_input);
   if (same_as_input) fatal_error(ERROR_SAME_FILE, Cause::SameFile, job.output_name);
-  if (job.output == nullptr) fatal_error(errno, Cause::CantUse, job.output_name);
+  if (job.output == nullptr) fatal_error(failure_code(), Cause::CantUse, job.output_name);
   job.output_buffer = attach_buffer(job.output);
 }
 

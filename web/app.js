@@ -68,10 +68,54 @@ function withFolder(file) {
   return { file, folder: cut > 0 ? path.slice(0, cut + 1) : '' };
 }
 
+const isZipFile = (file) => /\.zip$/i.test(file.name);
+
 async function takeFiles(files) {
   const list = [...files];
-  addPictures(list.filter((file) => !isLibraryFile(file)).map(withFolder));
-  addLibraries(list.filter(isLibraryFile));
+  addPictures(list.filter((file) => !isLibraryFile(file) && !isZipFile(file)).map(withFolder));
+  addLibraries(list.filter(isLibraryFile).map((file) => ({ name: file.name, folder: withFolder(file).folder, file })));
+  for (const zip of list.filter(isZipFile)) await takeArchive(zip);
+}
+
+// A zip archive's members, taken as if its folders were dropped: ART
+// pictures and SDR/SHP pairs, each keeping its path in the archive; the
+// rest counted, and what the zip-bomb bounds refuse named.
+async function takeArchive(zip) {
+  const note = element('p', { className: 'archive', role: 'status', textContent: `${zip.name}: opening` });
+  document.getElementById('archive-notes').append(note);
+  let opened;
+  try {
+    opened = await job('unzip', { bytes: new Uint8Array(await zip.arrayBuffer()) });
+  } catch (failure) {
+    note.remove();
+    showFailure(document.getElementById('archive-notes'), `${zip.name} could not be opened as a zip archive: ${failure.message}`);
+    return;
+  }
+  const pictureMembers = [];
+  const libraryMembers = [];
+  let others = 0;
+  for (const { path, bytes } of opened.members) {
+    const cut = path.lastIndexOf('/');
+    const member = { name: path.slice(cut + 1), folder: path.slice(0, cut + 1), bytes };
+    if (/\.art$/i.test(member.name)) pictureMembers.push({ file: { name: member.name }, folder: member.folder, bytes });
+    else if (/\.(sdr|shp)$/i.test(member.name)) libraryMembers.push(member);
+    else others += 1;
+  }
+  const parts = [`${pictureMembers.length} ART pictures`, `${libraryMembers.length} library files`, `${others} not an ART picture`];
+  note.textContent = `${zip.name}: ${parts.join(', ')}`;
+  for (const { path, reason } of opened.refused) {
+    note.append(element('span', { className: 'refused', textContent: `; ${path} ${reason}: left out` }));
+  }
+  addPictures(pictureMembers);
+  addLibraries(libraryMembers);
+}
+
+// The one way the page shows a failure: a line of its own in `container`,
+// read out at once.
+function showFailure(container, text) {
+  const line = element('p', { className: 'error', textContent: text, role: 'alert' });
+  container.append(line);
+  return line;
 }
 
 function dropZone(zone, input) {
@@ -247,7 +291,7 @@ function showCard(picture) {
   if (summary) card.append(element('p', { className: 'summary', textContent: summary }));
   if (result.status !== 0) {
     card.classList.add('failed');
-    card.append(element('p', { className: 'error', textContent: inUserNames(result.err, picture, outputName).trim(), role: 'alert' }));
+    showFailure(card, inUserNames(result.err, picture, outputName).trim());
     const sentence = plainSentence(picture.name, picture.bytes);
     if (sentence) card.append(element('p', { className: 'why', textContent: sentence }));
     return;
@@ -449,7 +493,7 @@ async function iconPicture(library, icon) {
 
 function showIconError(item, text) {
   item.querySelectorAll('.error').forEach((node) => node.remove());
-  item.append(element('p', { className: 'error', textContent: text, role: 'alert' }));
+  showFailure(item, text);
 }
 
 async function saveIcon(library, icon, item) {
@@ -469,7 +513,7 @@ async function saveIcon(library, icon, item) {
 
 // icopik's own icopik.SDR and icopik.SHP, in one zip named after the icon.
 async function extractIcon(library, icon, item) {
-  const run = await job('icopik', { base: library.base, sdr: library.sdr, shp: library.shp, answer: String(icon.number) });
+  const run = await job('icopik', { sdr: library.sdr, shp: library.shp, answer: String(icon.number) });
   item.querySelectorAll('a.extracted, .error').forEach((node) => {
     if (node.href) URL.revokeObjectURL(node.href);
     node.remove();
@@ -507,16 +551,17 @@ async function saveAllIcons(library, icons, note) {
 const librariesShown = new Set();
 
 async function showLibrary(library) {
-  if (librariesShown.has(library.base.toUpperCase())) return;  // the same library added again
-  librariesShown.add(library.base.toUpperCase());
+  const key = ((library.folder || '') + library.base).toUpperCase();
+  if (librariesShown.has(key)) return;  // the same library added again
+  librariesShown.add(key);
   // Judged by icopik itself: it lists the icons, then copies the first.
-  const run = await job('icopik', { base: library.base, sdr: library.sdr, shp: library.shp, answer: '1' });
+  const run = await job('icopik', { sdr: library.sdr, shp: library.shp, answer: '1' });
   const section = element('section', { className: 'library' });
   section.dataset.base = library.base;
-  section.append(element('h3', { textContent: `${library.base} (${library.sdrName}, ${library.shpName})` }));
+  section.append(element('h3', { textContent: `${library.folder || ''}${library.base} (${library.sdrName}, ${library.shpName})` }));
   const icons = parseListing(run.out);
   if (run.status !== 0) {
-    section.append(element('p', { className: 'error', textContent: run.out.trim().split('\n').pop(), role: 'alert' }));
+    showFailure(section, run.out.trim().split('\n').pop());
     if (icons.length === 0) section.append(element('p', { className: 'why', textContent: `${library.sdrName} holds no icon records` }));
   }
   const list = element('ul', { className: 'icons' });
@@ -559,23 +604,24 @@ function showIconFormat() {
   document.querySelectorAll('.save-picture').forEach((button) => { button.textContent = 'Save as ' + name; });
 }
 
-// Pairs NAME.SDR with NAME.SHP, the name's letter case ignored.
+// Pairs NAME.SDR with NAME.SHP within one folder, the name's letter case ignored.
 async function addLibraries(files) {
   const pairs = new Map();
-  for (const file of files) {
-    const base = file.name.replace(/\.(sdr|shp)$/i, '');
-    const pair = pairs.get(base.toUpperCase()) || { base };
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (/\.sdr$/i.test(file.name)) Object.assign(pair, { sdr: bytes, sdrName: file.name });
-    else Object.assign(pair, { shp: bytes, shpName: file.name });
-    pairs.set(base.toUpperCase(), pair);
+  for (const { name, folder, file, bytes } of files) {
+    const base = name.replace(/\.(sdr|shp)$/i, '');
+    const key = (folder + base).toUpperCase();
+    const pair = pairs.get(key) || { base, folder };
+    const data = bytes || new Uint8Array(await file.arrayBuffer());
+    if (/\.sdr$/i.test(name)) Object.assign(pair, { sdr: data, sdrName: name });
+    else Object.assign(pair, { shp: data, shpName: name });
+    pairs.set(key, pair);
   }
   for (const library of pairs.values()) {
     if (library.sdr && library.shp) {
       await showLibrary(library);
     } else {
-      const missing = library.sdr ? library.base + '.SHP' : library.base + '.SDR';
-      document.getElementById('library-list').append(element('p', { className: 'error', textContent: `${missing} is missing: drop both files of the library.` }));
+      const missing = library.folder + (library.sdr ? library.base + '.SHP' : library.base + '.SDR');
+      showFailure(document.getElementById('library-list'), `${missing} is missing: drop both files of the library.`);
     }
   }
 }

@@ -74,19 +74,51 @@ async function convert({ bytes, switches }) {
   return result;
 }
 
-// icopik on a library laid out in drive C: of the memory file system. With
-// no answer it lists the icons and stops at the number prompt.
-function icopik({ base, sdr, shp, answer }) {
+// icopik on a library laid out in drive C: of the memory file system, under
+// the page's own name: a user's name (" lead.sdr", "x,y.sdr") never reaches
+// its command line. With the answer "1" it lists the icons and copies the
+// first, which tells whether the library is sound.
+const PAGE_LIBRARY = 'LIBRARY';
+
+function icopik({ sdr, shp, answer }) {
   return runProgram(createIcopik, {
-    args: [base],
-    files: { ['/c/PM/' + base + '.SDR']: sdr, ['/c/PM/' + base + '.SHP']: shp },
+    args: [PAGE_LIBRARY],
+    files: { ['/c/PM/' + PAGE_LIBRARY + '.SDR']: sdr, ['/c/PM/' + PAGE_LIBRARY + '.SHP']: shp },
     cwd: '/out',
-    stdin: answer === null ? '' : answer + '\n',
+    stdin: answer + '\n',
     env: { ICOPIK_DRIVE_C: '/c', NO_COLOR: '1' },
   });
 }
 
-const JOBS = { convert, icopik };
+// A zip archive's members, opened here so that the page stays responsive.
+// A zip bomb is bounded by the sizes the archive declares (fflate inflates
+// each member into a buffer of its declared size and no more): a member
+// over 64 MB, or what would take the archive past 1 GB in all, is refused.
+const MEMBER_LIMIT = 64 * 1000 * 1000;
+const ARCHIVE_LIMIT = 1000 * 1000 * 1000;
+
+function unzip({ bytes }) {
+  const refused = [];
+  let total = 0;
+  const members = fflate.unzipSync(bytes, {
+    filter(member) {
+      if (member.name.endsWith('/')) return false;
+      if (member.originalSize > MEMBER_LIMIT) {
+        refused.push({ path: member.name, reason: 'is larger than 64 MB' });
+        return false;
+      }
+      if (total + member.originalSize > ARCHIVE_LIMIT) {
+        refused.push({ path: member.name, reason: 'would take the archive past 1 GB' });
+        return false;
+      }
+      total += member.originalSize;
+      return true;
+    },
+  });
+  return { members: Object.entries(members).map(([path, data]) => ({ path, bytes: data })), refused };
+}
+
+const JOBS = { convert, icopik, unzip };
 
 self.onmessage = async ({ data }) => {
   try {

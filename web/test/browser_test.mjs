@@ -11,7 +11,7 @@ import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, rmSync, copyFileSy
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { unzipSync } from 'fflate';
+import { unzipSync, zipSync } from 'fflate';
 import { inflateSync } from 'node:zlib';
 
 const BUILD_WEB = resolve(process.env.BUILD_WEB || 'build-web');
@@ -395,11 +395,14 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
   writeFileSync(join(dir, 'JUNK.SHP'), Buffer.alloc(100, 0x41));
   writeFileSync(join(dir, 'EMPTY.SDR'), Buffer.alloc(0));
   writeFileSync(join(dir, 'EMPTY.SHP'), Buffer.alloc(0));
+  // A sound library whose name starts with a blank, as icopik's command line could not take it.
+  for (const ext of ['.SDR', '.SHP']) copyFileSync(join(ROOT, 'examples/PM/SAMPLE' + ext), join(dir, ' lead' + ext));
   const page = await openPage();
   await upload(page, '#library-files', ['JUNK.SDR', 'JUNK.SHP', 'EMPTY.SDR', 'EMPTY.SHP'].map((f) => join(dir, f)));
   await page.waitForFunction(() => document.querySelectorAll('.library').length === 2);
-  await upload(page, '#library-files', [join(dir, 'JUNK.SDR'), join(dir, 'JUNK.SHP')]);
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  await upload(page, '#library-files', [join(dir, 'JUNK.SDR'), join(dir, 'JUNK.SHP'), join(dir, ' lead.SDR'), join(dir, ' lead.SHP')]);
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 3);
+  await new Promise((resolve) => setTimeout(resolve, 300));
   const sections = await page.$$eval('.library', (nodes) => nodes.map((node) => ({
     base: node.dataset.base,
     error: node.querySelector('.error') ? node.querySelector('.error').textContent : null,
@@ -408,6 +411,45 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
   assert.deepEqual(sections, [
     { base: 'JUNK', error: 'Bad record number in module ICOPIK', why: 'JUNK.SDR holds no icon records' },
     { base: 'EMPTY', error: 'Bad record number in module ICOPIK', why: 'EMPTY.SDR holds no icon records' },
+    { base: ' lead', error: null, why: null },
   ]);
+  assert.equal(await page.$$eval('.library[data-base=" lead"] .icon', (nodes) => nodes.length), 6);
+  await page.close();
+});
+
+test('a zip archive: folders, a nested library, a member that is no picture and one too large', async () => {
+  const rose = readFileSync(imagemagickArt('zrose.art', 'rose:'));
+  const logo = randomArt(50, 20, 5);
+  const archive = Buffer.from(zipSync({
+    'disk1/ROSE.ART': rose,
+    'disk1/sub/LOGO.art': logo,
+    'disk2/ROSE.ART': randomArt(20, 5, 9),
+    'disk1/lib/SAMPLE.sdr': readFileSync(join(ROOT, 'examples/PM/SAMPLE.SDR')),
+    'disk1/lib/sample.SHP': readFileSync(join(ROOT, 'examples/PM/SAMPLE.SHP')),
+    'disk1/README.TXT': new TextEncoder().encode('clip art'),
+    'BOMB.ART': new Uint8Array(1000),
+  }));
+  // BOMB.ART's central directory entry claims 100 MB: refused before a byte is inflated.
+  for (let at = archive.length - 22; at > 0; --at) {
+    if (archive.readUInt32LE(at) === 0x02014b50 && archive.toString('latin1', at + 46, at + 46 + 8) === 'BOMB.ART') {
+      archive.writeUInt32LE(100000000, at + 24);
+    }
+  }
+  const page = await openPage();
+  await upload(page, '#picture-files', [fixture('DISK.zip', archive)]);
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 1);
+  await converted(page, 3);
+  await choose(page, { format: '/fw' });
+  assert.equal(await page.$eval('#archive-notes .archive', (node) => node.textContent),
+    'DISK.zip: 3 ART pictures, 2 library files, 1 not an ART picture; BOMB.ART is larger than 64 MB: left out');
+  assert.deepEqual(await page.$$eval('.card .name', (nodes) => nodes.map((node) => node.textContent)),
+    ['disk1/ROSE.ART', 'disk1/sub/LOGO.art', 'disk2/ROSE.ART']);
+  assert.equal(await page.$$eval('.library[data-base="SAMPLE"] .icon', (nodes) => nodes.length), 6);
+  await page.click('#download-all');
+  const href = await page.$eval('#zip-link', (a) => a.getAttribute('href'));
+  const zip = unzipSync(new Uint8Array(await linkBytes(page, href)));
+  assert.deepEqual(Object.keys(zip).sort(), ['disk1/ROSE.wpg', 'disk1/sub/LOGO.wpg', 'disk2/ROSE.wpg']);
+  const native = nativeConvert(join(work, 'in', 'zrose.art'), ['/fw']);
+  assert.ok(Buffer.from(zip['disk1/ROSE.wpg']).equals(readFileSync(join(native.dir, 'zrose.wpg'))));
   await page.close();
 });
