@@ -5,7 +5,7 @@ PORTABLE_BUILD ?= build-portable
 WINDOWS_BUILD ?= build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan test-portable windows dist-windows fuzz bench bench-ir demo docs install uninstall clean deps format format-check web serve
+.PHONY: all test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall clean deps format format-check web serve
 
 PREFIX ?= /usr/local
 BINDIR  = $(PREFIX)/bin
@@ -65,6 +65,10 @@ bench: all
 	mv bench/RESULTS.md.new bench/RESULTS.md
 	cat bench/RESULTS.md
 
+# The page's pool of workers against one worker (chromium); its table goes into bench/RESULTS.md.
+bench-web: web
+	RESULTS=$(CURDIR)/bench/RESULTS.md BUILD_WEB=$(CURDIR)/build-web node web/bench_pool.mjs
+
 bench-ir: all
 	bash bench/bench_ir.sh $(BUILD)
 
@@ -98,6 +102,8 @@ format:
 
 format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
+	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
+	  npx eslint app.js worker.js bench_pool.mjs eslint.config.js test/*.mjs && echo "page scripts pass eslint"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) build-web demo-out

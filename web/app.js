@@ -1,28 +1,71 @@
-// The page: files in, the programs run in a worker, cards and icons out.
+// The page: files in, the programs run in workers, cards and icons out.
 // Nothing here converts a picture or copies an icon: pubcvt and icopik do.
 'use strict';
 
-// --- the worker and its jobs -------------------------------------------------
+// --- the page's elements, found once ---------------------------------------------
 
-const worker = new Worker(URL.createObjectURL(new Blob([self.WORKER_SOURCE], { type: 'text/javascript' })));
-const pending = new Map();
-let nextJob = 1;
-
-// Sends one job; the worker takes them in order, one at a time.
-function job(kind, data, transfer = []) {
-  const id = nextJob++;
-  return new Promise((resolve, reject) => {
-    pending.set(id, { resolve, reject });
-    worker.postMessage({ id, kind, ...data }, transfer);
-  });
+const ui = {};
+const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'download-all', 'failed-bar', 'format', 'library-files',
+  'library-list', 'picture-files', 'progress', 'progress-text', 'reverse', 'x-density', 'x-density-problem', 'y-density',
+  'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-image', 'viewer-frame', 'viewer-close'];
+for (const id of ELEMENT_IDS) {
+  ui[id.replace(/-([a-z])/g, (match, letter) => letter.toUpperCase())] = document.getElementById(id);
 }
 
-worker.onmessage = ({ data }) => {
-  const waiting = pending.get(data.id);
-  pending.delete(data.id);
-  if (data.failure !== undefined) waiting.reject(new Error(data.failure));
-  else waiting.resolve(data.result);
-};
+// --- the workers and their jobs -----------------------------------------------
+
+// A pool of workers, each with program instances of its own: as many as
+// the machine has cores, 8 at most (?workers=N in the address sets it, for
+// the benchmark). A job goes to the first idle worker; a worker that dies
+// fails the job it had, and a new one takes its place.
+const WORKER_URL = URL.createObjectURL(new Blob([self.WORKER_SOURCE], { type: 'text/javascript' }));
+const requestedWorkers = Number(new URLSearchParams(location.search).get('workers'));
+const POOL_SIZE = requestedWorkers >= 1 ? Math.min(requestedWorkers, 8) : Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
+const queue = [];  // jobs not yet given to a worker: { message, transfer, resolve, reject }
+const pool = [];   // { worker, current }
+let nextJob = 1;
+
+function startWorker(slot) {
+  slot.worker = new Worker(WORKER_URL);
+  slot.current = null;
+  slot.worker.onmessage = ({ data }) => {
+    const done = slot.current;
+    slot.current = null;
+    if (data.failure !== undefined) done.reject(new Error(data.failure));
+    else done.resolve(data.result);
+    dispatch();
+  };
+  slot.worker.onerror = (event) => {
+    event.preventDefault();
+    const lost = slot.current;
+    slot.worker.terminate();
+    startWorker(slot);
+    if (lost) lost.reject(new Error('the worker running it stopped (' + (event.message || 'no reason given') + ')'));
+    dispatch();
+  };
+}
+
+function dispatch() {
+  for (const slot of pool) {
+    if (slot.current || queue.length === 0) continue;
+    slot.current = queue.shift();
+    slot.worker.postMessage(slot.current.message, slot.current.transfer);
+  }
+}
+
+for (let i = 0; i < POOL_SIZE; ++i) {
+  const slot = {};
+  startWorker(slot);
+  pool.push(slot);
+}
+
+// Runs one job on the pool; resolves to what the program gave back.
+function job(kind, data, transfer = []) {
+  return new Promise((resolve, reject) => {
+    queue.push({ message: { id: nextJob++, kind, ...data }, transfer, resolve, reject });
+    dispatch();
+  });
+}
 
 function blobUrl(bytes, type = 'application/octet-stream') {
   return URL.createObjectURL(new Blob([bytes], { type }));
@@ -82,13 +125,13 @@ async function takeFiles(files) {
 // rest counted, and what the zip-bomb bounds refuse named.
 async function takeArchive(zip) {
   const note = element('p', { className: 'archive', role: 'status', textContent: `${zip.name}: opening` });
-  document.getElementById('archive-notes').append(note);
+  ui.archiveNotes.append(note);
   let opened;
   try {
     opened = await job('unzip', { bytes: new Uint8Array(await zip.arrayBuffer()) });
   } catch (failure) {
     note.remove();
-    showFailure(document.getElementById('archive-notes'), `${zip.name} could not be opened as a zip archive: ${failure.message}`);
+    showFailure(ui.archiveNotes, `${zip.name} could not be opened as a zip archive: ${failure.message}`);
     return;
   }
   const pictureMembers = [];
@@ -118,21 +161,40 @@ function showFailure(container, text) {
   return line;
 }
 
-function dropZone(zone, input) {
-  zone.addEventListener('dragover', (event) => {
+// Files dropped anywhere on the window are taken, pictures and libraries
+// alike; each file input takes what it is given.
+function takeDrops() {
+  window.addEventListener('dragover', (event) => {
     event.preventDefault();
-    zone.classList.add('over');
+    document.body.classList.add('dropping');
   });
-  zone.addEventListener('dragleave', () => zone.classList.remove('over'));
-  zone.addEventListener('drop', async (event) => {
+  window.addEventListener('dragleave', (event) => {
+    if (event.relatedTarget === null) document.body.classList.remove('dropping');
+  });
+  window.addEventListener('drop', async (event) => {
     event.preventDefault();
-    zone.classList.remove('over');
+    document.body.classList.remove('dropping');
     takeFiles(await droppedFiles(event.dataTransfer));
   });
-  input.addEventListener('change', () => {
-    takeFiles(input.files);
-    input.value = '';
-  });
+  for (const input of [ui.pictureFiles, ui.libraryFiles]) {
+    input.addEventListener('change', () => {
+      takeFiles(input.files);
+      input.value = '';
+    });
+  }
+}
+
+// The sample picture and library built into the page, taken as if dropped.
+function base64Bytes(text) {
+  return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+}
+
+function trySample() {
+  addPictures([{ file: { name: 'sample.art' }, folder: '', bytes: base64Bytes(self.SAMPLE.art) }]);
+  addLibraries([
+    { name: 'SAMPLE.SDR', folder: '', bytes: base64Bytes(self.SAMPLE.sdr) },
+    { name: 'SAMPLE.SHP', folder: '', bytes: base64Bytes(self.SAMPLE.shp) },
+  ]);
 }
 
 // --- names, sizes and what a file is --------------------------------------------
@@ -209,10 +271,10 @@ function plainSentence(name, bytes) {
 
 const pictures = [];  // { name, folder, bytes, card, result, urls }
 let conversionRound = 0;
-let converting = false;
 
+// `id` is the field's key in `ui`: xDensity or yDensity.
 function densityProblem(id) {
-  const text = document.getElementById(id).value.trim();
+  const text = ui[id].value.trim();
   if (text === '') return null;
   if (!/^[0-9]+$/.test(text) || Number(text) < 1 || Number(text) > 65535) return 'a whole number from 1 to 65535';
   return null;
@@ -221,20 +283,19 @@ function densityProblem(id) {
 // The program's switches for the page's choices; null while a density is bad.
 function chosenSwitches() {
   let bad = false;
-  for (const id of ['x-density', 'y-density']) {
+  for (const id of ['xDensity', 'yDensity']) {
     const problem = densityProblem(id);
-    const note = document.getElementById(id + '-problem');
-    note.textContent = problem ? problem : '';
-    document.getElementById(id).setAttribute('aria-invalid', problem ? 'true' : 'false');
+    ui[id + 'Problem'].textContent = problem ? problem : '';
+    ui[id].setAttribute('aria-invalid', problem ? 'true' : 'false');
     bad = bad || problem !== null;
   }
   if (bad) return null;
-  const switches = [document.getElementById('format').value];
-  const x = document.getElementById('x-density').value.trim();
-  const y = document.getElementById('y-density').value.trim();
+  const switches = [ui.format.value];
+  const x = ui.xDensity.value.trim();
+  const y = ui.yDensity.value.trim();
   if (x) switches.push('/x' + Number(x));
   if (y) switches.push('/y' + Number(y));
-  if (document.getElementById('reverse').checked) switches.push('/v');
+  if (ui.reverse.checked) switches.push('/v');
   return switches;
 }
 
@@ -282,10 +343,7 @@ function showCard(picture) {
   card.replaceChildren(...cardHead(picture));
   card.className = 'card';
   const outputName = result.extension ? putExtension(picture.name, result.extension) : '';
-  if (result.preview) {
-    const image = element('img', { src: pictureUrl(picture, result.preview, 'image/gif'), alt: 'Preview of ' + picture.name });
-    card.prepend(image);
-  }
+  if (result.preview) card.prepend(previewButton(picture, result.preview));
   // The summary lines, below the banner and its blank line.
   const summary = inUserNames(result.out, picture, outputName).split('\n').slice(2).join('\n').trim();
   if (summary) card.append(element('p', { className: 'summary', textContent: summary }));
@@ -303,54 +361,148 @@ function showCard(picture) {
   card.append(link);
 }
 
+// --- previews ------------------------------------------------------------------
+
+const PREVIEW_BOX = 240;  // CSS pixels, both ways
+
+// The program's GIF preview, true to 1-bit art: a small picture enlarged by
+// a whole factor with its pixels kept square, a large one shrunk by a whole
+// factor, each dot of the preview the average of the pixels it stands for
+// (never every n-th pixel, whose moire would show what is not there).
+async function drawPreview(canvas, gif) {
+  const bitmap = await createImageBitmap(new Blob([gif], { type: 'image/gif' }));
+  const { width, height } = bitmap;
+  if (width <= PREVIEW_BOX && height <= PREVIEW_BOX) {
+    const factor = Math.max(1, Math.floor(Math.min(PREVIEW_BOX / width, PREVIEW_BOX / height)));
+    Object.assign(canvas, { width, height });
+    canvas.getContext('2d').drawImage(bitmap, 0, 0);
+    canvas.style.width = width * factor + 'px';
+    canvas.classList.add('enlarged');
+    return;
+  }
+  const factor = Math.ceil(Math.max(width / PREVIEW_BOX, height / PREVIEW_BOX));
+  const full = new OffscreenCanvas(width, height).getContext('2d');
+  full.drawImage(bitmap, 0, 0);
+  const pixels = full.getImageData(0, 0, width, height).data;
+  const small = new ImageData(Math.ceil(width / factor), Math.ceil(height / factor));
+  for (let y = 0; y < small.height; ++y) {
+    for (let x = 0; x < small.width; ++x) {
+      let sum = 0, count = 0;
+      for (let sy = y * factor; sy < Math.min(height, (y + 1) * factor); ++sy) {
+        for (let sx = x * factor; sx < Math.min(width, (x + 1) * factor); ++sx, ++count) sum += pixels[(sy * width + sx) * 4];
+      }
+      const grey = Math.round(sum / count);
+      small.data.set([grey, grey, grey, 255], (y * small.width + x) * 4);
+    }
+  }
+  Object.assign(canvas, { width: small.width, height: small.height });
+  canvas.getContext('2d').putImageData(small, 0, 0);
+  canvas.classList.add('shrunk');
+}
+
+// The preview in a frame, as a button that opens the picture at full size.
+function previewButton(picture, gif) {
+  const canvas = element('canvas', { className: 'preview' });
+  canvas.setAttribute('role', 'img');
+  canvas.setAttribute('aria-label', 'Preview of ' + picture.name);
+  drawPreview(canvas, gif);
+  const button = element('button', { type: 'button', className: 'preview-button' }, [canvas]);
+  button.setAttribute('aria-label', 'Open ' + picture.name + ' at full size');
+  const url = pictureUrl(picture, gif, 'image/gif');
+  button.addEventListener('click', () => openViewer(url, picture.name));
+  return button;
+}
+
+// The full-size view: 1:1 in a scrollable frame, with zoom steps.
+const ZOOMS = [['1x', 1], ['2x', 2], ['4x', 4], ['fit', 0]];
+
+function setZoom(zoom) {
+  const image = ui.viewerImage;
+  if (zoom === 0) {
+    image.style.width = '';
+    image.classList.add('fit');
+  } else {
+    image.classList.remove('fit');
+    image.style.width = image.naturalWidth * zoom + 'px';
+  }
+  document.querySelectorAll('.zoom').forEach((button) => button.setAttribute('aria-pressed', String(Number(button.dataset.zoom) === zoom)));
+}
+
+function showViewerControls() {
+  const bar = document.getElementById('viewer-zoom');
+  for (const [label, zoom] of ZOOMS) {
+    const button = element('button', { type: 'button', className: 'zoom', textContent: label });
+    button.dataset.zoom = String(zoom);
+    button.addEventListener('click', () => setZoom(zoom));
+    bar.append(button);
+  }
+  ui.viewerClose.addEventListener('click', () => ui.viewer.close());
+}
+
+function openViewer(url, name) {
+  ui.viewerImage.onload = () => setZoom(1);
+  ui.viewerImage.src = url;
+  ui.viewerImage.alt = name + ' at full size';
+  ui.viewer.querySelector('h2').textContent = name;
+  ui.viewer.showModal();
+}
+
 function showProgress() {
   const done = pictures.filter((p) => p.result && p.result.status === 0).length;
   const failed = pictures.filter((p) => p.result && p.result.status !== 0).length;
-  const progress = document.getElementById('progress');
+  const progress = ui.progress;
   progress.max = Math.max(pictures.length, 1);
   progress.value = done + failed;
-  const failedBar = document.getElementById('failed-bar');
+  const failedBar = ui.failedBar;
   failedBar.style.width = pictures.length ? `${(100 * failed) / pictures.length}%` : '0';
   const waiting = pictures.length - done - failed;
-  document.getElementById('progress-text').textContent = pictures.length === 0 ? '' :
+  ui.progressText.textContent = pictures.length === 0 ? '' :
     `${done} converted, ${failed} failed` + (waiting ? `, ${waiting} waiting` : '');
-  document.getElementById('download-all').disabled = done === 0;
-  document.getElementById('clear-all').disabled = pictures.length === 0;
+  ui.downloadAll.disabled = done === 0;
+  ui.clearAll.disabled = pictures.length === 0;
 }
 
-// Converts every picture still waiting, in the order they came, with the
-// choices of the moment: a result that comes back after they changed is
-// dropped, and its picture converted again.
-async function convertWaiting() {
-  if (converting) return;
-  converting = true;
-  document.body.dataset.converting = 'yes';
-  for (;;) {
-    const switches = chosenSwitches();
-    const picture = switches && pictures.find((p) => p.result === null && p.bytes !== null);
+// Converts every picture still waiting with the choices of the moment, as
+// many at once as the pool has workers, taken in the order they came; a
+// result that comes back after the choices changed is dropped, and its
+// picture converted again. Cards and the zip keep the order of the list.
+let running = 0;
+
+function convertWaiting() {
+  const switches = chosenSwitches();
+  while (switches && running < POOL_SIZE) {
+    const picture = pictures.find((p) => p.result === null && p.bytes !== null && !p.converting);
     if (!picture) break;
-    const round = conversionRound;
-    let result;
-    try {
-      result = await job('convert', { bytes: picture.bytes, switches });
-    } catch (failure) {  // the program itself failed to run: say so on its card, go on with the others
-      result = { status: -1, out: '', err: 'pubcvt could not run: ' + failure.message, extension: null, preview: null };
-    }
-    if (round !== conversionRound || !pictures.includes(picture)) continue;
+    convertOne(picture, switches);
+  }
+  document.body.dataset.converting = running > 0 ? 'yes' : 'no';
+  showProgress();
+}
+
+async function convertOne(picture, switches) {
+  const round = conversionRound;
+  picture.converting = true;
+  ++running;
+  let result;
+  try {
+    result = await job('convert', { bytes: picture.bytes, switches });
+  } catch (failure) {  // the program itself failed to run: say so on its card, go on with the others
+    result = { status: -1, out: '', err: 'pubcvt could not run: ' + failure.message, extension: null, preview: null };
+  }
+  --running;
+  picture.converting = false;
+  if (round === conversionRound && pictures.includes(picture)) {
     picture.result = result;
     showCard(picture);
-    showProgress();
   }
-  converting = false;
-  document.body.dataset.converting = 'no';
-  showProgress();
+  convertWaiting();
 }
 
 async function addPictures(files) {
   const added = files.map(({ file, folder, bytes = null }) => {
-    const picture = { name: file.name, folder, bytes: null, card: element('li', { className: 'card' }), result: null, urls: [] };
+    const picture = { name: file.name, folder, bytes: null, card: element('li', { className: 'card' }), result: null, urls: [], converting: false };
     showWaiting(picture);
-    document.getElementById('cards').append(picture.card);
+    ui.cards.append(picture.card);
     pictures.push(picture);
     return { picture, file, bytes };
   });
@@ -389,7 +541,7 @@ function downloadAll() {
     entries[unique] = picture.result.output;
   }
   const zip = fflate.zipSync(entries, { level: 0 });
-  const link = document.getElementById('zip-link');
+  const link = ui.zipLink;
   if (link.href) URL.revokeObjectURL(link.href);
   link.href = blobUrl(zip, 'application/zip');
   link.download = 'pictures.zip';
@@ -400,7 +552,7 @@ function downloadAll() {
 // leading "/" or "\\", no drive letter.
 function safeZipPath(path) {
   return path.replace(/\\/g, '/').split('/').filter((part) => part && part !== '.' && part !== '..')
-    .map((part) => part.replace(/^[A-Za-z]:/, '').replace(/[\x00-\x1f]/g, '_')).filter(Boolean).join('/');
+    .map((part) => Array.from(part.replace(/^[A-Za-z]:/, ''), (c) => (c < ' ' ? '_' : c)).join('')).filter(Boolean).join('/');
 }
 
 // --- PrintMaster libraries -----------------------------------------------------
@@ -485,7 +637,7 @@ function iconArt(shp, number) {
 
 // pubcvt's file of one icon's drawing in the chosen format, or its error.
 async function iconPicture(library, icon) {
-  const switches = chosenSwitches() || [document.getElementById('format').value];
+  const switches = chosenSwitches() || [ui.format.value];
   const result = await job('convert', { bytes: iconArt(library.shp, icon.number), switches });
   if (result.status !== 0) return { error: result.err.trim() };
   return { name: iconFileBase(library, icon) + '.' + result.extension, bytes: result.output };
@@ -579,7 +731,7 @@ async function showLibrary(library) {
     extract.addEventListener('click', () => extractIcon(library, icon, item));
     const buttons = [extract];
     if (drawing) {
-      const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[document.getElementById('format').value] });
+      const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[ui.format.value] });
       save.setAttribute('aria-label', `Save icon ${label} as a picture`);
       save.addEventListener('click', () => saveIcon(library, icon, item));
       buttons.push(save);
@@ -595,12 +747,12 @@ async function showLibrary(library) {
     section.append(all, note);
   }
   section.append(list);
-  document.getElementById('library-list').append(section);
+  ui.libraryList.append(section);
 }
 
 // Keeps every "Save as" button's format the chosen one.
 function showIconFormat() {
-  const name = FORMAT_NAMES[document.getElementById('format').value];
+  const name = FORMAT_NAMES[ui.format.value];
   document.querySelectorAll('.save-picture').forEach((button) => { button.textContent = 'Save as ' + name; });
 }
 
@@ -621,19 +773,18 @@ async function addLibraries(files) {
       await showLibrary(library);
     } else {
       const missing = library.folder + (library.sdr ? library.base + '.SHP' : library.base + '.SDR');
-      showFailure(document.getElementById('library-list'), `${missing} is missing: drop both files of the library.`);
+      showFailure(ui.libraryList, `${missing} is missing: drop both files of the library.`);
     }
   }
 }
 
 // --- start -----------------------------------------------------------------
 
-dropZone(document.getElementById('picture-drop'), document.getElementById('picture-files'));
-dropZone(document.getElementById('library-drop'), document.getElementById('library-files'));
-for (const id of ['format', 'x-density', 'y-density', 'reverse']) {
-  document.getElementById(id).addEventListener('change', choicesChanged);
-}
-document.getElementById('download-all').addEventListener('click', downloadAll);
-document.getElementById('clear-all').addEventListener('click', clearAll);
-document.getElementById('format').addEventListener('change', showIconFormat);
+takeDrops();
+ui.sample.addEventListener('click', trySample);
+showViewerControls();
+for (const field of [ui.format, ui.xDensity, ui.yDensity, ui.reverse]) field.addEventListener('change', choicesChanged);
+ui.downloadAll.addEventListener('click', downloadAll);
+ui.clearAll.addEventListener('click', clearAll);
+ui.format.addEventListener('change', showIconFormat);
 document.body.dataset.ready = 'yes';

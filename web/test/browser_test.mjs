@@ -95,10 +95,10 @@ function pngParts(file) {
 
 // --- the browser ---------------------------------------------------------------
 
-async function openPage() {
+async function openPage(query = '') {
   const page = await browser.newPage();
   page.on('pageerror', (error) => { throw error; });
-  await page.goto('file://' + join(BUILD_WEB, 'index.html'));
+  await page.goto('file://' + join(BUILD_WEB, 'index.html') + query);
   await page.waitForSelector('body[data-ready=yes]');
   return page;
 }
@@ -142,7 +142,7 @@ async function linkBytes(page, href) {
 before(async () => {
   mkdirSync(join(work, 'in'));
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + join(work, 'profile')];
+    '--disable-component-update', '--disable-sync', '--user-data-dir=' + join(work, 'profile'), '--js-flags=--expose-gc'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium will not start as root without it
   browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args, headless: true });
 });
@@ -175,7 +175,7 @@ test('every format, normal and reversed, at two densities, is the native file by
           summary: card.querySelector('.summary').textContent,
           link: card.querySelector('a.download').getAttribute('href'),
           download: card.querySelector('a.download').getAttribute('download'),
-          preview: card.querySelector('img') !== null,
+          preview: card.querySelector('canvas.preview') !== null,
         })));
         assert.equal(cards.length, files.length);
         for (const card of cards) {
@@ -451,5 +451,83 @@ test('a zip archive: folders, a nested library, a member that is no picture and 
   assert.deepEqual(Object.keys(zip).sort(), ['disk1/ROSE.wpg', 'disk1/sub/LOGO.wpg', 'disk2/ROSE.wpg']);
   const native = nativeConvert(join(work, 'in', 'zrose.art'), ['/fw']);
   assert.ok(Buffer.from(zip['disk1/ROSE.wpg']).equals(readFileSync(join(native.dir, 'zrose.wpg'))));
+  await page.close();
+});
+
+test('the pool of workers gives one worker\'s results, in order, and outlives a worker that dies', async () => {
+  const files = [];
+  for (let i = 1; i <= 24; ++i) files.push(fixture(`Q${String(i).padStart(2, '0')}.art`, randomArt(100 + 7 * i, 40 + i, 100 + i)));
+  const results = [];
+  for (const query of ['?workers=1', '']) {
+    const page = await openPage(query);
+    await upload(page, '#picture-files', files);
+    await converted(page, files.length);
+    const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({ name: card.dataset.name, link: card.querySelector('a.download').getAttribute('href') })));
+    const bytes = [];
+    for (const card of cards) bytes.push(card.name + ' ' + (await linkBytes(page, card.link)).toString('base64'));
+    results.push(bytes);
+    if (query === '') {
+      assert.ok(await page.evaluate(() => pool.length) > 1, 'a pool of more than one worker');
+      // A worker that dies: the job it ran fails with a plain message, and the pool goes on.
+      const message = await page.evaluate(() => new Promise((resolve) => {
+        const running = job('convert', { bytes: new Uint8Array(8), switches: ['/fw'] });
+        const slot = pool.find((s) => s.current);
+        slot.worker.onerror(new ErrorEvent('error', { message: 'stopped by the test' }));
+        running.then(() => resolve('resolved'), (failure) => resolve(failure.message));
+      }));
+      assert.equal(message, 'the worker running it stopped (stopped by the test)');
+      await choose(page, { format: '/fg' });
+      assert.equal(await page.$$eval('.card a.download', (links) => links.length), files.length);
+    }
+    await page.close();
+  }
+  assert.deepEqual(results[1], results[0]);
+  assert.deepEqual(results[0].map((entry) => entry.split(' ')[0]), files.map((file) => file.split('/').pop()));
+});
+
+test('memory stays flat: 20 changes of the choices on a 4000x4000 picture', async () => {
+  const page = await openPage();
+  await upload(page, '#picture-files', [fixture('HUGE.art', randomArt(4000, 4000, 77))]);
+  await converted(page, 1);
+  const heap = async () => {
+    await page.evaluate(() => window.gc());
+    return (await page.metrics()).JSHeapUsedSize;
+  };
+  // A large picture's preview is shrunk by a whole factor, each dot an average.
+  await page.waitForFunction(() => document.querySelector('canvas.preview.shrunk, canvas.preview.enlarged'));
+  assert.deepEqual(await page.$eval('canvas.preview', (c) => [c.width, c.className]), [236, 'preview shrunk']);
+  const first = await heap();
+  for (let i = 1; i <= 20; ++i) await choose(page, { format: i % 2 ? '/fg' : '/fn', reverse: i % 4 < 2 });
+  const last = await heap();
+  assert.ok(last <= first * 1.2, `JS heap ${first} bytes after the first conversion, ${last} after 20 more`);
+  // Every blob URL but the card's own (its preview and its file) was revoked.
+  const live = await page.evaluate(() => pictures.reduce((n, p) => n + p.urls.length, 0));
+  assert.equal(live, 2);
+  await page.close();
+});
+
+test('at home in a browser: the sample, the full-size view, narrow screens, every control named', async () => {
+  const page = await openPage();
+  await page.click('#sample');
+  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  await converted(page, 1);
+  // The sample's preview is enlarged by a whole factor, pixels kept square.
+  await page.waitForFunction(() => document.querySelector('canvas.preview.shrunk, canvas.preview.enlarged'));
+  const preview = await page.$eval('canvas.preview', (c) => ({ width: c.width, css: c.style.width, kind: c.className }));
+  assert.deepEqual(preview, { width: 203, css: '203px', kind: 'preview enlarged' });
+  await page.click('.preview-button');
+  await page.waitForFunction(() => document.getElementById('viewer').open && document.getElementById('viewer-image').naturalWidth === 203);
+  assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '203px');
+  await page.click('.zoom[data-zoom="4"]');
+  assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '812px');
+  await page.click('#viewer-close');
+  // Touch targets on a phone's screen.
+  await page.setViewport({ width: 390, height: 844 });
+  const low = await page.$$eval('button, select, input', (nodes) => nodes.filter((n) => n.offsetParent !== null && n.getBoundingClientRect().height < 44).map((n) => n.textContent || n.id));
+  assert.deepEqual(low, []);
+  await page.setViewport({ width: 1280, height: 800 });
+  const unnamed = await page.$$eval('canvas, button, input, select', (nodes) => nodes.filter((node) =>
+    !(node.getAttribute('aria-label') || node.textContent.trim() || (node.labels && node.labels.length))).map((node) => node.outerHTML.slice(0, 80)));
+  assert.deepEqual(unnamed, []);
   await page.close();
 });
