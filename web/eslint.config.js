@@ -25,6 +25,6 @@ export default [
   {
     // Code that the tests run inside the page sees the page's globals.
     files: ['test/*.mjs', 'bench_pool.mjs'],
-    languageOptions: { globals: { ...globals.browser, pool: 'readonly', job: 'readonly' } },
+    languageOptions: { globals: { ...globals.browser, pool: 'readonly', job: 'readonly', pictures: 'readonly' } },
   },
 ];

@@ -9,7 +9,8 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, rmSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join, resolve, extname } from 'node:path';
+import { createServer } from 'node:http';
 import puppeteer from 'puppeteer-core';
 import { unzipSync, zipSync } from 'fflate';
 import { inflateSync } from 'node:zlib';
@@ -95,10 +96,15 @@ function pngParts(file) {
 
 // --- the browser ---------------------------------------------------------------
 
-async function openPage(query = '') {
+// The page as `make serve` gives it: build-web/ over HTTP, for the tests that say so.
+let server;
+let serverAddress;
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
+
+async function openPage(query = '', overHttp = false) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => { throw error; });
-  await page.goto('file://' + join(BUILD_WEB, 'index.html') + query);
+  await page.goto((overHttp ? serverAddress + '/index.html' : 'file://' + join(BUILD_WEB, 'index.html')) + query);
   await page.waitForSelector('body[data-ready=yes]');
   return page;
 }
@@ -141,6 +147,19 @@ async function linkBytes(page, href) {
 
 before(async () => {
   mkdirSync(join(work, 'in'));
+  server = createServer((request, response) => {
+    const path = join(BUILD_WEB, new URL(request.url, 'http://localhost').pathname);
+    try {
+      const body = readFileSync(path);
+      response.writeHead(200, { 'Content-Type': TYPES[extname(path)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  serverAddress = `http://127.0.0.1:${server.address().port}`;
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--user-data-dir=' + join(work, 'profile'), '--js-flags=--expose-gc'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium will not start as root without it
@@ -148,6 +167,7 @@ before(async () => {
 });
 
 after(async () => {
+  if (server) server.close();
   if (browser) await browser.close();
   rmSync(work, { recursive: true, force: true });
 });
@@ -506,9 +526,21 @@ test('memory stays flat: 20 changes of the choices on a 4000x4000 picture', asyn
   await page.close();
 });
 
-test('at home in a browser: the sample, the full-size view, narrow screens, every control named', async () => {
-  const page = await openPage();
+test('at home in a browser: served over HTTP, the sample, bad densities, the full-size view, narrow screens, every control named', async () => {
+  const page = await openPage('', true);
+  // A bad density is refused beside its field, and nothing runs until it is mended.
+  await page.evaluate(() => {
+    document.getElementById('x-density').value = '7x';
+    document.getElementById('x-density').dispatchEvent(new Event('change'));
+  });
   await page.click('#sample');
+  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  assert.equal(await page.$eval('#x-density-problem', (node) => node.textContent), 'a whole number from 1 to 65535');
+  assert.equal(await page.$eval('.card .state', (node) => node.textContent), 'waiting');
+  await page.evaluate(() => {
+    document.getElementById('x-density').value = '';
+    document.getElementById('x-density').dispatchEvent(new Event('change'));
+  });
   await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
   await converted(page, 1);
   // The sample's preview is enlarged by a whole factor, pixels kept square.
