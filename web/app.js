@@ -343,7 +343,7 @@ function showCard(picture) {
   card.replaceChildren(...cardHead(picture));
   card.className = 'card';
   const outputName = result.extension ? putExtension(picture.name, result.extension) : '';
-  if (result.preview) card.prepend(previewButton(picture, result.preview));
+  if (result.preview) card.prepend(previewButton(picture, result.preview, result.thumbnail));
   // The summary lines, below the banner and its blank line.
   const summary = inUserNames(result.out, picture, outputName).split('\n').slice(2).join('\n').trim();
   if (summary) card.append(element('p', { className: 'summary', textContent: summary }));
@@ -363,49 +363,24 @@ function showCard(picture) {
 
 // --- previews ------------------------------------------------------------------
 
-const PREVIEW_BOX = 240;  // CSS pixels, both ways
+const PREVIEW_BOX = 240;  // CSS pixels, both ways: the worker's thumbnails fit it
 
-// The program's GIF preview, true to 1-bit art: a small picture enlarged by
-// a whole factor with its pixels kept square, a large one shrunk by a whole
-// factor, each dot of the preview the average of the pixels it stands for
-// (never every n-th pixel, whose moire would show what is not there).
-async function drawPreview(canvas, gif) {
-  const bitmap = await createImageBitmap(new Blob([gif], { type: 'image/gif' }));
-  const { width, height } = bitmap;
-  if (width <= PREVIEW_BOX && height <= PREVIEW_BOX) {
-    const factor = Math.max(1, Math.floor(Math.min(PREVIEW_BOX / width, PREVIEW_BOX / height)));
-    Object.assign(canvas, { width, height });
-    canvas.getContext('2d').drawImage(bitmap, 0, 0);
-    canvas.style.width = width * factor + 'px';
-    canvas.classList.add('enlarged');
-    return;
-  }
-  const factor = Math.ceil(Math.max(width / PREVIEW_BOX, height / PREVIEW_BOX));
-  const full = new OffscreenCanvas(width, height).getContext('2d');
-  full.drawImage(bitmap, 0, 0);
-  const pixels = full.getImageData(0, 0, width, height).data;
-  const small = new ImageData(Math.ceil(width / factor), Math.ceil(height / factor));
-  for (let y = 0; y < small.height; ++y) {
-    for (let x = 0; x < small.width; ++x) {
-      let sum = 0, count = 0;
-      for (let sy = y * factor; sy < Math.min(height, (y + 1) * factor); ++sy) {
-        for (let sx = x * factor; sx < Math.min(width, (x + 1) * factor); ++sx, ++count) sum += pixels[(sy * width + sx) * 4];
-      }
-      const grey = Math.round(sum / count);
-      small.data.set([grey, grey, grey, 255], (y * small.width + x) * 4);
-    }
-  }
-  Object.assign(canvas, { width: small.width, height: small.height });
-  canvas.getContext('2d').putImageData(small, 0, 0);
-  canvas.classList.add('shrunk');
+// The worker's thumbnail of the program's GIF preview (see thumbnail in
+// worker.js): enlarged here by its whole factor, pixels kept square.
+function drawPreview(canvas, thumbnail) {
+  const { image, factor, shrunk } = thumbnail;
+  Object.assign(canvas, { width: image.width, height: image.height });
+  canvas.getContext('2d').putImageData(image, 0, 0);
+  if (!shrunk) canvas.style.width = image.width * factor + 'px';
+  canvas.classList.add(shrunk ? 'shrunk' : 'enlarged');
 }
 
 // The preview in a frame, as a button that opens the picture at full size.
-function previewButton(picture, gif) {
+function previewButton(picture, gif, thumbnail) {
   const canvas = element('canvas', { className: 'preview' });
   canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', 'Preview of ' + picture.name);
-  drawPreview(canvas, gif);
+  drawPreview(canvas, thumbnail);
   const button = element('button', { type: 'button', className: 'preview-button' }, [canvas]);
   button.setAttribute('aria-label', 'Open ' + picture.name + ' at full size');
   const url = pictureUrl(picture, gif, 'image/gif');
@@ -485,7 +460,7 @@ async function convertOne(picture, switches) {
   ++running;
   let result;
   try {
-    result = await job('convert', { bytes: picture.bytes, switches });
+    result = await job('convert', { bytes: picture.bytes, switches, previewBox: PREVIEW_BOX });
   } catch (failure) {  // the program itself failed to run: say so on its card, go on with the others
     result = { status: -1, out: '', err: 'pubcvt could not run: ' + failure.message, extension: null, preview: null };
   }

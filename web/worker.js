@@ -54,7 +54,7 @@ const PAGE_OUTPUT = 'OUT';
 // pubcvt on one picture with the page's choices. Resolves to the exit
 // status, the messages, the output's extension and bytes, and a GIF preview
 // written by the program from the same picture and choices.
-async function convert({ bytes, switches }) {
+async function convert({ bytes, switches, previewBox = 240 }) {
   const files = { ['/work/' + PAGE_INPUT]: bytes };
   const run = await runProgram(createPubcvt, { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], files });
   const outputs = Object.keys(run.files).filter((file) => file !== PAGE_INPUT);
@@ -71,7 +71,36 @@ async function convert({ bytes, switches }) {
     const preview = await runProgram(createPubcvt, { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], files });
     result.preview = preview.files['PREVIEW.gif'] || null;
   }
+  if (result.preview) result.thumbnail = await thumbnail(result.preview, previewBox);
   return result;
+}
+
+// The preview, true to 1-bit art, drawn here so that the page's thread
+// stays free: a picture that fits the box as it is (the page enlarges it by
+// a whole factor, its pixels kept square), a larger one shrunk by a whole
+// factor, each dot the average of the pixels it stands for (never every
+// n-th pixel, whose moire would show what is not there).
+async function thumbnail(gif, box) {
+  const bitmap = await createImageBitmap(new Blob([gif], { type: 'image/gif' }));
+  const { width, height } = bitmap;
+  const full = new OffscreenCanvas(width, height).getContext('2d');
+  full.drawImage(bitmap, 0, 0);
+  const pixels = full.getImageData(0, 0, width, height).data;
+  if (width <= box && height <= box) return { factor: Math.max(1, Math.floor(Math.min(box / width, box / height))), image: new ImageData(pixels, width, height), shrunk: false };
+  const factor = Math.ceil(Math.max(width / box, height / box));
+  const small = new ImageData(Math.ceil(width / factor), Math.ceil(height / factor));
+  for (let y = 0; y < small.height; ++y) {
+    for (let x = 0; x < small.width; ++x) {
+      let sum = 0;
+      let count = 0;
+      for (let sy = y * factor; sy < Math.min(height, (y + 1) * factor); ++sy) {
+        for (let sx = x * factor; sx < Math.min(width, (x + 1) * factor); ++sx, ++count) sum += pixels[(sy * width + sx) * 4];
+      }
+      const grey = Math.round(sum / count);
+      small.data.set([grey, grey, grey, 255], (y * small.width + x) * 4);
+    }
+  }
+  return { factor: 1, image: small, shrunk: true };
 }
 
 // icopik on a library laid out in drive C: of the memory file system, under
