@@ -584,12 +584,6 @@ function iconFileBase(library, icon) {
   return `${library.base}-${icon.number}-${icon.name.trim()}`.replace(/[^A-Za-z0-9._-]/g, '_');
 }
 
-function saveBytes(bytes, name, type) {
-  const link = element('a', { href: blobUrl(bytes, type), download: name });
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-}
-
 // The icon's drawing as an ART picture, for pubcvt to write in any format:
 // each of the 88x52 shape pixels 2 wide and 3 tall (176x156, rows of 22
 // bytes, even already), 0 stored for black as ART stores it.
@@ -670,9 +664,11 @@ async function saveAllIcons(library, icons, note) {
     else entries[picture.name] = picture.bytes;
   }
   const count = Object.keys(entries).length;
-  note.textContent = `${count} icons saved` + (left.length ? `; left out, no drawing: ${left.join(', ')}` : '');
+  note.textContent = `${count} ${count === 1 ? 'icon' : 'icons'} saved` + (left.length ? `; left out, no drawing: ${left.join(', ')}` : '');
   const zip = fflate.zipSync(entries, { level: 0 });
-  saveBytes(zip, library.base + '-icons.zip', 'application/zip');
+  const link = element('a', { href: blobUrl(zip, 'application/zip'), download: library.base + '-icons.zip', className: 'all-saved', hidden: true });
+  note.after(link);
+  link.click();
 }
 
 const librariesShown = new Set();

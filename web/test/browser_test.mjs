@@ -343,6 +343,13 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
       assert.equal(white, 1 - black, `pixel ${x},${y}`);
     }
   }
+  // All icons as pictures: one zip, the icon that is no drawing named as left out.
+  await page.click('.library[data-base="odd"] button.all-icons');
+  await page.waitForSelector('.library[data-base="odd"] a.all-saved');
+  assert.equal(await page.$eval('.library[data-base="odd"] .saved-note', (node) => node.textContent),
+    '1 icon saved; left out, no drawing: 2 \u263aBAD\u2190[2J');
+  const all = unzipSync(new Uint8Array(await linkBytes(page, await page.$eval('.library[data-base="odd"] a.all-saved', (a) => a.getAttribute('href')))));
+  assert.deepEqual(Object.keys(all), ['odd-1-GOOD.png']);
   // Every drawing and control is named for the accessibility tree.
   const unnamed = await page.$$eval('canvas, button, input, select', (nodes) => nodes.filter((node) =>
     !(node.getAttribute('aria-label') || node.textContent.trim() || (node.labels && node.labels.length))).length);
@@ -448,6 +455,7 @@ test('a zip archive: folders, a nested library, a member that is no picture and 
     'disk1/lib/sample.SHP': readFileSync(join(ROOT, 'examples/PM/SAMPLE.SHP')),
     'disk1/README.TXT': new TextEncoder().encode('clip art'),
     'BOMB.ART': new Uint8Array(1000),
+    '../../up.ART': randomArt(16, 4, 2),
   }));
   // BOMB.ART's central directory entry claims 100 MB: refused before a byte is inflated.
   for (let at = archive.length - 22; at > 0; --at) {
@@ -458,17 +466,18 @@ test('a zip archive: folders, a nested library, a member that is no picture and 
   const page = await openPage();
   await upload(page, '#picture-files', [fixture('DISK.zip', archive)]);
   await page.waitForFunction(() => document.querySelectorAll('.library').length === 1);
-  await converted(page, 3);
+  await converted(page, 4);
   await choose(page, { format: '/fw' });
   assert.equal(await page.$eval('#archive-notes .archive', (node) => node.textContent),
-    'DISK.zip: 3 ART pictures, 2 library files, 1 not an ART picture; BOMB.ART is larger than 64 MB: left out');
+    'DISK.zip: 4 ART pictures, 2 library files, 1 not an ART picture; BOMB.ART is larger than 64 MB: left out');
   assert.deepEqual(await page.$$eval('.card .name', (nodes) => nodes.map((node) => node.textContent)),
-    ['disk1/ROSE.ART', 'disk1/sub/LOGO.art', 'disk2/ROSE.ART']);
+    ['disk1/ROSE.ART', 'disk1/sub/LOGO.art', 'disk2/ROSE.ART', '../../up.ART']);
   assert.equal(await page.$$eval('.library[data-base="SAMPLE"] .icon', (nodes) => nodes.length), 6);
   await page.click('#download-all');
   const href = await page.$eval('#zip-link', (a) => a.getAttribute('href'));
   const zip = unzipSync(new Uint8Array(await linkBytes(page, href)));
-  assert.deepEqual(Object.keys(zip).sort(), ['disk1/ROSE.wpg', 'disk1/sub/LOGO.wpg', 'disk2/ROSE.wpg']);
+  // A member's ".." never takes its file out of the zip's folder.
+  assert.deepEqual(Object.keys(zip).sort(), ['disk1/ROSE.wpg', 'disk1/sub/LOGO.wpg', 'disk2/ROSE.wpg', 'up.wpg']);
   const native = nativeConvert(join(work, 'in', 'zrose.art'), ['/fw']);
   assert.ok(Buffer.from(zip['disk1/ROSE.wpg']).equals(readFileSync(join(native.dir, 'zrose.wpg'))));
   await page.close();
@@ -562,4 +571,17 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
     !(node.getAttribute('aria-label') || node.textContent.trim() || (node.labels && node.labels.length))).map((node) => node.outerHTML.slice(0, 80)));
   assert.deepEqual(unnamed, []);
   await page.close();
+});
+
+test('the page\'s pubcvt gives the error numbers of every host', async () => {
+  const { createRequire } = await import('node:module');
+  const createPubcvt = createRequire(import.meta.url)(join(BUILD_WEB, 'pubcvt.js'));
+  let err = '';
+  const program = await createPubcvt({ noInitialRun: true, print: () => {}, printErr: (line) => { err += line + '\n'; }, quit: (status, e) => { throw e; } });
+  try {
+    program.callMain(['MISSING']);
+  } catch {
+    // exit(1) ends the run
+  }
+  assert.equal(err, "Error #2: Can't use: MISSING.art\n");
 });
