@@ -82,16 +82,6 @@ void note_screen_failure() {
   if (screen_failure == 0) screen_failure = errno != 0 ? errno : EIO;
 }
 
-void write_raw(const std::string& text) {
-  errno = 0;
-  if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_screen_failure();
-}
-
-void flush_screen() {
-  errno = 0;
-  if (fflush(stdout) != 0 || ferror(stdout)) note_screen_failure();
-}
-
 // Waits for standard input or a break. Returns false on a break.
 bool wait_for_input() {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {break_pipe[0], POLLIN, 0}};
@@ -104,8 +94,20 @@ bool wait_for_input() {
   }
 }
 
+}  // namespace
+
+void console_put(const std::string& text) {
+  errno = 0;
+  if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_screen_failure();
+}
+
+void console_flush() {
+  errno = 0;
+  if (fflush(stdout) != 0 || ferror(stdout)) note_screen_failure();
+}
+
 // More answer bytes, once standard input has them or a break came first.
-long read_answer_bytes(char* block, size_t size) {
+long console_fill(char* block, size_t size) {
   for (;;) {
     if (!wait_for_input()) return FILL_BROKEN;
     const ssize_t n = read(STDIN_FILENO, block, size);
@@ -113,8 +115,6 @@ long read_answer_bytes(char* block, size_t size) {
     return n;
   }
 }
-
-}  // namespace
 
 void console_start() {
   colours_on = colours_wanted();
@@ -135,12 +135,12 @@ void console_set_colour(int foreground, int background) {
   if (!colours_on) return;
   char sequence[24];
   snprintf(sequence, sizeof sequence, "\x1b[0;%d;%dm", ansi_foreground(foreground), ansi_background(background));
-  write_raw(sequence);
+  console_put(sequence);
 }
 
 void console_clear_screen() {
   if (!clearing_on) return;
-  write_raw("\x1b[2J\x1b[H");
+  console_put("\x1b[2J\x1b[H");
 }
 
 int console_width() {
@@ -157,7 +157,7 @@ void console_discard_input() {
 }
 
 void console_wait_key(int pause_ms) {
-  flush_screen();
+  console_flush();
   if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
   termios raw = saved_mode;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));  // Ctrl+C is the key
@@ -179,18 +179,12 @@ void console_wait_key(int pause_ms) {
 bool console_break_pressed() { return break_pressed != 0; }
 
 void console_finish() {
-  if (colours_on) write_raw(RESET_ATTRIBUTES);
+  if (colours_on) console_put(RESET_ATTRIBUTES);
   colours_on = false;
-  flush_screen();
+  console_flush();
 }
 
 int console_screen_failure() {
-  flush_screen();
+  console_flush();
   return screen_failure;
 }
-
-void console_put(const std::string& text) { write_raw(text); }
-
-void console_flush() { flush_screen(); }
-
-long console_fill(char* block, size_t size) { return read_answer_bytes(block, size); }

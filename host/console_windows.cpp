@@ -54,13 +54,15 @@ void note_screen_failure(int code) {
   if (screen_failure == 0) screen_failure = code != 0 ? code : EIO;
 }
 
-void flush_screen() {
+}  // namespace
+
+void console_flush() {
   errno = 0;
   if (fflush(stdout) != 0 || ferror(stdout)) note_screen_failure(errno);
 }
 
 // Text to a console as its characters; to a file or a pipe as UTF-8 bytes.
-void write_raw(const std::string& text) {
+void console_put(const std::string& text) {
   if (screen == nullptr) {
     errno = 0;
     if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_screen_failure(errno);
@@ -73,7 +75,7 @@ void write_raw(const std::string& text) {
 }
 
 // More answer bytes: a console's line as UTF-8, or a pipe's or file's bytes.
-long read_answer_bytes(char* block, size_t size) {
+long console_fill(char* block, size_t size) {
   if (break_pressed) return FILL_BROKEN;
   if (keyboard != nullptr) {
     wchar_t wide[1024];
@@ -92,8 +94,6 @@ long read_answer_bytes(char* block, size_t size) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
   return break_pressed ? FILL_BROKEN : static_cast<long>(count);
 }
-
-}  // namespace
 
 void console_start() {
   screen = console_behind(STD_OUTPUT_HANDLE);
@@ -138,7 +138,7 @@ void console_discard_input() {
 }
 
 void console_wait_key(int pause_ms) {
-  flush_screen();
+  console_flush();
   if (keyboard == nullptr || !GetConsoleMode(keyboard, &saved_mode)) return;
   raw_mode_on = true;
   SetConsoleMode(keyboard, 0);  // no line editing, no echo, Ctrl+C is the key
@@ -154,16 +154,10 @@ bool console_break_pressed() { return break_pressed; }
 void console_finish() {
   if (colours_on) SetConsoleTextAttribute(screen, original_attributes);
   colours_on = false;
-  flush_screen();
+  console_flush();
 }
 
 int console_screen_failure() {
-  flush_screen();
+  console_flush();
   return screen_failure;
 }
-
-void console_put(const std::string& text) { write_raw(text); }
-
-void console_flush() { flush_screen(); }
-
-long console_fill(char* block, size_t size) { return read_answer_bytes(block, size); }

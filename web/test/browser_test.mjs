@@ -126,6 +126,13 @@ async function choose(page, { format, x = '', y = '', reverse = false }) {
   await converted(page);
 }
 
+// Drops the files, waits for them, then converts them all again in `format`.
+async function convertFiles(page, files, format) {
+  await upload(page, '#picture-files', files);
+  await converted(page, files.length);
+  await choose(page, { format });
+}
+
 async function converted(page, count) {
   await page.waitForFunction((count) => {
     const progress = document.getElementById('progress');
@@ -233,9 +240,7 @@ test('error cards carry the native messages, and the other files carry on', asyn
     fixture('GOOD.art', good),
   ];
   const page = await openPage();
-  await upload(page, '#picture-files', files);
-  await converted(page, files.length);
-  await choose(page, { format: '/fw' });
+  await convertFiles(page, files, '/fw');
   const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
     name: card.dataset.name,
     error: card.querySelector('.error') ? card.querySelector('.error').textContent : null,
@@ -385,9 +390,7 @@ test('names from the disk never act on the programs, and same-named outputs stay
   const files = names.map((name) => fixture(name, art));
   files.push(fixture('one/ROSE.ART', art), fixture('two/ROSE.ART', randomArt(33, 7, 12)));
   const page = await openPage();
-  await upload(page, '#picture-files', files);
-  await converted(page, files.length);
-  await choose(page, { format: '/fw' });
+  await convertFiles(page, files, '/fw');
   const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
     name: card.dataset.name,
     summary: card.querySelector('.summary') ? card.querySelector('.summary').textContent : null,
