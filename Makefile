@@ -25,8 +25,10 @@ deps:
 
 test: deps all web windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash tools/test_windows_units.sh $(WINDOWS_BUILD)
 
-# Both programs as Windows console programs, cross-built with mingw-w64.
+# Both programs as Windows console programs, cross-built with mingw-w64,
+# and the converter's unit tests for Windows (run under wine by make test).
 windows:
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "converter/command_line.h"
+#include "host/picture_files.h"
 
 namespace {
 
@@ -72,13 +73,13 @@ TEST(Switches, NamesAndFormats) {
       {{"PIC", "OUT.tif"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
       {{"PIC", "OUT.tiff"}, "PIC.art", "OUT.tiff", FORMAT_TIFF},
       {{"PIC", "OUT.TIF", "/ft"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
-      // "\\" separates folders as this host's "/" does.
-      {{"PIC", "C:\\PICS\\"}, "PIC.art", "C:/PICS/PIC.wpg", FORMAT_WPG},
-      {{"D:\\ART\\CAT.ART", "B:"}, "D:/ART/CAT.ART", "B:CAT.wpg", FORMAT_WPG},
-      {{"D:\\ART\\CAT", "/fp"}, "D:/ART/CAT.art", "D:/ART/CAT.pcx", FORMAT_PCX},
+      // DOS names, as each host spells them (on Linux "\\" is "/").
+      {{"PIC", "C:\\PICS\\"}, "PIC.art", "C:\\PICS\\PIC.wpg", FORMAT_WPG},
+      {{"D:\\ART\\CAT.ART", "B:"}, "D:\\ART\\CAT.ART", "B:CAT.wpg", FORMAT_WPG},
+      {{"D:\\ART\\CAT", "/fp"}, "D:\\ART\\CAT.art", "D:\\ART\\CAT.pcx", FORMAT_PCX},
       {{"PIC", "."}, "PIC.art", "./PIC.wpg", FORMAT_WPG},
       {{"PIC", ".."}, "PIC.art", "../PIC.wpg", FORMAT_WPG},
-      {{"PIC", "OUT\\..", "/ft"}, "PIC.art", "OUT/../PIC.tif", FORMAT_TIFF},
+      {{"PIC", "OUT\\..", "/ft"}, "PIC.art", "OUT\\../PIC.tif", FORMAT_TIFF},
       {{"PIC", "OUT/."}, "PIC.art", "OUT/./PIC.wpg", FORMAT_WPG},
       {{"PIC", ".OUT"}, "PIC.art", ".OUT", FORMAT_WPG},  // a name whose extension is OUT
       // "--" ends the switches; a later "--" is a name.
@@ -113,8 +114,8 @@ TEST(Switches, NamesAndFormats) {
     ConversionJob job = parse(c.args);
     std::string line;
     for (const char* a : c.args) line += std::string(a) + " ";
-    EXPECT_EQ(job.input_name, c.input) << line;
-    EXPECT_EQ(job.output_name, c.output) << line;
+    EXPECT_EQ(job.input_name, host_file_name(c.input)) << line;
+    EXPECT_EQ(job.output_name, host_file_name(c.output)) << line;
     EXPECT_EQ(job.format, c.format) << line;
   }
 }
