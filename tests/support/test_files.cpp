@@ -6,7 +6,6 @@
 #include <random>
 #include <stdexcept>
 
-
 Bytes read_file(const std::string& path) {
   Bytes bytes;
   FILE* f = fopen(path.c_str(), "rb");
