@@ -7,7 +7,7 @@
 const ui = {};
 const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'download-all', 'failed-bar', 'format', 'library-files',
   'library-list', 'picture-files', 'progress', 'progress-text', 'reverse', 'x-density', 'x-density-problem', 'y-density',
-  'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-image', 'viewer-frame', 'viewer-close'];
+  'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-title', 'viewer-image', 'viewer-zoom', 'viewer-close'];
 for (const id of ELEMENT_IDS) {
   ui[id.replace(/-([a-z])/g, (match, letter) => letter.toUpperCase())] = document.getElementById(id);
 }
@@ -404,7 +404,7 @@ function setZoom(zoom) {
 }
 
 function showViewerControls() {
-  const bar = document.getElementById('viewer-zoom');
+  const bar = ui.viewerZoom;
   for (const [label, zoom] of ZOOMS) {
     const button = element('button', { type: 'button', className: 'zoom', textContent: label });
     button.dataset.zoom = String(zoom);
@@ -418,7 +418,7 @@ function openViewer(url, name) {
   ui.viewerImage.onload = () => setZoom(1);
   ui.viewerImage.src = url;
   ui.viewerImage.alt = name + ' at full size';
-  ui.viewer.querySelector('h2').textContent = name;
+  ui.viewerTitle.textContent = name;
   ui.viewer.showModal();
 }
 

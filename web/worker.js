@@ -52,9 +52,10 @@ const PAGE_INPUT = 'IN.art';
 const PAGE_OUTPUT = 'OUT';
 
 // pubcvt on one picture with the page's choices. Resolves to the exit
-// status, the messages, the output's extension and bytes, and a GIF preview
-// written by the program from the same picture and choices.
-async function convert({ bytes, switches, previewBox = 240 }) {
+// status, the messages, the output's extension and bytes, and, given a
+// `previewBox`, a GIF preview written by the program from the same picture
+// and choices with its thumbnail for that box.
+async function convert({ bytes, switches, previewBox = null }) {
   const files = { ['/work/' + PAGE_INPUT]: bytes };
   const run = await runProgram(createPubcvt, { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], files });
   const outputs = Object.keys(run.files).filter((file) => file !== PAGE_INPUT);
@@ -63,7 +64,7 @@ async function convert({ bytes, switches, previewBox = 240 }) {
     result.extension = outputs[0].slice(PAGE_OUTPUT.length + 1);
     result.output = run.files[outputs[0]];
   }
-  if (run.status !== 0) return result;
+  if (run.status !== 0 || previewBox === null) return result;  // no preview asked for: an icon saved as a picture
   if (result.extension === 'gif') {
     result.preview = result.output;
   } else {

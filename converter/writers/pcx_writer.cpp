@@ -15,19 +15,17 @@
 namespace {
 
 constexpr size_t PCX_HEADER_SIZE = 128;
-constexpr uint8_t RUN_MARK = 0xC0;     // both top bits set: a count byte
-constexpr uint8_t SINGLE_MARK = 0xC1;  // a count of 1, before a byte that would pass for a count
 constexpr uint8_t MAX_RUN = 63;
 
 }  // namespace
 
 int pcx_put_run(uint8_t v, uint8_t n, uint8_t* out) {
   if (n == 0) return 0;
-  if (n == 1 && v < RUN_MARK) {
+  if (n == 1 && v < PCX_RUN_MARK) {
     out[0] = v;
     return 1;
   }
-  out[0] = static_cast<uint8_t>(RUN_MARK | n);
+  out[0] = static_cast<uint8_t>(PCX_RUN_MARK | n);
   out[1] = v;
   return 2;
 }
@@ -48,8 +46,8 @@ static inline uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t
 #endif
   for (; i < count; ++i) {
     const uint8_t v = static_cast<uint8_t>(row[i] ^ complement);
-    *out = SINGLE_MARK;
-    out += v >= RUN_MARK;  // the count is kept only for a byte that would pass for one
+    *out = PCX_SINGLE_MARK;
+    out += v >= PCX_RUN_MARK;  // the count is kept only for a byte that would pass for one
     *out++ = v;
   }
   return out;
@@ -82,7 +80,7 @@ struct PcxWindowPackets {
   VECTOR_SSSE3 uint8_t* run(uint8_t stored, unsigned count, uint8_t* out) const {
     const uint8_t value = static_cast<uint8_t>(stored ^ complement);
     if (count <= MAX_RUN) {
-      out[0] = static_cast<uint8_t>(RUN_MARK | count);
+      out[0] = static_cast<uint8_t>(PCX_RUN_MARK | count);
       out[1] = value;
       return out + 2;
     }

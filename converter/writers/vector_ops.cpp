@@ -20,8 +20,8 @@ void vector_force_portable(bool portable) { vector_paths = portable ? VectorPath
 #if WRITERS_VECTOR
 VECTOR_SSSE3 size_t pcx_vector_put_singles(const uint8_t* row, size_t count, uint8_t complement, uint8_t*& out) {
   const __m128i flip = _mm_set1_epi8(static_cast<char>(complement));
-  const __m128i marks = _mm_set1_epi8(static_cast<char>(0xC1));
-  const __m128i top_bits = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i marks = _mm_set1_epi8(static_cast<char>(PCX_SINGLE_MARK));
+  const __m128i top_bits = _mm_set1_epi8(static_cast<char>(PCX_RUN_MARK));
   const PcxExpansion* table = PCX_EXPANSIONS.of;
   uint8_t* o = out;
   size_t i = 0;

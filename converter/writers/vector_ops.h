@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "converter/writers/pcx_writer.h"
+
 #if defined(__SSE2__) && !defined(WRITERS_PORTABLE)
 #define WRITERS_VECTOR 1
 #include <emmintrin.h>
@@ -86,7 +88,7 @@ inline void pixel_pair_indices64(const uint8_t* bytes, uint16_t* index) {
 }
 
 // PCX singles, 8 in one shuffle: for each mask of the 8 bytes that need a
-// count (bit i for byte i), the shuffle that puts 0xC1 (lane 8) before each
+// count (bit i for byte i), the shuffle that puts PCX_SINGLE_MARK (lane 8) before each
 // of them, and the packets' length.
 struct PcxExpansion {
   alignas(16) uint8_t shuffle[16];
@@ -114,7 +116,7 @@ constexpr PcxExpansions pcx_build_expansions() {
 
 inline constexpr PcxExpansions PCX_EXPANSIONS = pcx_build_expansions();
 
-// 8 bytes in lanes 0 to 7 of `lanes` (0xC1 in 8 to 15), whose need of a
+// 8 bytes in lanes 0 to 7 of `lanes` (PCX_SINGLE_MARK in 8 to 15), whose need of a
 // count is `need_mark`, as packets at `out`. Returns their end.
 VECTOR_SSSE3 inline uint8_t* pcx_vector_put_eight(__m128i lanes, unsigned need_mark, const PcxExpansion* table,
                                                   uint8_t* out) {
@@ -134,11 +136,11 @@ VECTOR_SSSE3 inline uint8_t* pcx_vector_put_eight(__m128i lanes, unsigned need_m
 VECTOR_SSSE3 inline uint8_t* pcx_vector_put_few(const uint8_t* row, unsigned count, __m128i flip,
                                                 const PcxExpansion* table, uint8_t* out) {
   const __m128i v = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), flip);
-  const __m128i top_bits = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i top_bits = _mm_set1_epi8(static_cast<char>(PCX_RUN_MARK));
   const unsigned need_mark =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top_bits), top_bits))) &
       ((1u << count) - 1u);
-  const __m128i lanes = _mm_unpacklo_epi64(v, _mm_set1_epi8(static_cast<char>(0xC1)));
+  const __m128i lanes = _mm_unpacklo_epi64(v, _mm_set1_epi8(static_cast<char>(PCX_SINGLE_MARK)));
   return pcx_vector_put_eight(lanes, need_mark, table, out) - (8 - count);  // the lanes past `count` taken back
 }
 
