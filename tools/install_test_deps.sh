@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make zlib1g-dev libgtest-dev clang clang-format libclang-rt-14-dev shellcheck groff-base man-db netpbm libtiff-tools
-  giflib-tools imagemagick python3-pil pngcheck libwpg-tools emscripten node-acorn chromium
+  giflib-tools imagemagick python3-pil pngcheck libwpg-tools emscripten node-acorn chromium firefox-esr
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest)
 missing=()
 for package in "${packages[@]}"; do
