@@ -105,7 +105,7 @@ format:
 format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
-	  npx eslint app.js worker.js bench_pool.mjs eslint.config.js test/*.mjs && echo "page scripts pass eslint"
+	  npx eslint *.js bench_pool.mjs test/*.mjs && echo "page scripts pass eslint"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) build-web demo-out
