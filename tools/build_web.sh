@@ -28,7 +28,7 @@ done
 # No package's install script runs: zlib-sync's would build a Node binding.
 (cd "$root/web" && npm ci --ignore-scripts --no-audit --no-fund --silent)
 
-flags=(-std=c++17 -O2 -I"$root" -sMODULARIZE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+flags=(-std=c++17 -O2 -I"$root" -sMODULARIZE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lworkerfs.js
   "-sENVIRONMENT=worker,node" -sALLOW_MEMORY_GROWTH=1)
 cd "$root"
 converter=(converter/*.cpp converter/writers/*.cpp)

@@ -167,4 +167,4 @@ async function unpack({ archive, entries, wanted }) {
   return { members };
 }
 
-serveJobs({ list, unpack });
+serveJobs({ list, unpack }, compiledSevenZip);

@@ -7,8 +7,9 @@
 const requestedWorkers = Number(new URLSearchParams(location.search).get('workers'));
 const CORES = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
 
-// A worker's first job also waits for its programs to be compiled.
-const START_ALLOWANCE = 10000;  // ms
+// A worker's programs are compiled when it starts: a job's time counts
+// from then, and a worker not ready within this time is ended.
+const START_LIMIT = 30000;  // ms
 
 class JobFailure extends Error {}
 
@@ -17,7 +18,7 @@ class JobFailure extends Error {}
 function makePool(source, size) {
   const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
   const queue = [];  // { message, transfer, limit, resolve, reject }
-  const slots = [];  // { worker, current, timer, jobs }
+  const slots = [];  // { worker, ready, current, timer }
   let nextId = 1;
 
   function end(slot, reason) {
@@ -29,11 +30,23 @@ function makePool(source, size) {
     dispatch();
   }
 
+  function time(slot, limit) {
+    clearTimeout(slot.timer);
+    slot.timer = setTimeout(() => end(slot, `it ran past its time limit (${(limit / 1000).toFixed(1)} s)`), limit);
+  }
+
   function start(slot) {
     slot.worker = new Worker(url);
     slot.current = null;
-    slot.jobs = 0;
+    slot.ready = false;
+    time(slot, START_LIMIT);
     slot.worker.onmessage = ({ data }) => {
+      if (data.ready) {
+        slot.ready = true;
+        clearTimeout(slot.timer);
+        if (slot.current) time(slot, slot.current.limit);
+        return;
+      }
       const done = slot.current;
       clearTimeout(slot.timer);
       slot.current = null;
@@ -58,8 +71,7 @@ function makePool(source, size) {
     for (const slot of slots) {
       if (slot.current || queue.length === 0) continue;
       const job = (slot.current = queue.shift());
-      const limit = job.limit + (slot.jobs++ === 0 ? START_ALLOWANCE : 0);
-      slot.timer = setTimeout(() => end(slot, `it took longer than ${Math.round(limit / 1000)} seconds`), limit);
+      if (slot.ready) time(slot, job.limit);
       slot.worker.postMessage(job.message, job.transfer);
     }
   }

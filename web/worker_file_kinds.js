@@ -22,12 +22,13 @@ function fileKind(bytes) {
   return text ? 'a text file' : null;
 }
 
-// `facts` is pubcvt's reading of the file's header (see pubcvtRules).
-function plainSentence(name, bytes, facts) {
-  if (bytes.length === 0) return `${name} is empty (0 bytes)`;
-  const kind = facts.isArt ? null : fileKind(bytes);
+// `head` is the file's first bytes (up to 512), `size` its size, `facts`
+// pubcvt's reading of its header (see pubcvtRules).
+function plainSentence(name, head, size, facts) {
+  if (size === 0) return `${name} is empty (0 bytes)`;
+  const kind = facts.isArt ? null : fileKind(head);
   if (kind) return `${name} is ${kind}, not a First Publisher ART picture`;
-  if (bytes.length < 8) return `${name} is shorter than an ART picture's 8-byte header (${bytes.length} bytes)`;
+  if (size < 8) return `${name} is shorter than an ART picture's 8-byte header (${size} bytes)`;
   if (!facts.isArt) return `${name} does not start as a First Publisher ART picture does`;
   if (facts.width === 0) return 'the header says the picture is 0 pixels wide';
   if (facts.height === 0) return 'the header says the picture is 0 rows tall';

@@ -2,7 +2,7 @@
 // an icon library's pictures. Files come from the page as Blobs (a handle,
 // no copy) and go back as Blobs and ImageBitmaps.
 'use strict';
-/* global runProgram, pubcvtRules, plainSentence, thumbnail, iconPictures, serveJobs, fflate */
+/* global programsCompiled, runProgram, pubcvtRules, plainSentence, thumbnail, iconPictures, serveJobs, fflate */
 
 // The names the programs see: the page's own, so that no name from the
 // user's disk ("-v.art", "x\\y.art", "PREVIEW.gif") can act as a switch or
@@ -21,16 +21,17 @@ async function bytesOf(blob) {
 // same picture and choices with its thumbnail for that box. A failure
 // comes with a plain sentence on what the file is.
 async function convert({ source, name, switches, previewBox = null }) {
-  const bytes = await bytesOf(source);
   const rules = await pubcvtRules();
-  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], files: { ['/work/' + PAGE_INPUT]: bytes } });
+  const input = { [PAGE_INPUT]: source };
+  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], blobs: input });
   const produced = Object.keys(run.files).find((file) => file !== PAGE_INPUT);
   const extension = produced ? produced.slice(PAGE_OUTPUT.length + 1) : null;
   const outputName = extension ? rules.outputName(name, extension) : '';
   const inUserNames = (text) => text.split(PAGE_INPUT).join(rules.inputName(name)).split(PAGE_OUTPUT + '.' + extension).join(outputName);
   const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName, transfer: [] };
   if (run.status !== 0) {
-    result.sentence = plainSentence(name, bytes, rules.artFacts(bytes, bytes.length));
+    const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
+    result.sentence = plainSentence(name, head, source.size, rules.artFacts(head, source.size));
     return result;
   }
   result.output = new Blob([run.files[produced]]);
@@ -38,7 +39,7 @@ async function convert({ source, name, switches, previewBox = null }) {
   let gif = extension === 'gif' ? run.files[produced] : null;
   if (!gif) {
     const gifSwitches = switches.filter((s) => !s.startsWith('/f')).concat(['/fg']);
-    const preview = await runProgram('pubcvt', { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], files: { ['/work/' + PAGE_INPUT]: bytes } });
+    const preview = await runProgram('pubcvt', { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], blobs: input });
     gif = preview.files['PREVIEW.gif'] || null;
   }
   if (gif) {
@@ -104,4 +105,4 @@ async function zip({ entries }) {
   return { zip: new Blob([fflate.zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
-serveJobs({ convert, icopik, library, icons, zip });
+serveJobs({ convert, icopik, library, icons, zip }, programsCompiled);

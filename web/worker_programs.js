@@ -10,6 +10,7 @@ const compiled = {
   icopik: WebAssembly.compile(base64Bytes(ICOPIK_WASM)),
 };
 const factories = { pubcvt: createPubcvt, icopik: createIcopik };
+const programsCompiled = Promise.all(Object.values(compiled));
 
 async function instance(name, options = {}) {
   return factories[name]({ noInitialRun: true, instantiateWasm: instantiateFrom(await compiled[name]), ...options });
@@ -17,9 +18,11 @@ async function instance(name, options = {}) {
 
 // Runs one program to its end. `files` maps paths to bytes written before
 // the run (the memory file system takes the arrays as they are, no copy);
-// `stdin` is the text typed at its prompts, or null for none. Resolves to
-// the exit status, what it printed, and every file left in `cwd`.
-async function runProgram(name, { args, files = {}, cwd = '/work', stdin = null, env = {} }) {
+// `blobs` maps names in `cwd` to Blobs the program reads where they lie, a
+// block at a time, never copied whole; `stdin` is the text typed at its
+// prompts, or null for none. Resolves to the exit status, what it printed,
+// and every file left in `cwd`.
+async function runProgram(name, { args, files = {}, blobs = {}, cwd = '/work', stdin = null, env = {} }) {
   let out = '';
   let err = '';
   const input = stdin === null ? null : new TextEncoder().encode(stdin);
@@ -39,6 +42,11 @@ async function runProgram(name, { args, files = {}, cwd = '/work', stdin = null,
   }
   program.FS.mkdirTree(cwd);
   program.FS.chdir(cwd);
+  if (Object.keys(blobs).length > 0) {
+    program.FS.mkdir('/blobs');
+    program.FS.mount(program.FS.filesystems.WORKERFS, { blobs: Object.entries(blobs).map(([name, data]) => ({ name, data })) }, '/blobs');
+    for (const name of Object.keys(blobs)) program.FS.symlink('/blobs/' + name, cwd + '/' + name);
+  }
   let status = 0;
   try {
     status = program.callMain(args);
@@ -49,7 +57,8 @@ async function runProgram(name, { args, files = {}, cwd = '/work', stdin = null,
   const left = {};
   for (const name of program.FS.readdir(cwd)) {
     const path = cwd + '/' + name;
-    if (name !== '.' && name !== '..' && program.FS.isFile(program.FS.stat(path).mode)) left[name] = program.FS.readFile(path);
+    // lstat: a Blob's link is what the program read, not what it wrote.
+    if (name !== '.' && name !== '..' && program.FS.isFile(program.FS.lstat(path).mode)) left[name] = program.FS.readFile(path);
   }
   return { status, out, err, files: left };
 }

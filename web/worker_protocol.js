@@ -20,8 +20,10 @@ function instantiateFrom(compiled) {
   };
 }
 
-// Answers the page's jobs with `jobs[kind](data)`, one at a time.
-function serveJobs(jobs) {
+// Answers the page's jobs with `jobs[kind](data)`, one at a time, and
+// tells the page once `ready` (the worker's programs compiled) resolves.
+function serveJobs(jobs, ready) {
+  ready.then(() => self.postMessage({ ready: true }));
   self.onmessage = async ({ data }) => {
     try {
       const { transfer = [], ...result } = await jobs[data.kind](data);
