@@ -122,8 +122,9 @@ int run_conversion(int argc, const char* const* argv) {
   check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);
   print_summary(job);
   errno = 0;
-  check_stage(writer.image(w, h, x, y, ART_EVEN_PADDED_ROWS, job.reverse_video, ART_INVERT_INPUT, job.input, job.output),
-              writer, Stage::Image, job);
+  check_stage(
+      writer.image(w, h, x, y, ART_EVEN_PADDED_ROWS, job.reverse_video, ART_INVERT_INPUT, job.input, job.output),
+      writer, Stage::Image, job);
   errno = 0;
   check_stage(writer.trailer(w, h, x, y, job.output), writer, Stage::Trailer, job);
   close_streams(job, writer);

@@ -15,8 +15,7 @@ bool shape_ink(const uint8_t* record, int x, int y) {
 bool is_blank_glyph(uint8_t b) { return b == 0x00 || b == 0x20 || b == 0xFF; }
 
 bool is_safe_in_file_name(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-         c == '-';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
 }
 
 }  // namespace
@@ -28,8 +27,8 @@ bool icon_has_drawing(const uint8_t* record, size_t length) {
 }
 
 void icon_art(const uint8_t* record, uint8_t* art) {
-  const uint8_t header[8] = {0, 0, ICON_ART_WIDTH & 0xFF, ICON_ART_WIDTH >> 8, 0, 0, ICON_ART_HEIGHT & 0xFF,
-                             ICON_ART_HEIGHT >> 8};
+  const uint8_t header[8] = {0, 0, ICON_ART_WIDTH & 0xFF,  ICON_ART_WIDTH >> 8,
+                             0, 0, ICON_ART_HEIGHT & 0xFF, ICON_ART_HEIGHT >> 8};
   memcpy(art, header, sizeof header);
   uint8_t* rows = art + sizeof header;
   memset(rows, 0xFF, ICON_ART_SIZE - sizeof header);  // all white

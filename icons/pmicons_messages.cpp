@@ -57,11 +57,11 @@ std::string two_folders_text(const std::string& first, const std::string& second
   return "two folders given: " + quoted(first) + " and " + quoted(second);
 }
 
-std::string file_there_text(const std::string& path) {
-  return quoted(path) + " is there already: /o replaces it";
-}
+std::string file_there_text(const std::string& path) { return quoted(path) + " is there already: /o replaces it"; }
 
-std::string cant_create_text(const std::string& path, int error) { return "can't create " + quoted(path) + because(error); }
+std::string cant_create_text(const std::string& path, int error) {
+  return "can't create " + quoted(path) + because(error);
+}
 
 std::string cant_write_text(const std::string& path, const char* format_name, int error) {
   return "can't write " + std::string(format_name) + " picture " + quoted(path) + because(error);

@@ -128,7 +128,8 @@ void write_file(const IconFile& file, const PictureChoice& choice, bool replace,
 
 int run_pmicons(int argc, const char* const* argv) {
   if (argc <= 1) {
-    for (const char* const* line = PMICONS_USAGE; *line != nullptr; ++line) write_text(stdout, std::string(*line) + "\n");
+    for (const char* const* line = PMICONS_USAGE; *line != nullptr; ++line)
+      write_text(stdout, std::string(*line) + "\n");
     return 0;
   }
   PmiconsRequest request;

@@ -2,8 +2,8 @@
 // work out by hand.
 #include <gtest/gtest.h>
 
-#include "thumbnailer/block_average.h"
 #include "tests/support/test_files.h"
+#include "thumbnailer/block_average.h"
 
 namespace {
 
@@ -11,11 +11,11 @@ TEST(ThumbnailSize, FitsKeepingTheAspect) {
   const struct {
     uint32_t width, height, size, expected_width, expected_height;
   } cases[] = {
-      {1, 1, 256, 1, 1},          {8, 8, 256, 8, 8},          {256, 100, 256, 256, 100},  // fits: kept
-      {300, 200, 256, 256, 171},  {200, 300, 256, 171, 256},  {4000, 4000, 256, 256, 256},
-      {65535, 16, 256, 256, 1},   {16, 65535, 128, 1, 128},   {65535, 65535, 1, 1, 1},
-      {257, 1, 256, 256, 1},      {3, 2, 2, 2, 1},  // 1.33 rounds down
-      {5, 2, 4, 4, 2},  // 1.6 rounds up
+      {1, 1, 256, 1, 1},         {8, 8, 256, 8, 8},         {256, 100, 256, 256, 100},  // fits: kept
+      {300, 200, 256, 256, 171}, {200, 300, 256, 171, 256}, {4000, 4000, 256, 256, 256},
+      {65535, 16, 256, 256, 1},  {16, 65535, 128, 1, 128},  {65535, 65535, 1, 1, 1},
+      {257, 1, 256, 256, 1},     {3, 2, 2, 2, 1},  // 1.33 rounds down
+      {5, 2, 4, 4, 2},                             // 1.6 rounds up
   };
   for (const auto& c : cases) {
     const ThumbnailSize size = thumbnail_size(c.width, c.height, c.size);

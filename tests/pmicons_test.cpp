@@ -45,7 +45,8 @@ std::vector<std::string> files_in(const std::string& directory) {
   ProcessResult r = run_shell("ls -A", directory);
   std::vector<std::string> names;
   size_t at = 0;
-  for (size_t end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) names.push_back(r.out.substr(at, end - at));
+  for (size_t end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+    names.push_back(r.out.substr(at, end - at));
   return names;
 }
 
@@ -71,7 +72,8 @@ TEST(PmiconsPage, EveryIconByteForByteThePageSaveAs) {
     for (int k = 1; k <= 6; ++k) {
       const std::string name = "SAMPLE-" + std::to_string(k) + "-" + SAMPLE_NAMES[k - 1] + "." + c.extension;
       lines += name + "\n";
-      EXPECT_EQ(read_file(dir.file(name)), read_file(PAGE_FILES + "/" + c.folder + "/" + name)) << c.folder << " " << name;
+      EXPECT_EQ(read_file(dir.file(name)), read_file(PAGE_FILES + "/" + c.folder + "/" + name))
+          << c.folder << " " << name;
     }
     EXPECT_EQ(r.out, lines) << c.folder;
   }
@@ -100,8 +102,8 @@ TEST(PmiconsPictures, PillowSeesTheShapes) {
         ASSERT_NE(end, std::string::npos) << r.out;
         const std::string file = r.out.substr(at, end - at);
         at = end + 1;
-        ProcessResult decode = run_process({SYSTEM_PYTHON, std::string(TESTS_DIR) + "/pillow_to_pgm.py",
-                                            dir.file(file), dir.file("out.pgm")});
+        ProcessResult decode = run_process(
+            {SYSTEM_PYTHON, std::string(TESTS_DIR) + "/pillow_to_pgm.py", dir.file(file), dir.file("out.pgm")});
         ASSERT_EQ(decode.exit_status, 0) << decode.err;
         const Picture picture = read_pnm(dir.file("out.pgm"));
         ASSERT_EQ(picture.width, 176);
@@ -110,7 +112,8 @@ TEST(PmiconsPictures, PillowSeesTheShapes) {
         for (int y = 0; y < 156; ++y)
           for (int x = 0; x < 176; ++x) {
             const int sx = x / 2, sy = y / 3;
-            const bool ink = ((record[4 + static_cast<size_t>(sy) * 11 + static_cast<size_t>(sx / 8)] >> (7 - sx % 8)) & 1) != 0;
+            const bool ink =
+                ((record[4 + static_cast<size_t>(sy) * 11 + static_cast<size_t>(sx / 8)] >> (7 - sx % 8)) & 1) != 0;
             ASSERT_EQ(picture.at(x, y), ink != reverse) << file << " " << x << "," << y;
           }
       }
@@ -128,8 +131,11 @@ TEST(PmiconsChoice, NumbersRangesAndAFolder) {
     const char* folder;
   } cases[] = {
       {{"/fg", "SAMPLE", "2", "4-5", "out"},
-       "out/SAMPLE-2-CHECKER.gif\nout/SAMPLE-4-FRAME.gif\nout/SAMPLE-5-CROSS.gif\n", "out"},
-      {{"/fp", "SAMPLE.sdr", "3-1", "./12/"}, "./12/SAMPLE-3-DIAMOND.pcx\n./12/SAMPLE-2-CHECKER.pcx\n./12/SAMPLE-1-DISC.pcx\n", "12"},
+       "out/SAMPLE-2-CHECKER.gif\nout/SAMPLE-4-FRAME.gif\nout/SAMPLE-5-CROSS.gif\n",
+       "out"},
+      {{"/fp", "SAMPLE.sdr", "3-1", "./12/"},
+       "./12/SAMPLE-3-DIAMOND.pcx\n./12/SAMPLE-2-CHECKER.pcx\n./12/SAMPLE-1-DISC.pcx\n",
+       "12"},
   };
   for (const auto& c : cases) {
     ProcessResult r = run_pmicons(dir.path(), c.args);
@@ -190,16 +196,55 @@ TEST(PmiconsRefused, LibrariesThatAreNone) {
     std::vector<std::string> args;
     const char* err;
   } cases[] = {
-      {"junk shapes", sdr, repeat(0x5A, 2000), false, false, false, {"L"},
+      {"junk shapes",
+       sdr,
+       repeat(0x5A, 2000),
+       false,
+       false,
+       false,
+       {"L"},
        "pmicons: L.SHP holds no PrintMaster icon shape: not an icon library\n"},
-      {"empty names", {}, shp, false, false, false, {"L.SHP"}, "pmicons: L.SDR holds no icon name: the library is empty\n"},
-      {"empty shapes", sdr, {}, false, false, false, {"L"}, "pmicons: L.SHP holds no PrintMaster icon shape: not an icon library\n"},
-      {"names missing", {}, shp, true, false, false, {"L.SHP"},
+      {"empty names",
+       {},
+       shp,
+       false,
+       false,
+       false,
+       {"L.SHP"},
+       "pmicons: L.SDR holds no icon name: the library is empty\n"},
+      {"empty shapes",
+       sdr,
+       {},
+       false,
+       false,
+       false,
+       {"L"},
+       "pmicons: L.SHP holds no PrintMaster icon shape: not an icon library\n"},
+      {"names missing",
+       {},
+       shp,
+       true,
+       false,
+       false,
+       {"L.SHP"},
        "pmicons: L.SDR is missing: a library is NAME.SDR and NAME.SHP side by side\n"},
-      {"shapes missing", sdr, {}, false, true, false, {"L.SDR"},
+      {"shapes missing",
+       sdr,
+       {},
+       false,
+       true,
+       false,
+       {"L.SDR"},
        "pmicons: L.SHP is missing: a library is NAME.SDR and NAME.SHP side by side\n"},
       {"names a folder", {}, shp, true, false, true, {"L"}, "pmicons: can't read L.SDR: Is a directory\n"},
-      {"no such icon", sdr, shp, false, false, false, {"L", "7"}, "pmicons: no icon 7: the library holds icons 1 to 6\n"},
+      {"no such icon",
+       sdr,
+       shp,
+       false,
+       false,
+       false,
+       {"L", "7"},
+       "pmicons: no icon 7: the library holds icons 1 to 6\n"},
       {"icon 0", sdr, shp, false, false, false, {"L", "0-2"}, "pmicons: no icon 0: the library holds icons 1 to 6\n"},
       {"folder missing", sdr, shp, false, false, false, {"L", "nowhere"}, "pmicons: nowhere is not a folder\n"},
       {"two folders", sdr, shp, false, false, false, {"L", "a", "b"}, "pmicons: two folders given: a and b\n"},

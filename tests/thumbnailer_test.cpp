@@ -161,7 +161,8 @@ TEST(Thumbnailer, AShapeLibraryGivesItsSheet) {
     for (int icon = 0; icon < 6; ++icon)
       for (int y = 0; y < 156; ++y)
         for (int x = 0; x < 176; ++x) {
-          const size_t byte = static_cast<size_t>(icon) * 577 + 4 + static_cast<size_t>(y / 3) * 11 + static_cast<size_t>(x / 2 / 8);
+          const size_t byte =
+              static_cast<size_t>(icon) * 577 + 4 + static_cast<size_t>(y / 3) * 11 + static_cast<size_t>(x / 2 / 8);
           const bool ink = ((shp[byte] >> (7 - (x / 2) % 8)) & 1) != 0;
           const int sx = (icon % 4) * 184 + x, sy = (icon / 4) * 164 + y;
           sheet.black[static_cast<size_t>(sy) * static_cast<size_t>(sheet.width) + static_cast<size_t>(sx)] = ink;
@@ -179,7 +180,8 @@ TEST(Thumbnailer, WhatItCannotReadLeavesNoFile) {
     bool folder;
     const char* err_end;  // how its one line ends
   } cases[] = {
-      {"junk", Bytes{'G', 'I', 'F', '8', '7', 'a', 1, 2, 3}, false, "is neither a First Publisher ART picture nor a PrintMaster shape library\n"},
+      {"junk", Bytes{'G', 'I', 'F', '8', '7', 'a', 1, 2, 3}, false,
+       "is neither a First Publisher ART picture nor a PrintMaster shape library\n"},
       {"empty", {}, false, "is empty\n"},
       {"header cut short", Bytes{0, 0, 10, 0, 0}, false, "is cut short: 5 bytes, less than an ART header\n"},
       {"rows cut short", art_file(10, 10, repeat(0xAA, 6)), false, "is cut short: its rows end early\n"},

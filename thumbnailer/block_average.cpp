@@ -14,7 +14,7 @@ const BitCounts BITS;
 // Black pixels from column `from` up to, not including, `to` (from < to).
 uint32_t black_between(const uint8_t* row, uint32_t from, uint32_t to) {
   const uint32_t first = from >> 3, last = (to - 1) >> 3;
-  const uint8_t head = static_cast<uint8_t>(0xFFu >> (from & 7));        // bits from `from` on
+  const uint8_t head = static_cast<uint8_t>(0xFFu >> (from & 7));              // bits from `from` on
   const uint8_t tail = static_cast<uint8_t>(0xFF00u >> (((to - 1) & 7) + 1));  // bits up to `to`
   if (first == last) return BITS.of[row[first] & head & tail];
   uint32_t count = BITS.of[row[first] & head] + BITS.of[row[last] & tail];

@@ -42,6 +42,7 @@ void shape_sheet_row(const ShapeSheet& sheet, uint32_t y, uint8_t* row) {
     if (icon >= sheet.count) return;
     const uint8_t* art_row = sheet.icons.data() + icon * ICON_ART_SIZE + 8 + icon_y * ICON_ART_ROW_BYTES;
     uint8_t* cell = row + column * (CELL_WIDTH / 8);
-    for (size_t i = 0; i < ICON_ART_ROW_BYTES; ++i) cell[i] = static_cast<uint8_t>(~art_row[i]);  // ART stores 0 for black
+    for (size_t i = 0; i < ICON_ART_ROW_BYTES; ++i)
+      cell[i] = static_cast<uint8_t>(~art_row[i]);  // ART stores 0 for black
   }
 }
