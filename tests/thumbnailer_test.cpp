@@ -115,7 +115,8 @@ TEST(Thumbnailer, TheSamplePicture) {
 }
 
 // 65535 by 65535 pixels (512 MB of rows, a sparse file of black with its
-// first 255 rows white) in under 8 MB of resident memory.
+// first 255 rows white) in under 8 MB of resident memory (PEAK_MEMORY_KB;
+// more under the sanitizers, whose runtime comes on top).
 TEST(Thumbnailer, AHugePictureInFlatMemory) {
   TempDir dir;
   const std::string art = dir.file("huge.art");
@@ -138,7 +139,7 @@ TEST(Thumbnailer, AHugePictureInFlatMemory) {
   const size_t at = r.err.find("Maximum resident set size (kbytes): ");
   ASSERT_NE(at, std::string::npos) << r.err;
   const long kilobytes = std::stol(r.err.substr(at + 36));
-  EXPECT_LT(kilobytes, 8 * 1024);
+  EXPECT_LT(kilobytes, PEAK_MEMORY_KB);
   const GreyPicture thumb = decode_png(dir, dir.file("huge.png"));
   ASSERT_EQ(thumb.width, 256u);
   ASSERT_EQ(thumb.height, 256u);
