@@ -16,6 +16,6 @@ for page in pubcvt icopik pmicons; do
   sed "s/@VERSION@/$version/" "$root/man/$page.1" | groff -man -Tascii -P-c -P-b -P-o -P-u | sed 's/$/\r/' >"$stage/$page.txt"
 done
 rm -f "$root/$build/pubcvt-windows.zip"
-(cd "$stage" && python3 -m zipfile -c "$root/$build/pubcvt-windows.zip" pubcvt.exe icopik.exe pmicons.exe README.txt pubcvt.txt icopik.txt
+(cd "$stage" && python3 -m zipfile -c "$root/$build/pubcvt-windows.zip" pubcvt.exe icopik.exe pmicons.exe README.txt pubcvt.txt icopik.txt \
   pmicons.txt)
 echo "$build/pubcvt-windows.zip"
