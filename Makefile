@@ -5,12 +5,10 @@ PORTABLE_BUILD ?= build-portable
 WINDOWS_BUILD ?= build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall clean deps format format-check web serve
+.PHONY: all test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall deb clean deps format format-check web serve
 
 PREFIX ?= /usr/local
-BINDIR  = $(PREFIX)/bin
-MANDIR  = $(PREFIX)/share/man/man1
-INSTALLED = $(DESTDIR)$(BINDIR)/pubcvt $(DESTDIR)$(BINDIR)/icopik $(DESTDIR)$(MANDIR)/pubcvt.1 $(DESTDIR)$(MANDIR)/icopik.1
+DEB_BUILD ?= build-deb
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -77,13 +75,23 @@ bench-ir: all
 demo: all
 	bash tools/demo.sh $(BUILD)
 
+# The files of the Debian package (tools/install_files.sh lists them), the
+# static programs of this build; the desktop's mime database refreshed
+# when installing for real.
 install: all
-	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)
-	install -m 755 $(BUILD)/pubcvt $(BUILD)/icopik $(DESTDIR)$(BINDIR)/
-	install -m 644 man/pubcvt.1 man/icopik.1 $(DESTDIR)$(MANDIR)/
+	bash tools/install_files.sh $(BUILD) "$(DESTDIR)" $(PREFIX)
+	if [ -z "$(DESTDIR)" ] && command -v update-mime-database >/dev/null; then \
+	  update-mime-database $(PREFIX)/share/mime; fi
 
 uninstall:
-	rm -f $(INSTALLED)
+	for file in $$(bash tools/install_files.sh $(BUILD) "" $(PREFIX) --list); do rm -f "$(DESTDIR)$(PREFIX)/$$file"; done
+	rmdir "$(DESTDIR)$(PREFIX)/share/doc/pubcvt" 2>/dev/null || true
+
+# build/pubcvt_VERSION_ARCH.deb, built as Debian builds its programs, then
+# checked: its files, lintian, and its programs run from the unpacked package.
+deb: deps
+	bash tools/build_deb.sh $(DEB_BUILD) $(BUILD)
+	bash tools/check_deb.sh $(BUILD) $(DEB_BUILD)
 
 # The sample in every format, rendered to PNG by independent decoders, for the README.
 docs: all deps
@@ -108,4 +116,4 @@ format-check:
 	  npx eslint *.js bench_pool.mjs test/*.mjs && echo "page scripts pass eslint"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) build-web demo-out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-web demo-out

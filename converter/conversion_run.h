@@ -1,6 +1,12 @@
 // The converter's main line: arguments, open, header, image, trailer, close.
 #pragma once
 
+#include "converter/conversion_job.h"
+
 // Runs one conversion and returns the exit status (0); every failure ends
 // the program through the error routine with status 1.
 int run_conversion(int argc, const char* const* argv);
+
+// The densities of the run from the given ones: x from /x, else /y, else
+// 72; y from /y, else x.
+void choose_densities(ConversionJob& job);

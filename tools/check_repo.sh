@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that hold for the repository as a whole: every shell script is
-# clean for the shell linter, both man pages render without groff warnings,
+# clean for the shell linter, every man page renders without groff warnings,
 # and `make install` / `make uninstall` into a DESTDIR leave exactly what
-# they should.
+# they should: the files of tools/install_files.sh, then nothing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +12,7 @@ cd "$root"
 scripts=(.ci/run tools/*.sh bench/*.sh)
 shellcheck "${scripts[@]}"
 
-for page in man/pubcvt.1 man/icopik.1; do
+for page in man/*.1; do
   warnings=$(groff -ww -z -man "$page" 2>&1)
   if [ -n "$warnings" ]; then
     echo "$page: $warnings" >&2
@@ -23,10 +23,16 @@ done
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 make -s -o all install BUILD="$build" DESTDIR="$dest" PREFIX=/usr/local >/dev/null  # already built
-for file in bin/pubcvt bin/icopik share/man/man1/pubcvt.1 share/man/man1/icopik.1; do
-  [ -f "$dest/usr/local/$file" ] || { echo "make install did not install $file" >&2; exit 1; }
+expected=$(bash tools/install_files.sh "$build" "" /usr/local --list | sort)
+installed=$(cd "$dest/usr/local" && find . -type f | sed 's|^\./||' | sort)
+if [ "$expected" != "$installed" ]; then
+  echo "make install installed: $installed" >&2
+  exit 1
+fi
+version=$(cat VERSION)
+for page in "$dest"/usr/local/share/man/man1/*.1.gz; do
+  man -l "$page" 2>/dev/null | grep -q "pubcvt $version" || { echo "$page: no version $version" >&2; exit 1; }
 done
-man -l "$dest/usr/local/share/man/man1/pubcvt.1" >/dev/null
 make -s uninstall DESTDIR="$dest" PREFIX=/usr/local
 left=$(find "$dest" -type f)
 if [ -n "$left" ]; then
