@@ -65,9 +65,10 @@ bench: all
 	mv bench/RESULTS.md.new bench/RESULTS.md
 	cat bench/RESULTS.md
 
-# The page's pool of workers against one worker (chromium); its table goes into bench/RESULTS.md.
-bench-web: web
-	RESULTS=$(CURDIR)/bench/RESULTS.md BUILD_WEB=$(CURDIR)/build-web node web/bench_pool.mjs
+# The page's engine (chromium): one worker against the pool and the native
+# pubcvt, a batch's frames and clicks, memory over rounds; into bench/RESULTS.md.
+bench-web: all web
+	RESULTS=$(CURDIR)/bench/RESULTS.md BUILD_WEB=$(CURDIR)/build-web PUBCVT=$(CURDIR)/$(BUILD)/pubcvt node web/bench_pool.mjs
 
 bench-ir: all
 	bash bench/bench_ir.sh $(BUILD)

@@ -53,10 +53,12 @@ for posix in host/*_posix.cpp; do
 done
 # Each program's .wasm stays a file of its own: the worker compiles it once
 # and instantiates it for every run. pubcvt also answers the page's
-# questions on its own rules (web/page_facts.cpp).
+# questions on its own rules (web/page_facts.cpp) and builds the icons'
+# pictures with pmicons' code (web/icon_facts.cpp).
 em++ "${flags[@]}" -sEXPORT_NAME=createPubcvt "-sEXPORTED_RUNTIME_METHODS=callMain,FS,ccall,HEAPU8,HEAPU32" \
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_page_input_name,_page_output_name,_page_art_facts" \
-  -I"$zlib_sources" "${converter[@]}" web/page_facts.cpp "${host[@]}" "${zlib_objects[@]}" -o "$work/pubcvt.js"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_page_input_name,_page_output_name,_page_art_facts,_page_icon_record_sizes,_page_icon_art,_page_icon_file_base" \
+  -I"$zlib_sources" "${converter[@]}" web/page_facts.cpp web/icon_facts.cpp icons/icon_picture.cpp "${host[@]}" "${zlib_objects[@]}" \
+  -o "$work/pubcvt.js"
 em++ "${flags[@]}" -sEXPORT_NAME=createIcopik "-sEXPORTED_RUNTIME_METHODS=callMain,FS,ENV" \
   extractor/*.cpp "${host[@]}" -o "$work/icopik.js"
 

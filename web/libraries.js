@@ -26,21 +26,16 @@ function parseListing(out) {
 
 const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG' };
 
-// LIBRARY-N-NAME, with what a file name cannot hold replaced by "_".
-function iconFileBase(library, icon) {
-  return `${library.base}-${icon.number}-${icon.name.trim()}`.replace(/[^A-Za-z0-9._-]/g, '_');
-}
-
 function iconSwitches() {
   return chosenSwitches() || [ui.format.value];
 }
 
-// pubcvt's files of the icons `numbers` in the chosen format: [{ name, file } or { icon, error }].
+// The icons' files in the chosen format, named as pmicons names them
+// (LIBRARY-N-NAME.ext): [{ name, file } or { icon, error }].
 async function iconPictures(library, icons) {
-  const { pictures } = await pictureJob('icons', { shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() }, library.shp.size);
-  return pictures.map((picture, i) => (picture.file
-    ? { name: iconFileBase(library, icons[i]) + '.' + picture.extension, file: picture.file }
-    : { icon: icons[i], error: picture.error }));
+  const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
+  const { pictures } = await pictureJob('icons', data, library.shp.size);
+  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error }));
 }
 
 // Takes away what an icon's last action left (its link, its error) and puts `node` there.
@@ -65,7 +60,7 @@ async function extractIcon(library, icon, item) {
     return;
   }
   const zip = await zipOf(['icopik.SDR', 'icopik.SHP'].map((name) => ({ path: name, file: run.files[name] })));
-  showIconResult(item, fileLink(item, zip, iconFileBase(library, icon) + '.zip', { className: 'extracted' }));
+  showIconResult(item, fileLink(item, zip, icon.fileBase + '.zip', { className: 'extracted' }));
 }
 
 // Every drawn icon of the library in the chosen format, in one zip.
@@ -116,7 +111,7 @@ async function showLibrary(library) {
   const key = ((library.folder || '') + library.base).toUpperCase();
   if (librariesShown.has(key)) return;  // the same library added again
   librariesShown.add(key);
-  const run = await pictureJob('library', { sdr: library.sdr, shp: library.shp }, 4 * (library.sdr.size + library.shp.size));
+  const run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp }, 4 * (library.sdr.size + library.shp.size));
   const section = element('section', { className: 'library' });
   section.dataset.base = library.base;
   section.append(element('h3', { textContent: `${library.folder || ''}${library.base} (${library.sdrName}, ${library.shpName})` }));
@@ -127,7 +122,11 @@ async function showLibrary(library) {
   }
   const drawings = new Map(run.drawings.map((drawing) => [drawing.number, drawing]));
   const list = element('ul', { className: 'icons' });
-  for (const icon of icons) list.append(iconItem(library, icon, drawings.get(icon.number)));
+  for (const icon of icons) {
+    const drawing = drawings.get(icon.number) || { fileBase: `${library.base}-${icon.number}` };
+    icon.fileBase = drawing.fileBase;
+    list.append(iconItem(library, icon, drawing));
+  }
   if (icons.some((icon) => icon.drawn)) {
     const note = element('p', { className: 'saved-note', role: 'status' });
     const all = element('button', { type: 'button', className: 'all-icons', textContent: 'All icons as pictures (zip)' });

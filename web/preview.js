@@ -7,9 +7,10 @@
 // A canvas showing `bitmap` (consumed), as the worker made it: a picture
 // that fits enlarged here by its whole `factor`, its pixels kept square.
 function bitmapCanvas(bitmap, { factor = 1, shrunk = false } = {}, className = 'preview') {
-  const canvas = element('canvas', { className, width: bitmap.width, height: bitmap.height });
+  const { width, height } = bitmap;  // gone from the bitmap once it is handed over
+  const canvas = element('canvas', { className, width, height });
   canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
-  if (!shrunk) canvas.style.width = bitmap.width * factor + 'px';
+  if (!shrunk) canvas.style.width = width * factor + 'px';
   canvas.classList.add(shrunk ? 'shrunk' : 'enlarged');
   return canvas;
 }
@@ -17,11 +18,9 @@ function bitmapCanvas(bitmap, { factor = 1, shrunk = false } = {}, className = '
 // The preview in a frame, as a button that opens the picture at full size
 // (the GIF `gif`, a Blob, whose address belongs to `owner`).
 function previewButton(owner, name, gif, thumbnail) {
-  const width = thumbnail.bitmap.width;
   const canvas = bitmapCanvas(thumbnail.bitmap, thumbnail);
   canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', 'Preview of ' + name);
-  canvas.dataset.width = String(width);
   const button = element('button', { type: 'button', className: 'preview-button' }, [canvas]);
   button.setAttribute('aria-label', 'Open ' + name + ' at full size');
   let url = null;

@@ -26,8 +26,9 @@ async function convert({ source, name, switches, previewBox = null }) {
   const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], blobs: input });
   const produced = Object.keys(run.files).find((file) => file !== PAGE_INPUT);
   const extension = produced ? produced.slice(PAGE_OUTPUT.length + 1) : null;
-  const outputName = extension ? rules.outputName(name, extension) : '';
-  const inUserNames = (text) => text.split(PAGE_INPUT).join(rules.inputName(name)).split(PAGE_OUTPUT + '.' + extension).join(outputName);
+  const inputName = rules.inputName(name);
+  const outputName = extension ? rules.outputName(inputName, extension) : '';
+  const inUserNames = (text) => text.split(PAGE_INPUT).join(inputName).split(PAGE_OUTPUT + '.' + extension).join(outputName);
   const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName, transfer: [] };
   if (run.status !== 0) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
@@ -73,10 +74,10 @@ async function icopik({ sdr, shp, answer }) {
 
 // A library as icopik judges it (it lists the icons, then copies the
 // first) with each icon's drawing, as pubcvt draws the icon's picture.
-async function library({ sdr, shp }) {
+async function library({ base, sdr, shp }) {
   const [sdrBytes, shpBytes] = [await bytesOf(sdr), await bytesOf(shp)];
   const run = await icopikRun(sdrBytes, shpBytes, '1');
-  const drawings = await iconPictures(shpBytes, null, ['/fg']);
+  const drawings = await iconPictures(base, sdrBytes, shpBytes, null, ['/fg']);
   const transfer = [];
   for (const drawing of drawings) {
     if (!drawing.bytes) continue;
@@ -88,8 +89,8 @@ async function library({ sdr, shp }) {
 }
 
 // The icons `numbers` (all, given null) as pictures in the chosen format.
-async function icons({ shp, numbers, switches }) {
-  const pictures = await iconPictures(await bytesOf(shp), numbers, switches);
+async function icons({ base, sdr, shp, numbers, switches }) {
+  const pictures = await iconPictures(base, await bytesOf(sdr), await bytesOf(shp), numbers, switches);
   for (const picture of pictures) {
     if (picture.bytes) picture.file = new Blob([picture.bytes]);
     delete picture.bytes;

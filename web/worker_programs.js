@@ -82,6 +82,32 @@ async function pubcvtRules() {
         program._free(place);
         return { isArt: isArt === 1, width, height, rows };
       },
+      iconRecordSizes() {
+        const place = program._malloc(8);
+        program._page_icon_record_sizes(place);
+        const [name, shape] = program.HEAPU32.subarray(place >> 2, (place >> 2) + 2);
+        program._free(place);
+        return { name, shape };
+      },
+      // The icon's ART file from its shape record (cut short at the file's
+      // end, perhaps), or null when it is no drawing.
+      iconArt(record) {
+        const place = program._malloc(record.length + 8192);
+        program.HEAPU8.set(record, place);
+        const size = program._page_icon_art(place, record.length, place + record.length);
+        const art = size ? program.HEAPU8.slice(place + record.length, place + record.length + size) : null;
+        program._free(place);
+        return art;
+      },
+      iconFileBase(base, number, nameRecord) {
+        const record = new Uint8Array(16 > nameRecord.length ? 16 : nameRecord.length);
+        record.set(nameRecord);
+        const place = program._malloc(record.length);
+        program.HEAPU8.set(record, place);
+        const name = program.ccall('page_icon_file_base', 'string', ['string', 'number', 'number'], [base, number, place]);
+        program._free(place);
+        return name;
+      },
     };
   }
   return rules;

@@ -91,6 +91,7 @@ test('a card whose job fails says so and is not left waiting, and every card end
 test('memory and addresses are given back: rounds of pictures, each followed by "Clear the list"', async () => {
   const files = Array.from({ length: 150 }, (_, i) => fixture(`M${String(i).padStart(3, '0')}.art`, randomArt(64 + (i % 50), 48, 900 + i)));
   const page = await openPage('', { beforeLoad: countUrls });
+  const kept = await page.evaluate(() => window.liveBlobUrls.size);  // the workers' scripts
   const rounds = [];
   for (let round = 0; round < 4; ++round) {
     await upload(page, '#picture-files', files);
@@ -99,9 +100,9 @@ test('memory and addresses are given back: rounds of pictures, each followed by 
     await page.evaluate(() => document.querySelectorAll('.card a.download').forEach((link) => link.dispatchEvent(new Event('focus'))));
     await page.click('.preview-button');
     await page.click('#viewer-close');
-    assert.ok(await page.evaluate(() => window.liveBlobUrls.size) >= files.length);
+    assert.ok(await page.evaluate(() => window.liveBlobUrls.size) >= kept + files.length);
     await page.click('#clear-all');
-    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), 0, 'addresses left after "Clear the list"');
+    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), kept, 'addresses left after "Clear the list"');
     if (!FIREFOX) await page.evaluate(() => window.gc());
     await new Promise((resolve) => setTimeout(resolve, 500));
     rounds.push(pageProcessesMemory());
