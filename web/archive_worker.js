@@ -133,27 +133,32 @@ async function unpack({ archive, entries, wanted }) {
       stream.member = entry ? byIndex.get(entry.index) || null : null;
       stream.unwanted = !stream.member;
       current = stream.member;
+      if (current) current.size = 0;
     }
     return stream;
   };
+  // A member's bytes go to one buffer of the largest member's size, kept
+  // for the whole unpacking, and from there into a Blob of its own when
+  // 7-Zip closes it: the worker never holds more than one member, and no
+  // file in 7-Zip's file system grows (each step of growth a copy).
+  const room = new Uint8Array(wanted.reduce((most, member) => Math.max(most, member.limit), 0));
   FS.write = function (stream, buffer, offset, length, position, canOwn) {
     if (stream.unwanted) return length;  // not asked for: its bytes are dropped as they come
     const member = stream.member;
-    if (member) {
-      member.written += length;
-      if (member.written > member.limit) member.over = true;
-      if (member.over) return length;
+    if (!member) return write.call(FS, stream, buffer, offset, length, position, canOwn);
+    const at = position === undefined ? stream.position : position;
+    if (at + length > member.limit) member.over = true;
+    if (!member.over) {
+      room.set(buffer.subarray(offset, offset + length), at);
+      member.size = Math.max(member.size, at + length);
     }
-    return write.call(FS, stream, buffer, offset, length, position, canOwn);
+    if (position === undefined) stream.position += length;
+    return length;
   };
   FS.close = function (stream) {
-    const member = stream.member;
     close.call(FS, stream);
-    if (!member) return;
-    const node = stream.node;
-    if (!member.over && !member.problem) member.file = new Blob([node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0)]);
-    node.contents = null;  // the Blob holds the bytes now
-    node.usedBytes = 0;
+    const member = stream.member;
+    if (member && !member.over && !member.problem) member.file = new Blob([room.subarray(0, member.size)]);
   };
   FS.mkdir('/out');
   const status = program.callMain(['x', '-bsp0', '-bb0', '-sccUTF-8', '-p-', '-y', '-aoa', '-o/out', ARCHIVE]);
