@@ -29,7 +29,7 @@ done
 (cd "$root/web" && npm ci --ignore-scripts --no-audit --no-fund --silent)
 
 flags=(-std=c++17 -O2 -I"$root" -sMODULARIZE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lworkerfs.js
-  "-sENVIRONMENT=worker,node" -sALLOW_MEMORY_GROWTH=1)
+  "-sENVIRONMENT=worker,node" -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144 -sINITIAL_MEMORY=1048576)
 cd "$root"
 converter=(converter/*.cpp converter/writers/*.cpp)
 zlib_sources="$root/web/node_modules/zlib-sync/deps/zlib"

@@ -81,6 +81,20 @@ async function convertAll(page, list) {
   return (Date.now() - start) / 1000;
 }
 
+// The same 200 as conversion jobs alone (no previews, no cards), one worker.
+async function jobSeconds() {
+  const page = await openPage('?workers=1');
+  const elapsed = await page.evaluate(async (arts) => {
+    const sources = arts.map((base64) => new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+    await pictureJob('convert', { source: sources[0], name: 'W.art', switches: ['/fn'] }, 0);  // the worker started
+    const start = performance.now();
+    for (const source of sources) await pictureJob('convert', { source, name: 'B.art', switches: ['/fn'] }, source.size);
+    return (performance.now() - start) / 1000;
+  }, files.map((file) => readFileSync(file).toString('base64')));
+  await page.close();
+  return elapsed;
+}
+
 async function pageSeconds(query) {
   const page = await openPage(query);
   const elapsed = await convertAll(page, files);
@@ -155,11 +169,12 @@ async function memoryRounds() {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const one = [], many = [], native = [];
+const one = [], many = [], native = [], jobs = [];
 let poolSize = 0;
 for (let round = 0; round < ROUNDS; ++round) {
   native.push(nativeSeconds());
   one.push((await pageSeconds('?workers=1')).elapsed);
+  jobs.push(await jobSeconds());
   const run = await pageSeconds('');
   many.push(run.elapsed);
   poolSize = run.workers;
@@ -178,6 +193,7 @@ const table = [
   '| who | seconds | pictures/s | against one worker |',
   '|---|---|---|---|',
   `| native pubcvt, one process each | ${median(native).toFixed(2)} | ${(200 / median(native)).toFixed(0)} | ${(median(one) / median(native)).toFixed(2)}x faster |`,
+  `| 1 worker, the conversions alone (no previews) | ${median(jobs).toFixed(2)} | ${(200 / median(jobs)).toFixed(0)} | ${(median(one) / median(jobs)).toFixed(2)}x faster; the native program ${(median(jobs) / median(native)).toFixed(2)}x faster than it |`,
   `| 1 worker | ${median(one).toFixed(2)} | ${(200 / median(one)).toFixed(0)} | 1.00x |`,
   `| ${poolSize} workers (the pool) | ${median(many).toFixed(2)} | ${(200 / median(many)).toFixed(0)} | ${(median(one) / median(many)).toFixed(2)}x faster |`,
   '',

@@ -10,6 +10,7 @@
 const PAGE_INPUT = 'IN.art';
 const PAGE_OUTPUT = 'OUT';
 const PAGE_LIBRARY = 'LIBRARY';
+const SMALL_PICTURE = 1 << 20;  // bytes
 
 async function bytesOf(blob) {
   return new Uint8Array(await blob.arrayBuffer());
@@ -22,8 +23,10 @@ async function bytesOf(blob) {
 // comes with a plain sentence on what the file is.
 async function convert({ source, name, switches, previewBox = null }) {
   const rules = await pubcvtRules();
-  const input = { [PAGE_INPUT]: source };
-  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], blobs: input });
+  // A small picture is read at once; a large one where it lies, a block at
+  // a time (each block a read of the Blob), never held whole.
+  const input = source.size <= SMALL_PICTURE ? { files: { ['/work/' + PAGE_INPUT]: await bytesOf(source) } } : { blobs: { [PAGE_INPUT]: source } };
+  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], ...input });
   const produced = Object.keys(run.files).find((file) => file !== PAGE_INPUT);
   const extension = produced ? produced.slice(PAGE_OUTPUT.length + 1) : null;
   const inputName = rules.inputName(name);
@@ -40,7 +43,7 @@ async function convert({ source, name, switches, previewBox = null }) {
   let gif = extension === 'gif' ? run.files[produced] : null;
   if (!gif) {
     const gifSwitches = switches.filter((s) => !s.startsWith('/f')).concat(['/fg']);
-    const preview = await runProgram('pubcvt', { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], blobs: input });
+    const preview = await runProgram('pubcvt', { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], ...input });
     gif = preview.files['PREVIEW.gif'] || null;
   }
   if (gif) {
