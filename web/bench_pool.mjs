@@ -193,7 +193,7 @@ const table = [
   '| who | seconds | pictures/s | against one worker |',
   '|---|---|---|---|',
   `| native pubcvt, one process each | ${median(native).toFixed(2)} | ${(200 / median(native)).toFixed(0)} | ${(median(one) / median(native)).toFixed(2)}x faster |`,
-  `| 1 worker, the conversions alone (no previews) | ${median(jobs).toFixed(2)} | ${(200 / median(jobs)).toFixed(0)} | ${(median(one) / median(jobs)).toFixed(2)}x faster; the native program ${(median(jobs) / median(native)).toFixed(2)}x faster than it |`,
+  `| 1 worker, the conversions alone (no previews) | ${median(jobs).toFixed(2)} | ${(200 / median(jobs)).toFixed(0)} | ${(median(one) / median(jobs)).toFixed(2)}x faster, ${(median(jobs) / median(native)).toFixed(2)}x the native time |`,
   `| 1 worker | ${median(one).toFixed(2)} | ${(200 / median(one)).toFixed(0)} | 1.00x |`,
   `| ${poolSize} workers (the pool) | ${median(many).toFixed(2)} | ${(200 / median(many)).toFixed(0)} | ${(median(one) / median(many)).toFixed(2)}x faster |`,
   '',

@@ -4,12 +4,12 @@
 'use strict';
 /* global ui, element, showFailure, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas */
 
-// icopik's listing as it printed it: the number field, a blank and the 16
-// bytes of each name as code page 437 glyphs, four entries to a line.
+// icopik's listing as it printed it after its first line: the number
+// field, a blank and the 16 bytes of each name as code page 437 glyphs,
+// four entries to a line, up to the first text that is no entry (its
+// question).
 function parseListing(out) {
-  const start = out.indexOf('\n') + 1;
-  const end = out.indexOf('WHICH ICON NUMBER? ');
-  const glyphs = Array.from(out.slice(start, end < 0 ? out.length : end));
+  const glyphs = Array.from(out.slice(out.indexOf('\n') + 1));
   const icons = [];
   let at = 0;
   for (;;) {
