@@ -2,10 +2,11 @@
 // each icon drawn as pubcvt draws its picture.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, copyFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
-import { ROOT, FIREFOX, work, nativeIcopik, pngParts, openPage, upload, choose, converted, linkBytes } from './support.mjs';
+import { ROOT, FIREFOX, PMICONS, work, nativeIcopik, pngParts, openPage, upload, choose, converted, linkBytes } from './support.mjs';
 
 test('icon libraries: names, drawings and the copy are icopik\'s own', async () => {
   const libraries = join(work, 'libraries');
@@ -145,3 +146,30 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
   await page.close();
 });
 
+
+test('an icon saved as a picture is pmicons\' file of it, byte for byte, in every format and with reverse video', async () => {
+  const page = await openPage();
+  await upload(page, '#library-files', ['SAMPLE.SDR', 'SAMPLE.SHP'].map((file) => join(ROOT, 'examples/PM', file)));
+  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  for (const [format, reverse] of [['/fn', false], ['/ft', true], ['/fw', false], ['/fp', true]]) {
+    await page.evaluate((format, reverse) => {
+      document.getElementById('format').value = format;
+      document.getElementById('reverse').checked = reverse;
+    }, format, reverse);
+    for (const number of [1, 4]) {
+      const item = `.library .icon[data-number="${number}"]`;
+      await page.click(`${item} button.save-picture`);
+      await page.waitForFunction((item, format) => {
+        const link = document.querySelector(`${item} a.saved`);
+        return link && link.download.toLowerCase().endsWith({ '/fn': '.png', '/ft': '.tif', '/fw': '.wpg', '/fp': '.pcx' }[format]);
+      }, {}, item, format);
+      const name = await page.$eval(`${item} a.saved`, (a) => a.getAttribute('download'));
+      const dir = mkdtempSync(join(work, 'pmicons-'));
+      const run = spawnSync(PMICONS, [format, ...(reverse ? ['/v'] : []), '--', join(ROOT, 'examples/PM/SAMPLE'), String(number), dir], { encoding: 'utf8' });
+      assert.equal(run.status, 0, run.stderr);
+      assert.equal(run.stdout.trim(), join(dir, name));
+      assert.ok((await linkBytes(page, `${item} a.saved`)).equals(readFileSync(join(dir, name))), `${name} ${format}`);
+    }
+  }
+  await page.close();
+});

@@ -4,7 +4,7 @@
 // would or served over HTTP as `make serve` does.
 //
 // Environment: BROWSER (chromium or firefox), BUILD_WEB (the built page),
-// PUBCVT and ICOPIK (the native programs).
+// PUBCVT, ICOPIK and PMICONS (the native programs).
 import { before, after } from 'node:test';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, writeFileSync, rmSync, copyFileSync } from 'node:fs';
@@ -19,6 +19,7 @@ export const FIREFOX = BROWSER === 'firefox';
 export const BUILD_WEB = resolve(process.env.BUILD_WEB || 'build-web');
 export const PUBCVT = process.env.PUBCVT;
 export const ICOPIK = process.env.ICOPIK;
+export const PMICONS = process.env.PMICONS;
 export const ROOT = resolve(new URL('../..', import.meta.url).pathname);
 const IMAGEMAGICK = '/usr/bin/convert-im6.q16';
 export const work = mkdtempSync(join(tmpdir(), 'web-test-'));
