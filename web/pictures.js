@@ -3,13 +3,11 @@
 // every picture in one zip at the end.
 'use strict';
 /* global ui, element, showFailure, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, releaseHeld, previewButton */
+   uniquePath, releaseHeld, askPreview, forgetPreview */
 
 const pictures = [];  // { name, folder, source (a Blob), held, card, result, converting }
 let conversionRound = 0;
 let running = 0;
-
-const PREVIEW_BOX = 240;  // CSS pixels, both ways: the workers' thumbnails fit it
 
 // `id` is the field's key in `ui`: xDensity or yDensity.
 function densityProblem(id) {
@@ -40,7 +38,7 @@ function chosenSwitches() {
 
 function removePicture(picture) {
   revokeUrls(picture.card);
-  if (picture.result && picture.result.thumbnail) picture.result.thumbnail.bitmap.close();
+  forgetPreview(picture.card);
   const next = picture.card.nextElementSibling || picture.card.previousElementSibling;
   picture.card.remove();
   pictures.splice(pictures.indexOf(picture), 1);
@@ -62,16 +60,17 @@ function cardHead(picture) {
 
 function showWaiting(picture) {
   revokeUrls(picture.card);
+  forgetPreview(picture.card);
   picture.card.className = 'card waiting';
   picture.card.replaceChildren(...cardHead(picture), element('p', { className: 'state', textContent: 'waiting' }));
 }
 
-function showCard(picture) {
+function showCard(picture, switches) {
   const { card, result } = picture;
   revokeUrls(card);
   card.replaceChildren(...cardHead(picture));
   card.className = 'card';
-  if (result.thumbnail) card.prepend(previewButton(card, picture.name, result.preview, result.thumbnail));
+  if (result.status === 0) askPreview(card, picture.name, picture.source, switches);
   // The summary lines, below the banner and its blank line.
   const summary = result.out.split('\n').slice(2).join('\n').trim();
   if (summary) card.append(element('p', { className: 'summary', textContent: summary }));
@@ -119,7 +118,7 @@ async function convertOne(picture, switches) {
   ++running;
   let result;
   try {
-    const data = { source: picture.source, name: picture.name, switches, previewBox: PREVIEW_BOX };
+    const data = { source: picture.source, name: picture.name, switches };
     result = await pictureJob('convert', data, 2 * picture.source.size);
   } catch (failure) {
     result = { status: -1, out: '', err: 'pubcvt could not convert it: ' + failure.message, extension: null };
@@ -128,9 +127,7 @@ async function convertOne(picture, switches) {
   picture.converting = false;
   if (round === conversionRound && pictures.includes(picture)) {
     picture.result = result;
-    showCard(picture);
-  } else if (result.thumbnail) {
-    result.thumbnail.bitmap.close();
+    showCard(picture, switches);
   }
   convertWaiting();
 }

@@ -1,8 +1,53 @@
 // Previews on the cards and the full-size view. The workers make the
-// previews (see worker_thumbnail.js); the page's thread only hands their
-// bitmaps to canvases.
+// previews (see worker_thumbnail.js), and only for the cards that come
+// into view; the page's thread only hands their bitmaps to canvases.
 'use strict';
-/* global ui, element, blobUrl */
+/* global ui, element, blobUrl, pictureJob */
+
+const PREVIEW_BOX = 240;  // CSS pixels, both ways: the workers' thumbnails fit it
+let previewsRunning = 0;
+
+function showPreviewsRunning() {
+  document.body.dataset.previewing = previewsRunning > 0 ? 'yes' : 'no';
+}
+
+const previewObserver = new IntersectionObserver((entries) => {
+  for (const entry of entries) {
+    if (!entry.isIntersecting || !entry.target.makePreview) continue;
+    previewObserver.unobserve(entry.target);
+    entry.target.makePreview();
+  }
+}, { rootMargin: '400px' });
+
+// Gives `card` the preview of `source` (a Blob) with `switches` once it
+// comes into view; a preview that comes back after forgetPreview (new
+// choices, the card removed) is dropped.
+function askPreview(card, name, source, switches) {
+  const token = {};
+  card.previewToken = token;
+  card.makePreview = async () => {
+    card.makePreview = null;
+    ++previewsRunning;
+    showPreviewsRunning();
+    try {
+      const made = await pictureJob('preview', { source, switches, box: PREVIEW_BOX }, 2 * source.size);
+      if (made.thumbnail && card.previewToken === token && card.isConnected) card.prepend(previewButton(card, name, made.gif, made.thumbnail));
+      else if (made.thumbnail) made.thumbnail.bitmap.close();
+    } catch {
+      // no preview: the card keeps its file and its words
+    } finally {
+      --previewsRunning;
+      showPreviewsRunning();
+    }
+  };
+  previewObserver.observe(card);
+}
+
+function forgetPreview(card) {
+  previewObserver.unobserve(card);
+  card.previewToken = null;
+  card.makePreview = null;
+}
 
 // A canvas showing `bitmap` (consumed), as the worker made it: a picture
 // that fits enlarged here by its whole `factor`, its pixels kept square.

@@ -16,42 +16,43 @@ async function bytesOf(blob) {
   return new Uint8Array(await blob.arrayBuffer());
 }
 
+// A small picture is read at once; a large one where it lies, a block at
+// a time (each block a read of the Blob), never held whole.
+async function pictureInput(source) {
+  return source.size <= SMALL_PICTURE ? { files: { ['/work/' + PAGE_INPUT]: await bytesOf(source) } } : { blobs: { [PAGE_INPUT]: source } };
+}
+
 // pubcvt on one picture with the page's choices: the exit status, its
-// messages in the user's names, the output (its name and a Blob), and,
-// given a `previewBox`, a GIF preview written by the program from the
-// same picture and choices with its thumbnail for that box. A failure
-// comes with a plain sentence on what the file is.
-async function convert({ source, name, switches, previewBox = null }) {
+// messages in the user's names, the output (its name and a Blob). A
+// failure comes with a plain sentence on what the file is.
+async function convert({ source, name, switches }) {
   const rules = await pubcvtRules();
-  // A small picture is read at once; a large one where it lies, a block at
-  // a time (each block a read of the Blob), never held whole.
-  const input = source.size <= SMALL_PICTURE ? { files: { ['/work/' + PAGE_INPUT]: await bytesOf(source) } } : { blobs: { [PAGE_INPUT]: source } };
-  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], ...input });
+  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], ...(await pictureInput(source)) });
   const produced = Object.keys(run.files).find((file) => file !== PAGE_INPUT);
   const extension = produced ? produced.slice(PAGE_OUTPUT.length + 1) : null;
   const inputName = rules.inputName(name);
   const outputName = extension ? rules.outputName(inputName, extension) : '';
   const inUserNames = (text) => text.split(PAGE_INPUT).join(inputName).split(PAGE_OUTPUT + '.' + extension).join(outputName);
-  const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName, transfer: [] };
+  const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName };
   if (run.status !== 0) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
     result.sentence = plainSentence(name, head, source.size, rules.artFacts(head, source.size));
     return result;
   }
   result.output = new Blob([run.files[produced]]);
-  if (previewBox === null) return result;  // an icon saved as a picture: no preview
-  let gif = extension === 'gif' ? run.files[produced] : null;
-  if (!gif) {
-    const gifSwitches = switches.filter((s) => !s.startsWith('/f')).concat(['/fg']);
-    const preview = await runProgram('pubcvt', { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], ...input });
-    gif = preview.files['PREVIEW.gif'] || null;
-  }
-  if (gif) {
-    result.preview = new Blob([gif], { type: 'image/gif' });
-    result.thumbnail = await thumbnail(result.preview, previewBox);
-    result.transfer.push(result.thumbnail.bitmap);
-  }
   return result;
+}
+
+// A picture's preview: the GIF pubcvt writes from it with the page's
+// choices (reverse video and densities; the format is GIF's), and its
+// thumbnail for a square box of `box` pixels.
+async function preview({ source, switches, box }) {
+  const gifSwitches = switches.filter((s) => !s.startsWith('/f')).concat(['/fg']);
+  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], ...(await pictureInput(source)) });
+  if (!run.files['PREVIEW.gif']) return { gif: null };
+  const gif = new Blob([run.files['PREVIEW.gif']], { type: 'image/gif' });
+  const small = await thumbnail(gif, box);
+  return { gif, thumbnail: small, transfer: [small.bitmap] };
 }
 
 // icopik on a library laid out in drive C: of the memory file system,
@@ -109,4 +110,4 @@ async function zip({ entries }) {
   return { zip: new Blob([fflate.zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
-serveJobs({ convert, icopik, library, icons, zip }, programsCompiled);
+serveJobs({ convert, preview, icopik, library, icons, zip }, programsCompiled);

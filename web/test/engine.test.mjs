@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
-import { BUILD_WEB, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, choose, converted, linkBytes,
+import { BUILD_WEB, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, choose, converted, previews, linkBytes,
   pageProcessesMemory } from './support.mjs';
 
 // Every blob: address the page makes or revokes, counted from its first script on.
@@ -50,12 +50,12 @@ test('the pool gives one worker\'s results, in order, and a dying and a hanging 
       const hung = await page.evaluate(async () => {
         const bytes = new Uint8Array(8 + 500 * 4000);
         bytes.set([0, 0, 0xa0, 0x0f, 0, 0, 0xa0, 0x0f]);
-        const data = { source: new Blob([bytes]), name: 'HUGE.art', switches: ['/fg'], previewBox: 240 };
-        const slow = pictureWorkers.run('convert', data, { limit: 1 });
-        const next = pictureJob('convert', data, bytes.length);
-        return Promise.all([slow, next].map((job) => job.then((result) => 'status ' + result.status, (failure) => failure.message)));
+        const data = { source: new Blob([bytes]), switches: ['/fg'], box: 240 };
+        const slow = pictureWorkers.run('preview', data, { limit: 1 });
+        const next = pictureJob('preview', data, bytes.length);
+        return Promise.all([slow, next].map((job) => job.then((result) => (result.gif ? 'a preview' : 'none'), (failure) => failure.message)));
       });
-      assert.deepEqual(hung, ['it ran past its time limit (0.0 s)', 'status 0']);
+      assert.deepEqual(hung, ['it ran past its time limit (0.0 s)', 'a preview']);
       await choose(page, { format: '/fg' });
       assert.equal(await page.$$eval('.card a.download', (links) => links.length), files.length);
     }
@@ -98,6 +98,7 @@ test('memory and addresses are given back: rounds of pictures, each followed by 
     await converted(page, files.length);
     // Follow every link and open a viewer, as a user would, then clear.
     await page.evaluate(() => document.querySelectorAll('.card a.download').forEach((link) => link.dispatchEvent(new Event('focus'))));
+    await previews(page, 1);
     await page.click('.preview-button');
     await page.click('#viewer-close');
     assert.ok(await page.evaluate(() => window.liveBlobUrls.size) >= kept + files.length);
@@ -129,6 +130,7 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
     document.getElementById('x-density').dispatchEvent(new Event('change'));
   });
   await converted(page, 1);
+  await previews(page, 1);
   // The sample's preview is enlarged by a whole factor, pixels kept square.
   const preview = await page.$eval('canvas.preview', (c) => ({ width: c.width, css: c.style.width, kind: c.className }));
   assert.deepEqual(preview, { width: 203, css: '203px', kind: 'preview enlarged' });
@@ -153,6 +155,7 @@ test('a large picture\'s preview is shrunk by a whole factor, each dot an averag
   const page = await openPage();
   await upload(page, '#picture-files', [fixture('HUGE.art', randomArt(4000, 4000, 77))]);
   await converted(page, 1);
+  await previews(page, 1);
   assert.deepEqual(await page.$eval('canvas.preview', (c) => [c.width, c.className]), [236, 'preview shrunk']);
   await page.close();
 });

@@ -7,7 +7,7 @@ import { readFileSync, mkdirSync, copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
 import { ROOT, work, randomArt, fixture, imagemagickArt, nativeConvert, sameFile, openPage, upload, choose, convertFiles,
-  converted, linkBytes } from './support.mjs';
+  converted, previews, linkBytes } from './support.mjs';
 
 test('every format, normal and reversed, at two densities, is the native file byte for byte', async () => {
   const files = [
@@ -23,6 +23,7 @@ test('every format, normal and reversed, at two densities, is the native file by
     for (const reverse of [false, true]) {
       for (const [x, y] of [['', ''], ['300', '150']]) {
         await choose(page, { format, x, y, reverse });
+        await previews(page, files.length);
         const switches = [format, ...(x ? ['/x' + x, '/y' + y] : []), ...(reverse ? ['/v'] : [])];
         const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
           name: card.dataset.name,
@@ -90,6 +91,11 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
   await upload(page, '#picture-files', files);
   await converted(page, 200);
   assert.equal(await page.evaluate(() => window.notInOrder), 0, 'a picture converted before one above it');
+  // Previews are made for the cards in view, and for the others once they come into view.
+  await previews(page, 1);
+  assert.ok(await page.$$eval('.card canvas.preview', (nodes) => nodes.length) < 200, 'previews of cards out of view');
+  await page.$eval('.card:last-child', (card) => card.scrollIntoView());
+  await page.waitForSelector('.card:last-child canvas.preview');
   await choose(page, { format: '/fw' });
   assert.equal(await page.$$eval('.card a.download', (links) => links.length), 200);
   await page.click('#download-all');

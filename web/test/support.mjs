@@ -158,6 +158,12 @@ export async function converted(page, count) {
   }, { timeout: 120000, polling: 50 }, count);
 }
 
+// Waits until `count` cards show their previews (made once a card is in view).
+export async function previews(page, count) {
+  await page.waitForFunction((count) => document.querySelectorAll('.card canvas.preview').length >= count &&
+      document.body.dataset.previewing !== 'yes', { timeout: 120000, polling: 50 }, count);
+}
+
 // Waits until every archive note says what it took.
 export async function archivesOpened(page, count) {
   await page.waitForFunction((count) => {
