@@ -109,7 +109,7 @@ function convertWaiting() {
     if (!switches || running >= POOL_SIZE) break;
     if (picture.result === null && !picture.converting) convertOne(picture, switches);
   }
-  showProgress();
+  if (cardsDone.length === 0) showProgress();  // else the next frame shows it
 }
 
 async function convertOne(picture, switches) {
@@ -127,9 +127,24 @@ async function convertOne(picture, switches) {
   picture.converting = false;
   if (round === conversionRound && pictures.includes(picture)) {
     picture.result = result;
-    showCard(picture, switches);
+    showSoon(picture, switches);
   }
   convertWaiting();
+}
+
+// Cards done since the last frame, shown together at the next one: a batch
+// then costs the page one layout a frame, not one a picture.
+let cardsDone = [];
+
+function showSoon(picture, switches) {
+  if (cardsDone.length === 0) requestAnimationFrame(showCardsDone);
+  cardsDone.push({ picture, result: picture.result, switches });
+}
+
+function showCardsDone() {
+  for (const { picture, result, switches } of cardsDone) if (pictures.includes(picture) && picture.result === result) showCard(picture, switches);
+  cardsDone = [];
+  showProgress();
 }
 
 // Takes [{ name, folder, source, held }] as new cards, at the end of the list.
