@@ -47,21 +47,9 @@ bool same_file(const RecordFile& a, const RecordFile& b);
 // Closes every RecordFile that is open.
 void close_all();
 
-// On a way out before the copy: closes every RecordFile that is open and
-// removes each file this run created and never wrote, so that a refused
-// run leaves no empty file behind. Files that were there before stay as
-// they were.
-void remove_unwritten_created_files();
-
 // Bytes 1 to 15 of the record, then a zero byte.
 IconNameRecord make_output_name(const IconNameRecord& name);
 
-// Stores -1 in result when the file can be opened for reading, else 0. The
-// name ends in a zero byte. Anything but a regular file (a directory, a
-// FIFO, a device), or a name with "*" or "?", is absent.
-void file_exists(const std::string& name_with_zero, int16_t& result);
-
-// The cause the fatal report gives for a failed open, read or write.
-Fatal open_failure(int error, bool creating);
-Fatal write_failure(int error);
-Fatal read_failure(int error);
+// True when the file can be opened for reading. Anything but a regular
+// file (a directory, a FIFO, a device), or a name with "*" or "?", is absent.
+bool library_file_exists(const std::string& name);

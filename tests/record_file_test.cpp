@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "extractor/fatal_report.h"
 #include "extractor/record_file.h"
 #include "tests/support/test_files.h"
 
@@ -151,16 +152,12 @@ TEST_F(RecordFiles, FileExistsProbe) {
   mkdir(path("DIR.SHP").c_str(), 0755);
   const struct {
     std::string name;
-    int16_t result;
+    bool exists;
   } cases[] = {
-      {path("HERE.SHP"), -1}, {path("RO.SHP"), -1}, {path("MISSING.SHP"), 0}, {path("nodir/HERE.SHP"), 0},
-      {path("DIR.SHP"), 0},   {path("H*.SHP"), 0},  {path("HERE.SH?"), 0},
+      {path("HERE.SHP"), true}, {path("RO.SHP"), true},  {path("MISSING.SHP"), false}, {path("nodir/HERE.SHP"), false},
+      {path("DIR.SHP"), false}, {path("H*.SHP"), false}, {path("HERE.SH?"), false},
   };
-  for (const auto& c : cases) {
-    int16_t result = 99;
-    file_exists(c.name + '\0', result);
-    EXPECT_EQ(result, c.result) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(library_file_exists(c.name), c.exists) << c.name;
   EXPECT_EQ(read_file(path("HERE.SHP")), Bytes(1, 0));
 }
 
