@@ -39,6 +39,18 @@ void ask(const char* prompt, Parse parse) {
   }
 }
 
+// The number field of a listing entry: at least three columns, the number
+// right-aligned, then a blank. Made by hand: a listing may run to millions.
+std::string listing_number(int32_t count) {
+  char digits[12];
+  size_t at = sizeof digits;
+  digits[--at] = ' ';
+  for (uint32_t n = static_cast<uint32_t>(count); n != 0 || at == sizeof digits - 1; n /= 10)
+    digits[--at] = static_cast<char>('0' + n % 10);
+  while (at > sizeof digits - 4) digits[--at] = ' ';
+  return std::string(digits + at, sizeof digits - at);
+}
+
 // Lists the whole name records, each as its number in at least three
 // columns, a blank and the 16 bytes; a line end after every fourth entry.
 // Returns how many were listed.
@@ -50,9 +62,7 @@ int32_t list_icons(RecordFile& names) {
     names.read_record(count + 1);
     if (names.at_end()) break;
     ++count;
-    char number[16];
-    snprintf(number, sizeof number, "%3d ", static_cast<int>(count));
-    console_write(number);
+    console_write(listing_number(count));
     console_write_record(names.buffer.data(), NAME_RECORD_LENGTH);
     if (count % NAMES_PER_LINE == 0) console_line_end();
   }

@@ -1,5 +1,6 @@
 #include "extractor/record_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "extractor/drive_c.h"
@@ -41,16 +42,27 @@ void RecordFile::open(const std::string& file_name, uint16_t length) {
 void RecordFile::read_record(int32_t k) {
   uint64_t position;
   if (!record_position(k, record_length, position)) fatal_report(Fatal::BadRecordNumber);
-  int error = 0;
-  const long got = ::record_read(handle, buffer.data(), record_length, position, error);
-  if (got < 0) fatal_report(read_failure(error));
-  memset(buffer.data() + got, 0, record_length - static_cast<size_t>(got));
-  end_flag = static_cast<size_t>(got) < record_length;
+  // The listing reads every record in turn: a block of them per read.
+  const size_t capacity = std::max<size_t>(1, READ_BLOCK_BYTES / record_length) * record_length;
+  if (read_block.size() != capacity || position < block_start || position + record_length > block_start + capacity) {
+    read_block.resize(capacity);
+    int error = 0;
+    const long got = ::record_read(handle, read_block.data(), capacity, position, error);
+    if (got < 0) fatal_report(read_failure(error));
+    block_start = position;
+    block_bytes = static_cast<size_t>(got);
+  }
+  const size_t offset = static_cast<size_t>(position - block_start);
+  const size_t got = offset < block_bytes ? std::min<size_t>(record_length, block_bytes - offset) : 0;
+  memcpy(buffer.data(), read_block.data() + offset, got);
+  memset(buffer.data() + got, 0, record_length - got);
+  end_flag = got < record_length;
 }
 
 void RecordFile::write_record(int32_t k) {
   uint64_t position;
   if (!record_position(k, record_length, position)) fatal_report(Fatal::BadRecordNumber);
+  read_block.clear();  // what it holds may be written over
   const int error = ::record_write(handle, buffer.data(), record_length, position);
   if (error != 0) fatal_report(write_failure(error));
 }

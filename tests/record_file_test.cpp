@@ -39,6 +39,38 @@ TEST_F(RecordFiles, ReadingPastTheEndGivesZerosAndTheEndFlag) {
   close_all();
 }
 
+// Records are read a block at a time: each one still comes whole and right
+// wherever it lies against the blocks, in order, backwards and after a
+// write, and a part record at the file's end still ends the records.
+TEST_F(RecordFiles, RecordsReadThroughBlocks) {
+  const int32_t count = 1100;  // two blocks of 16-byte records and more
+  Bytes file;
+  for (int32_t k = 1; k <= count; ++k)
+    for (int i = 0; i < 16; ++i) file.push_back(static_cast<uint8_t>(k * 7 + i));
+  file.resize(file.size() + 5, 0xAB);
+  write_file(path("N.SDR"), file);
+  const auto record = [&](int32_t k) { return Bytes(file.begin() + (k - 1) * 16, file.begin() + k * 16); };
+  RecordFile names;
+  names.open(path("N.SDR"), 16);
+  for (int32_t k = 1; k <= count; ++k) {
+    names.read_record(k);
+    ASSERT_EQ(names.buffer, record(k)) << k;
+    ASSERT_FALSE(names.at_end()) << k;
+  }
+  names.read_record(count + 1);
+  EXPECT_TRUE(names.at_end());
+  EXPECT_EQ(names.buffer, concat({Bytes(5, 0xAB), Bytes(11, 0)}));
+  for (int32_t k : {1000, 512, 513, 1, 1100, 700}) {
+    names.read_record(k);
+    EXPECT_EQ(names.buffer, record(k)) << k;
+  }
+  names.buffer = Bytes(16, 'W');
+  names.write_record(700);
+  names.read_record(700);
+  EXPECT_EQ(names.buffer, Bytes(16, 'W'));
+  close_all();
+}
+
 TEST_F(RecordFiles, BadRecordNumbers) {
   write_file(path("N.SDR"), Bytes(16, 'A'));
   for (int32_t k : {0, -1, INT32_MIN}) {
