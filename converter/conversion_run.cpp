@@ -11,6 +11,7 @@
 #include "converter/messages.h"
 #include "converter/standard_output.h"
 #include "converter/terminal_names.h"
+#include "converter/writers/write_all.h"
 #include "host/picture_files.h"
 
 namespace {
@@ -64,8 +65,13 @@ void open_output(ConversionJob& job) {
   job.output_buffer = attach_buffer(job.output);
 }
 
+// A stage that returned 0 is reported by the failure it noted: no memory
+// is error 101 with no name, a failed read or write the system's code, else 102.
 void check_stage(int result, const FormatWriter& writer, Stage stage, const ConversionJob& job) {
-  if (result == 0) fatal_error(failure_code(), stage_text(writer.name, stage), job.output_name);
+  if (result != 0) return;
+  if (stage_failure.kind == FailureKind::NoMemory) fatal_error(ERROR_NO_MEMORY, Cause::NoMemory, "");
+  const int code = stage_failure.code != 0 ? stage_failure.code : ERROR_NO_SYSTEM_CODE;
+  fatal_error(code, stage_text(writer.name, stage), job.output_name);
 }
 
 void print_summary(ConversionJob& job) {
@@ -87,7 +93,7 @@ void close_streams(ConversionJob& job, const FormatWriter& writer) {
   const int code = errno;
   if (fclose(output) != 0 || failed) {
     if (failed) errno = code;
-    check_stage(0, writer, Stage::Trailer, job);
+    fatal_error(failure_code(), stage_text(writer.name, Stage::Trailer), job.output_name);
   }
   free(job.output_buffer);
   fclose(job.input);
@@ -122,13 +128,13 @@ int run_conversion(int argc, const char* const* argv) {
 
   const FormatWriter& writer = format_writer(job.format);
   const uint16_t w = job.width, h = job.height, x = job.x_density, y = job.y_density;
-  errno = 0;
+  stage_failure_clear();
   check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);
   print_summary(job);
-  errno = 0;
+  stage_failure_clear();
   check_stage(writer.image(w, h, x, y, EVEN_PADDED_ROWS, job.reverse_video, INVERT_INPUT, job.input, job.output),
               writer, Stage::Image, job);
-  errno = 0;
+  stage_failure_clear();
   check_stage(writer.trailer(w, h, x, y, job.output), writer, Stage::Trailer, job);
   close_streams(job, writer);
   fatal_error_watch_streams(nullptr, nullptr);

@@ -145,7 +145,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   RowPair rows = allocate_row_pair(length);
   uint8_t* packets = allocate_row_buffer(2 * length + 16);  // at most two bytes a byte, and a vector store's room
   size_t packed = 0;
-  int ok = 1;
+  int ok = row_pair_allocated(rows) && packets != nullptr;
   for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
     uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, ART_AS_STORED);
@@ -157,7 +157,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     }
     ok = write_all(packets, packed, out);
   }
-  release_row_buffer(packets);
+  free(packets);
   release_row_pair(rows);
   return ok;
 }

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "converter/art_source.h"
@@ -42,10 +41,7 @@ bool write_chunk(const char type[4], const uint8_t* data, size_t length, FILE* o
 bool deflate_to_chunks(z_stream& stream, uint8_t* chunk, int flush, FILE* out) {
   for (;;) {
     const int result = deflate(&stream, flush);
-    if (result == Z_STREAM_ERROR) {
-      errno = 0;  // a zlib failure, no system error
-      return false;
-    }
+    if (result == Z_STREAM_ERROR) return false;  // a zlib failure, no system error
     const size_t filled = IDAT_LIMIT - stream.avail_out;
     const bool finished = result == Z_STREAM_END;
     if (filled == IDAT_LIMIT || (finished && filled > 0)) {
@@ -89,14 +85,15 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   const size_t line_length = 1u + layout.row_length;
   uint8_t* line = allocate_row_buffer(line_length);
   uint8_t* chunk = allocate_row_buffer(IDAT_LIMIT);
-  line[0] = FILTER_NONE;
   z_stream stream = {};
-  errno = 0;
-  if (deflateInit(&stream, COMPRESSION_LEVEL) != Z_OK) {
-    release_row_buffer(chunk);
-    release_row_buffer(line);
+  const int started = line != nullptr && chunk != nullptr ? deflateInit(&stream, COMPRESSION_LEVEL) : Z_OK;
+  if (line == nullptr || chunk == nullptr || started != Z_OK) {
+    if (started == Z_MEM_ERROR) note_no_memory();
+    free(chunk);
+    free(line);
     return 0;
   }
+  line[0] = FILTER_NONE;
   stream.next_out = chunk;
   stream.avail_out = IDAT_LIMIT;
   bool ok = true, complete = true;
@@ -111,13 +108,11 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     stream.avail_in = static_cast<uInt>(line_length);
     ok = deflate_to_chunks(stream, chunk, Z_NO_FLUSH, out);
   }
-  const int read_errno = errno;
+  // What was read is finished and written even when the picture ended early.
   if (ok) ok = deflate_to_chunks(stream, chunk, Z_FINISH, out);
-  const int write_errno = errno;
   deflateEnd(&stream);
-  release_row_buffer(chunk);
-  release_row_buffer(line);
-  errno = ok ? read_errno : write_errno;
+  free(chunk);
+  free(line);
   return ok && complete;
 }
 
