@@ -65,10 +65,11 @@ void open_output(ConversionJob& job) {
   job.output_buffer = attach_buffer(job.output);
 }
 
-// A stage that returned 0 is reported by the failure it noted: no memory
-// is error 101 with no name, a failed read or write the system's code, else 102.
+// A stage that returned 0, or noted a failure all the same, is reported by
+// that failure: no memory is error 101 with no name, a failed read or write
+// the system's code, else 102.
 void check_stage(int result, const FormatWriter& writer, Stage stage, const ConversionJob& job) {
-  if (result != 0) return;
+  if (result != 0 && stage_failure.kind == FailureKind::None) return;
   if (stage_failure.kind == FailureKind::NoMemory) fatal_error(ERROR_NO_MEMORY, Cause::NoMemory, "");
   const int code = stage_failure.code != 0 ? stage_failure.code : ERROR_NO_SYSTEM_CODE;
   fatal_error(code, stage_text(writer.name, stage), job.output_name);
