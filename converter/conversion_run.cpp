@@ -84,18 +84,12 @@ void print_summary(ConversionJob& job) {
                 job.natural_height % 1000);
 }
 
-// Closing flushes the last buffered bytes: a failure here, or any write
-// the stream saw fail, is a failed trailer.
+// The output closed, whatever happens, so never again by the error routine.
 void close_streams(ConversionJob& job, const FormatWriter& writer) {
   FILE* output = job.output;
-  job.output = nullptr;  // closed below, whatever happens, so never again by the error routine
-  errno = 0;
-  const bool failed = fflush(output) != 0 || ferror(output);
-  const int code = errno;
-  if (fclose(output) != 0 || failed) {
-    if (failed) errno = code;
-    fatal_error(failure_code(), stage_text(writer.name, Stage::Trailer), job.output_name);
-  }
+  job.output = nullptr;
+  const int code = close_output(output);
+  if (code != 0) fatal_error(code, stage_text(writer.name, Stage::Trailer), job.output_name);
   free(job.output_buffer);
   fclose(job.input);
   job.input = nullptr;
@@ -111,6 +105,17 @@ int check_screen() {
 }
 
 }  // namespace
+
+// Closing flushes the last buffered bytes: a failure there, or any write
+// the stream saw fail, is the trailer's.
+int close_output(FILE* output) {
+  errno = 0;
+  const bool failed = fflush(output) != 0 || ferror(output);
+  const int code = errno;
+  if (fclose(output) == 0 && !failed) return 0;
+  if (failed) errno = code;
+  return failure_code();
+}
 
 int run_conversion(int argc, const char* const* argv) {
   screen_printf("%s\n\n", BANNER);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "converter/art_source.h"
+#include "converter/conversion_run.h"
 #include "converter/format_table.h"
 #include "converter/writers/write_all.h"
 #include "tests/support/writer_runner.h"
@@ -122,6 +123,31 @@ TEST(OneShotWriteFailure, EveryWriteOfEveryWriterIsChecked) {
           }
         }
       }
+}
+
+// A failure that only the close reports (a network file system that
+// writes at close) is the trailer's error, never success; so is a write of
+// the last buffered bytes that fails at the close.
+TEST(OneShotWriteFailure, CloseThatFailsIsTheTrailersError) {
+  const struct {
+    bool close_fails;
+    long fail_at;
+    int code;
+  } cases[] = {{true, -1, EIO}, {false, 1, ENOSPC}, {false, -1, 0}};
+  for (const auto& c : cases) {
+    FlakyFile file;
+    file.fail_at = c.fail_at;
+    cookie_io_functions_t functions = {nullptr, flaky_write, flaky_seek, nullptr};
+    if (c.close_fails)
+      functions.close = [](void*) {
+        errno = EIO;
+        return -1;
+      };
+    FILE* out = fopencookie(&file, "wb", functions);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(fwrite("last bytes", 1, 10, out), 10u);  // still in the buffer
+    EXPECT_EQ(close_output(out), c.code) << c.close_fails << " " << c.fail_at;
+  }
 }
 
 }  // namespace
