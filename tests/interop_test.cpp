@@ -130,11 +130,23 @@ TEST_F(Interop, WpgSparsePicturesStayWithinLibwpg) {
       for (int x = width / 4; x < width / 2; ++x) p.black[static_cast<size_t>(y * width + x)] = true;
     return p;
   };
+  // Rows of one byte in bands of `band` equal rows, the bands alternating
+  // between two patterns: bands longer than the limit lets repeats grow
+  // use up its room, and the next band's row must still fit.
+  auto bands = [](int width, int height, int band) {
+    Picture p = random_picture(width, height, 1, 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        p.black[static_cast<size_t>(y * width + x)] = ((y / band) % 2 == 0) == (x % 3 == 0);
+    return p;
+  };
   const struct {
     const char* name;
     Picture picture;
     long size;  // of the WPG file, 0: not checked
   } cases[] = {
+      {"NARROW1", bands(1, 6000, 1000), 0},         {"NARROW5", bands(5, 5000, 1700), 0},
+      {"NARROW8", bands(8, 9000, 2999), 0},         {"NARROW8S", bands(8, 3000, 7), 0},
       {"BLANK", random_picture(640, 480, 1, 0), 0}, {"BOX", box(640, 480), 0},
       {"TALL", random_picture(8, 16000, 1, 0), 0},  {"ATLIMIT", random_picture(16, 255, 1, 0), 46},
       {"PAST", random_picture(16, 256, 1, 0), 49},  {"DOTS", random_picture(2000, 1500, 3, 1), 0},
