@@ -65,7 +65,8 @@ int wpg_record_head(uint8_t type, uint32_t length, int force_long, FILE* out) {
   return write_all(head, size, out);
 }
 
-int wpg_repeat_rows(unsigned count, FILE* out) {
+// The packet "repeat the previous row": 0x00 and the low byte of the count.
+static int wpg_repeat_rows(unsigned count, FILE* out) {
   const uint8_t packet[2] = {0x00, static_cast<uint8_t>(count)};
   return write_all(packet, sizeof packet, out);
 }
