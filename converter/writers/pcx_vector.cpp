@@ -1,6 +1,8 @@
 #include "converter/writers/pcx_vector.h"
 
 #if WRITERS_VECTOR
+constexpr PcxExpansions PCX_EXPANSIONS = pcx_build_expansions();
+
 VECTOR_SSSE3 size_t pcx_vector_put_singles(const uint8_t* row, size_t count, uint8_t complement, uint8_t*& out) {
   const __m128i flip = _mm_set1_epi8(static_cast<char>(complement));
   const __m128i marks = _mm_set1_epi8(static_cast<char>(PCX_SINGLE_MARK));

@@ -37,7 +37,7 @@ constexpr PcxExpansions pcx_build_expansions() {
   return table;
 }
 
-inline constexpr PcxExpansions PCX_EXPANSIONS = pcx_build_expansions();
+extern const PcxExpansions PCX_EXPANSIONS;  // made by the compiler: pcx_build_expansions()
 
 // 8 bytes in lanes 0 to 7 of `lanes` (PCX_SINGLE_MARK in 8 to 15), whose need of a
 // count is `need_mark`, as packets at `out`. Returns their end.
