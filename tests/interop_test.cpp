@@ -3,7 +3,7 @@
 // ART fixtures come from ImageMagick's own ART writer.
 #include <gtest/gtest.h>
 
-#include "tests/support/manuscript_reader.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/pnm.h"
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/test_files.h"
@@ -235,6 +235,7 @@ TEST_F(Interop, ManuscriptBitAndRleThroughTheFormatReader) {
     for_each_output(extension, [&](const std::string& file, const Picture& expected) {
       ManuscriptFile m = read_manuscript(read_file(file));
       ASSERT_EQ(m.error, "");
+      EXPECT_FALSE(m.needless_split);
       EXPECT_EQ(m.letter, extension[0] == 'b' ? 'B' : 'R');
       EXPECT_EQ(m.row_length, (expected.width + 7) / 8);
       EXPECT_EQ(m.height, expected.height);
@@ -244,11 +245,11 @@ TEST_F(Interop, ManuscriptBitAndRleThroughTheFormatReader) {
       within.width = expected.width;
       within.height = expected.height;
       for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.pixels.width; ++x) {
+        for (int x = 0; x < 8 * m.row_length; ++x) {
           if (x < expected.width)
-            within.black.push_back(m.pixels.at(x, y));
+            within.black.push_back(m.black(x, y));
           else
-            ASSERT_EQ(m.pixels.at(x, y), reversed) << "edge pixel " << x << "," << y;
+            ASSERT_EQ(m.black(x, y), reversed) << "edge pixel " << x << "," << y;
         }
       EXPECT_EQ(picture_difference(expected, within), "");
     });
