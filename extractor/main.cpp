@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   process_start();
   console_start();
   clean_up_on_ending_signals(record_remove_created);
+  console_break_ends_waits(break_report);
   atexit(console_finish);
   const std::vector<std::string> arguments = process_arguments(argc, argv);
   std::vector<const char*> pointers;

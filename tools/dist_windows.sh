@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the Windows programs (make windows) into build-win/pubcvt-windows.zip:
 # both programs, README.txt for Windows users and the man pages as plain
-# text, every text file with CR LF line ends.
+# text in their Windows form (-rW1), every text file with CR LF line ends.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +11,7 @@ trap 'rm -rf "$stage"' EXIT
 cp "$root/$build/pubcvt.exe" "$root/$build/icopik.exe" "$stage/"
 sed 's/$/\r/' "$root/docs/windows-readme.txt" >"$stage/README.txt"
 for page in pubcvt icopik; do
-  groff -man -Tascii -P-c -P-b -P-o -P-u "$root/man/$page.1" | sed 's/$/\r/' >"$stage/$page.txt"
+  groff -man -rW1 -Tascii -P-c -P-b -P-o -P-u "$root/man/$page.1" | sed 's/$/\r/' >"$stage/$page.txt"
 done
 rm -f "$root/$build/pubcvt-windows.zip"
 (cd "$stage" && python3 -m zipfile -c "$root/$build/pubcvt-windows.zip" pubcvt.exe icopik.exe README.txt pubcvt.txt icopik.txt)
