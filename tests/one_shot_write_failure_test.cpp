@@ -2,9 +2,9 @@
 // a network file system): every writer must notice it, in the stage of that
 // write. A file-size limit cannot show this, since there every later write
 // fails too. The writers write to a memory stream on which exactly the
-// n-th write fails, for every n: unbuffered, so that each of a writer's
-// writes (a GIF sub-block, a WPG repeat packet) is one write of its own, and
-// with a small buffer, so that a failure also comes from a flush.
+// n-th write fails, for every n: with a buffer of two bytes, so that each of
+// a writer's writes (a GIF sub-block, a WPG repeat packet) goes out as one
+// write of its own, and of 16, so that a failure also comes from a flush.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -68,7 +68,7 @@ int run_stage(Operation operation, StageFailure& noted) {
 }
 
 // Runs the three stages as the converter does, the close counted as the
-// trailer's, on a stream with no buffer or one of 16 bytes.
+// trailer's, on a stream with a buffer of 2 or 16 bytes.
 Stages run_flaky(OutputFormat format, const Bytes& art, bool reverse, bool buffered, FlakyFile& file) {
   ArtHeader header;
   memcpy(header.bytes, art.data(), ART_HEADER_SIZE);
@@ -76,8 +76,10 @@ Stages run_flaky(OutputFormat format, const Bytes& art, bool reverse, bool buffe
   FILE* in = fmemopen(const_cast<uint8_t*>(art.data() + ART_HEADER_SIZE), art.size() - ART_HEADER_SIZE, "rb");
   cookie_io_functions_t functions = {nullptr, flaky_write, flaky_seek, nullptr};
   FILE* out = fopencookie(&file, "wb", functions);
+  // Two bytes, not none or one: glibc's stdio, after a failed write on
+  // such a stream (and on one of 8 bytes), writes past its buffer.
   char buffer[16];
-  setvbuf(out, buffered ? buffer : nullptr, buffered ? _IOFBF : _IONBF, sizeof buffer);
+  setvbuf(out, buffer, _IOFBF, buffered ? sizeof buffer : 2);
   const FormatWriter& writer = format_writer(format);
   Stages s;
   s.results[0] = run_stage([&] { return writer.header(w, h, 72, 72, out); }, s.failures[0]);
