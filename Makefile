@@ -5,12 +5,10 @@ PORTABLE_BUILD ?= build-portable
 WINDOWS_BUILD ?= build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: all check lint-web test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall clean deps format format-check web serve
+.PHONY: all check lint-web test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall deb clean deps format format-check web serve
 
 PREFIX ?= /usr/local
-BINDIR  = $(PREFIX)/bin
-MANDIR  = $(PREFIX)/share/man/man1
-INSTALLED = $(DESTDIR)$(BINDIR)/pubcvt $(DESTDIR)$(BINDIR)/icopik $(DESTDIR)$(MANDIR)/pubcvt.1 $(DESTDIR)$(MANDIR)/icopik.1
+DEB_BUILD ?= build-deb
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -72,9 +70,10 @@ bench: all
 	mv bench/RESULTS.md.new bench/RESULTS.md
 	cat bench/RESULTS.md
 
-# The page's pool of workers against one worker (chromium); its table goes into bench/RESULTS.md.
-bench-web: web
-	RESULTS=$(CURDIR)/bench/RESULTS.md BUILD_WEB=$(CURDIR)/build-web node web/bench_pool.mjs
+# The page's engine (chromium): one worker against the pool and the native
+# pubcvt, a batch's frames and clicks, memory over rounds; into bench/RESULTS.md.
+bench-web: all web
+	RESULTS=$(CURDIR)/bench/RESULTS.md BUILD_WEB=$(CURDIR)/build-web PUBCVT=$(CURDIR)/$(BUILD)/pubcvt node web/bench_pool.mjs
 
 bench-ir: all
 	bash bench/bench_ir.sh $(BUILD)
@@ -82,13 +81,23 @@ bench-ir: all
 demo: all
 	bash tools/demo.sh $(BUILD)
 
+# The files of the Debian package (tools/install_files.sh lists them), the
+# static programs of this build; the desktop's mime database refreshed
+# when installing for real.
 install: all
-	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)
-	install -m 755 $(BUILD)/pubcvt $(BUILD)/icopik $(DESTDIR)$(BINDIR)/
-	install -m 644 man/pubcvt.1 man/icopik.1 $(DESTDIR)$(MANDIR)/
+	bash tools/install_files.sh $(BUILD) "$(DESTDIR)" $(PREFIX)
+	if [ -z "$(DESTDIR)" ] && command -v update-mime-database >/dev/null; then \
+	  update-mime-database $(PREFIX)/share/mime; fi
 
 uninstall:
-	rm -f $(INSTALLED)
+	for file in $$(bash tools/install_files.sh $(BUILD) "" $(PREFIX) --list); do rm -f "$(DESTDIR)$(PREFIX)/$$file"; done
+	rmdir "$(DESTDIR)$(PREFIX)/share/doc/pubcvt" 2>/dev/null || true
+
+# build/pubcvt_VERSION_ARCH.deb, built as Debian builds its programs, then
+# checked: its files, lintian, and its programs run from the unpacked package.
+deb: deps
+	bash tools/build_deb.sh $(DEB_BUILD) $(BUILD)
+	bash tools/check_deb.sh $(BUILD) $(DEB_BUILD)
 
 # The sample in every format, rendered to PNG by independent decoders, for the README.
 docs: all deps
@@ -114,7 +123,7 @@ format-check:
 
 lint-web:
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
-	  npx eslint app.js worker.js bench_pool.mjs eslint.config.js test/*.mjs && echo "page scripts pass eslint"
+	  npx eslint *.js bench_pool.mjs test/*.mjs && echo "page scripts pass eslint"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) build-web demo-out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-web demo-out

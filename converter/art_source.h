@@ -11,6 +11,11 @@
 
 constexpr size_t ART_HEADER_SIZE = 8;
 
+// What an ART file is, for every writer's image operation: rows padded to
+// an even length, and 0 stored for black.
+constexpr int ART_EVEN_PADDED_ROWS = 1;
+constexpr int ART_INVERT_INPUT = 1;
+
 struct ArtHeader {
   uint8_t bytes[ART_HEADER_SIZE];
 };

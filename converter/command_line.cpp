@@ -24,12 +24,6 @@ bool is_path_separator(char c) { return c == ':' || c == '\\' || c == '/'; }
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-const char* extension_of(OutputFormat format) {
-  for (const FormatName& f : FORMAT_NAMES)
-    if (f.format == format) return f.extension;
-  return DEFAULT_OUTPUT_EXTENSION;
-}
-
 void take_input_name(const char* argument, ConversionJob& job) {
   std::string name = host_file_name(argument);
   if (name_extension(name).empty()) name += std::string(".") + INPUT_EXTENSION;
@@ -58,6 +52,14 @@ void take_output_name(const char* argument, ConversionJob& job) {
     job.output_name = put_extension(job.output_name, DEFAULT_OUTPUT_EXTENSION);
 }
 
+}  // namespace
+
+const char* format_extension(OutputFormat format) {
+  for (const FormatName& f : FORMAT_NAMES)
+    if (f.format == format) return f.extension;
+  return DEFAULT_OUTPUT_EXTENSION;
+}
+
 void take_switch(const char* argument, ConversionJob& job) {
   switch (ascii_upper(argument[1])) {
     case 'X': job.given_x_density = parse_density(argument + 2); return;
@@ -73,8 +75,6 @@ void take_switch(const char* argument, ConversionJob& job) {
     default: fatal_error(ERROR_UNKNOWN_SWITCH, Cause::UnknownSwitch, argument);
   }
 }
-
-}  // namespace
 
 std::string name_extension(const std::string& name) {
   for (size_t i = name.size(); i > 0; --i) {
@@ -133,7 +133,7 @@ void parse_arguments(int argc, const char* const* argv, ConversionJob& job) {
     }
   }
   if (job.requested_format != FORMAT_NONE && job.requested_format != FORMAT_WPG)
-    job.output_name = put_extension(job.output_name, extension_of(job.requested_format));
+    job.output_name = put_extension(job.output_name, format_extension(job.requested_format));
   job.format = FORMAT_WPG;
   std::string extension = name_extension(job.output_name);
   for (const FormatName& f : FORMAT_NAMES)

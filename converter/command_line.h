@@ -23,6 +23,13 @@ std::string file_part(const std::string& name);
 // 16 bits (it wraps). No digits give 0.
 int16_t parse_density(const char* text);
 
+// The extension of the format's files, as written: "tif", "png", ...
+const char* format_extension(OutputFormat format);
+
+// One switch ("/x300", "-v", "/fn"): a density, reverse video or a format
+// request, into the job. An unknown switch ends the program with error 100.
+void take_switch(const char* argument, ConversionJob& job);
+
 // Fills the names, the given densities, reverse video and the format from
 // the arguments after the program's name. An unknown switch ends the
 // program with error 100. Does not show the help pages.

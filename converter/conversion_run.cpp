@@ -17,10 +17,6 @@
 namespace {
 
 constexpr uint16_t DEFAULT_DENSITY = 72;
-// What the ART file is, for every writer: rows padded to an even length,
-// and 0 stored for black.
-constexpr int EVEN_PADDED_ROWS = 1;
-constexpr int INVERT_INPUT = 1;
 
 // Gives the stream a caller-owned buffer; without one it keeps its own.
 char* attach_buffer(FILE* stream) {
@@ -49,12 +45,6 @@ void read_header(ConversionJob& job) {
   if (job.width == 0) fatal_error(ERROR_NO_WIDTH, Cause::NoWidth, job.input_name);
   // No decoder opens a file of no rows, and PCX's last row number would wrap.
   if (job.height == 0) fatal_error(ERROR_NO_HEIGHT, Cause::NoHeight, job.input_name);
-}
-
-void choose_densities(ConversionJob& job) {
-  int16_t x = job.given_x_density != 0 ? job.given_x_density : job.given_y_density;
-  job.x_density = x != 0 ? static_cast<uint16_t>(x) : DEFAULT_DENSITY;
-  job.y_density = job.given_y_density != 0 ? static_cast<uint16_t>(job.given_y_density) : job.x_density;
 }
 
 void open_output(ConversionJob& job) {
@@ -117,6 +107,12 @@ int close_output(FILE* output) {
   return failure_code();
 }
 
+void choose_densities(ConversionJob& job) {
+  int16_t x = job.given_x_density != 0 ? job.given_x_density : job.given_y_density;
+  job.x_density = x != 0 ? static_cast<uint16_t>(x) : DEFAULT_DENSITY;
+  job.y_density = job.given_y_density != 0 ? static_cast<uint16_t>(job.given_y_density) : job.x_density;
+}
+
 int run_conversion(int argc, const char* const* argv) {
   screen_printf("%s\n\n", BANNER);
   if (argc <= 1) {
@@ -138,8 +134,9 @@ int run_conversion(int argc, const char* const* argv) {
   check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);
   print_summary(job);
   stage_failure_clear();
-  check_stage(writer.image(w, h, x, y, EVEN_PADDED_ROWS, job.reverse_video, INVERT_INPUT, job.input, job.output),
-              writer, Stage::Image, job);
+  check_stage(
+      writer.image(w, h, x, y, ART_EVEN_PADDED_ROWS, job.reverse_video, ART_INVERT_INPUT, job.input, job.output),
+      writer, Stage::Image, job);
   stage_failure_clear();
   check_stage(writer.trailer(w, h, x, y, job.output), writer, Stage::Trailer, job);
   close_streams(job, writer);

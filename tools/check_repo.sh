@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks that hold for the repository as a whole: every shell script is
-# clean for the shell linter, both man pages render without groff warnings
-# (in their Windows form too, which names nothing of Linux's),
+# clean for the shell linter, every man page renders without groff warnings
+# (those in the Windows zip in their Windows form too, which names nothing
+# of Linux's),
 # and `make install` / `make uninstall` into a DESTDIR leave exactly what
-# they should.
+# they should: the files of tools/install_files.sh, then nothing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,14 +14,17 @@ cd "$root"
 scripts=(.ci/run tools/*.sh bench/*.sh)
 shellcheck "${scripts[@]}"
 
-for page in man/pubcvt.1 man/icopik.1; do
-  for host in 0 1; do  # Linux's form, and Windows' for the zip (-rW1)
+for page in man/*.1; do
+  hosts=0
+  case $page in man/pubcvt.1 | man/icopik.1 | man/pmicons.1) hosts="0 1" ;; esac
+  for host in $hosts; do  # Linux's form, and Windows' for the zip (-rW1)
     warnings=$(groff -ww -z -man -rW"$host" "$page" 2>&1)
     if [ -n "$warnings" ]; then
       echo "$page (W=$host): $warnings" >&2
       exit 1
     fi
   done
+  [ "$hosts" = "0" ] && continue
   linux_only=$(groff -man -rW1 -Tascii "$page" 2>/dev/null | grep -n -E 'FIFO|SIGPIPE|xargs|find /|/home/|dumb' || true)
   if [ -n "$linux_only" ]; then
     echo "$page describes Linux in its Windows form: $linux_only" >&2
@@ -31,10 +35,16 @@ done
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 make -s -o all install BUILD="$build" DESTDIR="$dest" PREFIX=/usr/local >/dev/null  # already built
-for file in bin/pubcvt bin/icopik share/man/man1/pubcvt.1 share/man/man1/icopik.1; do
-  [ -f "$dest/usr/local/$file" ] || { echo "make install did not install $file" >&2; exit 1; }
+expected=$(bash tools/install_files.sh "$build" "" /usr/local --list | sort)
+installed=$(cd "$dest/usr/local" && find . -type f | sed 's|^\./||' | sort)
+if [ "$expected" != "$installed" ]; then
+  echo "make install installed: $installed" >&2
+  exit 1
+fi
+version=$(cat VERSION)
+for page in "$dest"/usr/local/share/man/man1/*.1.gz; do
+  man -l "$page" 2>/dev/null | grep -q "pubcvt $version" || { echo "$page: no version $version" >&2; exit 1; }
 done
-man -l "$dest/usr/local/share/man/man1/pubcvt.1" >/dev/null
 make -s uninstall DESTDIR="$dest" PREFIX=/usr/local
 left=$(find "$dest" -type f)
 if [ -n "$left" ]; then

@@ -10,4 +10,5 @@ if [ ! -f "$build_web/index.html" ] || [ ! -d "$root/web/node_modules/puppeteer-
   echo "browser tests skipped: the page is not built (make web)" >&2
   exit 77
 fi
-exec node --test "$root/web/test/browser_test.mjs"
+# BROWSER (chromium or firefox) says which browser runs them.
+exec node --test --test-concurrency=2 "$root"/web/test/*.test.mjs

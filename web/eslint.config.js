@@ -1,22 +1,26 @@
 // The page's scripts and their tests, judged by eslint's recommended rules.
+// The page's scripts are classic scripts sharing one global scope (a page
+// opened from the disk cannot load modules): each names what it takes from
+// the others in a /* global */ line at its top.
 import js from '@eslint/js';
 import globals from 'globals';
+
+const PAGE = ['view.js', 'pool.js', 'zip_names.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js'];
+const WORKER = ['worker_*.js', 'archive_worker.js'];
 
 export default [
   js.configs.recommended,
   {
-    files: ['app.js'],
-    languageOptions: {
-      sourceType: 'script',
-      globals: { ...globals.browser, fflate: 'readonly' },
-    },
+    files: PAGE,
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
+    // A script's top-level names are what it gives the others.
+    rules: { 'no-unused-vars': ['error', { vars: 'local' }] },
   },
   {
-    files: ['worker.js'],
-    languageOptions: {
-      sourceType: 'script',
-      globals: { ...globals.worker, createPubcvt: 'readonly', createIcopik: 'readonly', fflate: 'readonly' },
-    },
+    files: WORKER,
+    languageOptions: { sourceType: 'script', globals: { ...globals.worker } },
+    // A script's top-level names are what it gives the others.
+    rules: { 'no-unused-vars': ['error', { vars: 'local' }] },
   },
   {
     files: ['test/*.mjs', 'bench_pool.mjs', 'eslint.config.js'],
@@ -25,6 +29,6 @@ export default [
   {
     // Code that the tests run inside the page sees the page's globals.
     files: ['test/*.mjs', 'bench_pool.mjs'],
-    languageOptions: { globals: { ...globals.browser, pool: 'readonly', job: 'readonly', pictures: 'readonly' } },
+    languageOptions: { globals: { ...globals.browser, pictureWorkers: 'readonly', pictureJob: 'readonly', pictures: 'readonly', takeFiles: 'readonly' } },
   },
 ];

@@ -1,0 +1,207 @@
+#include "thumbnailer/thumbnail_run.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "converter/art_source.h"
+#include "converter/conversion_job.h"
+#include "converter/writers/png_stream.h"
+#include "converter/writers/write_all.h"
+#include "host/directory.h"
+#include "host/failure_code.h"
+#include "host/picture_files.h"
+#include "host/terminal.h"
+#include "thumbnailer/block_average.h"
+#include "thumbnailer/shape_sheet.h"
+
+namespace {
+
+constexpr uint32_t DEFAULT_SIZE = 256;
+constexpr uint8_t GREY_DEPTH = 8;
+const char USAGE[] = "usage: pubcvt-thumbnailer [-s SIZE] INPUT OUTPUT";
+
+// The run's two files, for the way out.
+struct Thumbnail {
+  std::string input_name;
+  std::string output_name;
+  uint32_t size = DEFAULT_SIZE;
+  FILE* input = nullptr;
+  FILE* output = nullptr;
+  char input_buffer[STREAM_BUFFER_SIZE];
+  char output_buffer[STREAM_BUFFER_SIZE];
+};
+
+// The run whose OUTPUT is not whole yet: on every way out its stream is
+// closed and the file removed.
+Thumbnail* unfinished = nullptr;
+
+void remove_unfinished_output() {
+  if (unfinished == nullptr || unfinished->output == nullptr) return;
+  fclose(unfinished->output);
+  unfinished->output = nullptr;
+  remove(unfinished->output_name.c_str());
+}
+
+std::string because(int code) { return code != 0 ? std::string(": ") + strerror(code) : std::string(); }
+
+[[noreturn]] void fail(const std::string& line) {
+  write_text(stderr, "pubcvt-thumbnailer: " + line + "\n");
+  exit(1);
+}
+
+// A PNG write that failed, told by the writers' failure record: no memory
+// for the stream's buffers, or the system's code of the failed write.
+[[noreturn]] void fail_writing(const Thumbnail& run) {
+  if (stage_failure.kind == FailureKind::NoMemory) fail("not enough memory for " + run.output_name);
+  fail("can't write " + run.output_name + because(stage_failure.code));
+}
+
+bool parse_size(const char* text, uint32_t& size) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long value = strtoul(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || value < 1 || value > 65535 || text[0] == '-') return false;
+  size = static_cast<uint32_t>(value);
+  return true;
+}
+
+void parse_arguments(int argc, const char* const* argv, Thumbnail& run) {
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "-s" && i + 1 < argc) {
+      if (!parse_size(argv[++i], run.size)) fail("not a size from 1 to 65535: " + std::string(argv[i]));
+    } else if (argument.size() > 2 && argument.compare(0, 2, "-s") == 0) {
+      if (!parse_size(argument.c_str() + 2, run.size)) fail("not a size from 1 to 65535: " + argument.substr(2));
+    } else {
+      names.push_back(argument);
+    }
+  }
+  if (names.size() != 2) fail(USAGE);
+  run.input_name = names[0];
+  run.output_name = names[1];
+}
+
+void open_input(Thumbnail& run) {
+  if (is_directory(run.input_name)) fail(run.input_name + " is a folder, not a picture");
+  errno = 0;
+  run.input = open_input_file(run.input_name);
+  if (run.input == nullptr) fail("can't open " + run.input_name + because(system_failure_code()));
+  setvbuf(run.input, run.input_buffer, _IOFBF, STREAM_BUFFER_SIZE);
+}
+
+void open_output(Thumbnail& run) {
+  bool same_as_input = false;
+  errno = 0;
+  run.output = open_output_file(run.output_name, run.input, same_as_input);
+  if (same_as_input) fail(run.output_name + " is the picture itself");
+  if (run.output == nullptr) fail("can't create " + run.output_name + because(system_failure_code()));
+  unfinished = &run;
+  setvbuf(run.output, run.output_buffer, _IOFBF, STREAM_BUFFER_SIZE);
+}
+
+// The picture's rows, 1 bit a pixel and 1 black: from the ART stream as
+// every writer fetches them, or from a sheet of icons.
+struct PictureRows {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  ArtRowLayout layout{};  // of an ART picture
+  const ShapeSheet* sheet = nullptr;
+  uint32_t y = 0;
+};
+
+bool next_row(PictureRows& rows, FILE* in, uint8_t* row) {
+  if (rows.sheet != nullptr) {
+    shape_sheet_row(*rows.sheet, rows.y++, row);
+    return true;
+  }
+  return art_fetch_row(in, row, rows.layout, art_finish_for(ART_INVERT_INPUT, 0, 1));
+}
+
+void write_thumbnail(Thumbnail& run, PictureRows& rows) {
+  const ThumbnailSize size = thumbnail_size(rows.width, rows.height, run.size);
+  BlockAverage average;
+  block_average_begin(average, rows.width, rows.height, size);
+  std::vector<uint8_t> row((rows.width + 7) / 8 + 1), line(size.width + 1u);
+  line[0] = PNG_FILTER_NONE;
+  open_output(run);
+  PngLines lines;
+  stage_failure_clear();
+  if (!png_write_start(size.width, size.height, GREY_DEPTH, run.output) || !png_lines_begin(lines, run.output))
+    fail_writing(run);
+  for (uint32_t y = 0; y < rows.height; ++y) {
+    stage_failure_clear();
+    if (!next_row(rows, run.input, row.data())) {
+      const int code = stage_failure.code;
+      fail(run.input_name + (code != 0 ? " can't be read" + because(code) : " is cut short: its rows end early"));
+    }
+    if (block_average_row(average, row.data(), line.data() + 1) && !png_lines_add(lines, line.data(), line.size()))
+      fail_writing(run);
+  }
+  stage_failure_clear();
+  const bool ended = png_lines_finish(lines) && png_write_end(run.output);
+  png_lines_release(lines);
+  if (!ended) fail_writing(run);
+  errno = 0;
+  const bool flushed = fflush(run.output) == 0 && !ferror(run.output);
+  const int code = system_failure_code();
+  if (fclose(run.output) != 0 || !flushed) {
+    run.output = nullptr;
+    remove(run.output_name.c_str());
+    fail("can't write " + run.output_name + because(code));
+  }
+  run.output = nullptr;
+}
+
+// An ART picture: its header read and checked.
+void take_art(Thumbnail& run, const uint8_t* header, PictureRows& rows) {
+  ArtHeader art;
+  memcpy(art.bytes, header, ART_HEADER_SIZE);
+  rows.width = art_width(art);
+  rows.height = art_height(art);
+  if (rows.width == 0 || rows.height == 0) fail(run.input_name + " is an empty picture: no pixel in it");
+  rows.layout = art_row_layout(art_width(art), ART_EVEN_PADDED_ROWS);
+}
+
+void take_library(Thumbnail& run, ShapeSheet& sheet, PictureRows& rows) {
+  errno = 0;
+  if (fseek(run.input, 0, SEEK_SET) != 0 || !read_shape_sheet(run.input, sheet))
+    fail(run.input_name + " can't be read" + because(system_failure_code()));
+  if (sheet.count == 0) fail(run.input_name + " holds no whole icon shape");
+  rows.sheet = &sheet;
+  rows.width = sheet.width;
+  rows.height = sheet.height;
+}
+
+}  // namespace
+
+int run_thumbnailer(int argc, const char* const* argv) {
+  static Thumbnail run;  // lives until the exit handler has run
+  atexit(remove_unfinished_output);
+  parse_arguments(argc, argv, run);
+  open_input(run);
+
+  uint8_t head[ART_HEADER_SIZE];
+  errno = 0;
+  const size_t got = fread(head, 1, sizeof head, run.input);
+  if (got == 0 && ferror(run.input)) fail(run.input_name + " can't be read" + because(system_failure_code()));
+  if (got == 0) fail(run.input_name + " is empty");
+  PictureRows rows;
+  ShapeSheet sheet;
+  if (got >= 3 && icon_has_shape_head(head))
+    take_library(run, sheet, rows);
+  else if (got < ART_HEADER_SIZE)
+    fail(run.input_name + " is cut short: " + std::to_string(got) + " bytes, less than an ART header");
+  else if (head[0] == 0 && head[1] == 0)
+    take_art(run, head, rows);
+  else
+    fail(run.input_name + " is neither a First Publisher ART picture nor a PrintMaster shape library");
+
+  write_thumbnail(run, rows);
+  unfinished = nullptr;
+  fclose(run.input);
+  return 0;
+}

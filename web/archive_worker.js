@@ -1,0 +1,175 @@
+// The archive worker: 7-Zip (npm's 7z-wasm, 7-Zip 24.09 compiled to
+// WebAssembly) lists and unpacks the archives and disk images a clip-art
+// disk came in. The archive is read where it lies (a Blob mounted through
+// WORKERFS, never copied whole); each member, once written, becomes a Blob
+// of its own and leaves 7-Zip's memory file system, so that the worker
+// holds one member at a time.
+'use strict';
+/* global SevenZip, SEVENZIP_WASM, base64Bytes, instantiateFrom, serveJobs */
+
+const compiledSevenZip = WebAssembly.compile(base64Bytes(SEVENZIP_WASM));
+const ARCHIVE = '/archive/in';
+const OUT = '/out/';
+
+// A fresh 7-Zip whose every line of output goes to `onLine(line, isError)`.
+async function sevenZip(onLine) {
+  const program = await SevenZip({
+    instantiateWasm: instantiateFrom(await compiledSevenZip),
+    print: (line) => onLine(line, false),
+    printErr: (line) => onLine(line, true),
+    stdin: () => null,  // never a prompt: a password is given (and wrong)
+  });
+  program.FS.mkdir('/archive');
+  return program;
+}
+
+function mountArchive(program, blob) {
+  program.FS.mount(program.WORKERFS, { blobs: [{ name: 'in', data: blob }] }, '/archive');
+}
+
+// 7-Zip's technical listing (-slt): blocks of "Key = Value" lines, the
+// archive's own first, then one per entry after a line of dashes.
+function parseListing(text) {
+  const [head, ...rest] = text.split('\n----------\n');
+  const block = (lines) => {
+    const fields = {};
+    for (const line of lines.split('\n')) {
+      const cut = line.indexOf(' = ');
+      if (cut > 0) fields[line.slice(0, cut)] = line.slice(cut + 3);
+    }
+    return fields;
+  };
+  const problems = [];
+  const headLines = head.split('\n');
+  headLines.forEach((line, i) => {
+    if (line === 'ERRORS:' || line === 'WARNINGS:') {
+      for (let j = i + 1; j < headLines.length && headLines[j].trim() && !headLines[j].includes(' = '); ++j) problems.push(headLines[j].trim());
+    }
+  });
+  const archive = block(head.slice(head.lastIndexOf('\n--\n') + 1));
+  const entries = rest.join('\n----------\n').split('\n\n').map(block).filter((fields) => fields.Path !== undefined);
+  return { type: archive.Type || null, problems, entries };
+}
+
+// The archive's entries: { index, path, size, folder, encrypted } each, its
+// type as 7-Zip names it (null when 7-Zip cannot open it), and what 7-Zip
+// found wrong with its headers.
+async function list({ archive }) {
+  let out = '';
+  let err = '';
+  const program = await sevenZip((line, isError) => {
+    if (isError) err += line + '\n';
+    else out += line + '\n';
+  });
+  mountArchive(program, archive);
+  const status = program.callMain(['l', '-slt', '-bsp0', '-sccUTF-8', '-p-', ARCHIVE]);
+  const listing = parseListing(out);
+  const entries = listing.entries.map((fields, index) => ({
+    index,
+    path: fields.Path,
+    size: Number(fields.Size) || 0,
+    folder: fields.Folder === '+' || /^D/.test(fields.Attributes || ''),
+    encrypted: fields.Encrypted === '+',
+  }));
+  const opened = (listing.type !== null && status !== 2) || entries.length > 0;
+  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim() };
+}
+
+// 7-Zip's word for what went wrong with one member, as the page says it.
+const MEMBER_PROBLEMS = [
+  [/CRC Failed/i, 'is damaged (its checksum does not match)'],
+  [/Wrong password|encrypted/i, 'is encrypted'],
+  [/Unsupported Method/i, 'uses a compression the page cannot read'],
+  [/Unexpected end/i, 'is cut short (the archive ends inside it)'],
+  [/Data Error/i, 'is damaged (its data cannot be unpacked)'],
+];
+
+function memberProblem(text) {
+  const known = MEMBER_PROBLEMS.find(([pattern]) => pattern.test(text));
+  return known ? known[1] : `could not be unpacked (7-Zip: ${text})`;
+}
+
+// Unpacks the members `wanted` ([{ index, path, limit }] in the listing's
+// order; `entries` is the whole listing). Each member's bytes are bounded
+// by its `limit`, so a member larger than its archive says is refused, not
+// held. Resolves to { members: [{ index, file } or { index, problem }] }.
+async function unpack({ archive, entries, wanted }) {
+  const byIndex = new Map(wanted.map((member) => [member.index, { ...member, written: 0, over: false, problem: null, file: null }]));
+  const files = entries.filter((entry) => !entry.folder);
+  const opened = new Set();  // listing indices 7-Zip has opened for writing
+  let current = null;        // the member being written, or the last one closed
+  let lastOpened = -1;
+
+  // Which entry an output file is: the next unopened one of that path, else
+  // (7-Zip made the path safe) the next unopened entry in listing order.
+  function entryOf(path) {
+    const relative = path.slice(OUT.length);
+    let entry = files.find((file) => !opened.has(file.index) && file.path === relative);
+    if (!entry) entry = files.find((file) => !opened.has(file.index) && file.index > lastOpened);
+    if (!entry) return null;
+    opened.add(entry.index);
+    lastOpened = entry.index;
+    return entry;
+  }
+
+  const program = await sevenZip((line, isError) => {
+    const error = isError && /^ERROR: (.*) : (.*)$/.exec(line);
+    if (!error) return;
+    const [, what, path] = error;
+    let member = current && current.path === path ? current : null;
+    if (!member) member = [...byIndex.values()].find((m) => m.path === path && !m.problem);
+    if (member) {
+      member.problem = memberProblem(what);
+      member.file = null;
+    }
+  });
+  mountArchive(program, archive);
+  const FS = program.FS;
+  const { open, write, close } = FS;
+  FS.open = function (path, flags, mode) {
+    const stream = open.call(FS, path, flags, mode);
+    if (typeof path === 'string' && path.startsWith(OUT) && FS.isFile(stream.node.mode) && (stream.flags & 3) !== 0) {
+      const entry = entryOf(path);
+      stream.member = entry ? byIndex.get(entry.index) || null : null;
+      stream.unwanted = !stream.member;
+      current = stream.member;
+      if (current) current.size = 0;
+    }
+    return stream;
+  };
+  // A member's bytes go to one buffer of the largest member's size, kept
+  // for the whole unpacking, and from there into a Blob of its own when
+  // 7-Zip closes it: the worker never holds more than one member, and no
+  // file in 7-Zip's file system grows (each step of growth a copy).
+  const room = new Uint8Array(wanted.reduce((most, member) => Math.max(most, member.limit), 0));
+  FS.write = function (stream, buffer, offset, length, position, canOwn) {
+    if (stream.unwanted) return length;  // not asked for: its bytes are dropped as they come
+    const member = stream.member;
+    if (!member) return write.call(FS, stream, buffer, offset, length, position, canOwn);
+    const at = position === undefined ? stream.position : position;
+    if (at + length > member.limit) member.over = true;
+    if (!member.over) {
+      room.set(buffer.subarray(offset, offset + length), at);
+      member.size = Math.max(member.size, at + length);
+    }
+    if (position === undefined) stream.position += length;
+    return length;
+  };
+  FS.close = function (stream) {
+    close.call(FS, stream);
+    const member = stream.member;
+    if (member && !member.over && !member.problem) member.file = new Blob([room.subarray(0, member.size)]);
+  };
+  FS.mkdir('/out');
+  const status = program.callMain(['x', '-bsp0', '-bb0', '-sccUTF-8', '-p-', '-y', '-aoa', '-o/out', ARCHIVE]);
+  const members = [];
+  for (const member of byIndex.values()) {
+    if (member.over) members.push({ index: member.index, problem: 'is larger than its archive says: left out' });
+    else if (member.problem) members.push({ index: member.index, problem: member.problem });
+    else if (member.file) members.push({ index: member.index, file: member.file });
+    else members.push({ index: member.index, problem: status === 0 ? 'was not unpacked by 7-Zip' : 'could not be unpacked' });
+  }
+  return { members };
+}
+
+serveJobs({ list, unpack }, compiledSevenZip);

@@ -1,0 +1,150 @@
+// Archives, disk images and dropped folders: their members taken as if
+// their folders were dropped (ART pictures, SDR/SHP pairs, archives inside
+// them up to 3 deep), each member on its own: one that cannot be read is
+// left out with a sentence, every other one is taken. What the page holds
+// of unpacked members is bounded as a whole.
+'use strict';
+/* global ui, element, archiveJob, addPictures, addLibraries, JobFailure */
+
+const MEMBER_LIMIT = 64 * 1000 * 1000;
+const PAGE_LIMIT = 1000 * 1000 * 1000;
+const DEEPEST = 3;  // a dropped archive is 1 deep, one inside it 2
+const ARCHIVE_NAME = /\.(zip|lzh|lha|exe|img|ima|7z|arj|cab)$/i;
+// What 7-Zip may open of a clip-art disk; anything else (a program without
+// an archive inside, say) is no archive to the page.
+const ARCHIVE_TYPES = new Set(['zip', '7z', 'Lzh', 'Arj', 'Cab', 'Rar', 'Rar5', 'tar', 'FAT', 'NTFS', 'Iso', 'Udf']);
+
+// Bytes of unpacked members the page holds, or has set aside for an
+// unpacking under way.
+let heldBytes = 0;
+
+function releaseHeld(bytes) {
+  heldBytes -= bytes;
+}
+
+const isArchiveName = (name) => ARCHIVE_NAME.test(name);
+const isMacResource = (path) => /(^|\/)__MACOSX\//.test(path) || /(^|\/)\._[^/]*$/.test(path);
+
+function memberKind(name) {
+  if (/\.art$/i.test(name)) return 'picture';
+  if (/\.(sdr|shp)$/i.test(name)) return 'library';
+  if (ARCHIVE_NAME.test(name)) return 'archive';
+  return 'other';
+}
+
+const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
+
+function archiveNote(label) {
+  const note = element('div', { className: 'archive' });
+  note.append(element('p', { className: 'archive-summary', role: 'status', textContent: `${label}: opening` }));
+  ui.archiveNotes.append(note);
+  return note;
+}
+
+function noteFailure(note, text) {
+  note.append(element('p', { className: 'error', role: 'alert', textContent: text }));
+}
+
+// Takes members [{ path, source, held }] found in `label` (`folder` is
+// where its own folder starts), says in `note` what was taken, skipped and
+// refused ([{ path, reason }]), and opens the archives among them.
+function takeMembers({ note, label, folder, depth }, members, { skipped = 0, refused = [] } = {}) {
+  const pictures = [];
+  const libraries = [];
+  const archives = [];
+  for (const member of members) {
+    const cut = member.path.lastIndexOf('/');
+    const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held };
+    const kind = memberKind(found.name);
+    if (kind === 'picture') pictures.push(found);
+    else if (kind === 'library') libraries.push(found);
+    else if (kind === 'archive') archives.push({ ...found, path: member.path });
+    else skipped += 1;
+  }
+  const taken = [[pictures, 'ART picture', 'ART pictures'], [libraries, 'library file', 'library files'], [archives, 'archive', 'archives']]
+    .filter(([list]) => list.length > 0).map(([list, one, many]) => plural(list.length, one, many));
+  const parts = [taken.length ? taken.join(', ') + ' taken' : 'nothing taken'];
+  if (skipped) parts.push(plural(skipped, 'other file', 'other files') + ' skipped');
+  if (refused.length) parts.push(refused.length + ' left out');
+  note.firstChild.textContent = `${label}: ${parts.join('; ')}`;
+  for (const { path, reason } of refused) noteFailure(note, `${folder}${path} ${reason}`);
+  addPictures(pictures);
+  addLibraries(libraries);
+  for (const archive of archives) openArchive(archive.source, `${label}/${archive.path}`, archive.folder + archive.name + '/', depth + 1, archive.held);
+}
+
+// Which listed members to unpack, in the listing's order, and which are
+// refused before a byte is unpacked: the Mac's resource files are skipped
+// quietly, other files counted, the bounds kept for the page as a whole.
+function chooseMembers(files, depth) {
+  const wanted = [];
+  const refused = [];
+  let skipped = 0;
+  let reserved = 0;
+  for (const entry of files) {
+    const kind = memberKind(entry.path);
+    if (isMacResource(entry.path)) continue;
+    if (kind === 'other') ++skipped;
+    else if (entry.encrypted) refused.push({ path: entry.path, reason: 'is encrypted' });
+    else if (kind === 'archive' && depth >= DEEPEST) refused.push({ path: entry.path, reason: `is an archive inside ${DEEPEST} others: not opened` });
+    else if (entry.size > MEMBER_LIMIT) refused.push({ path: entry.path, reason: 'is larger than 64 MB' });
+    else {
+      const limit = entry.size > 0 ? entry.size : MEMBER_LIMIT;  // a size the archive does not give is bounded all the same
+      if (heldBytes + reserved + limit > PAGE_LIMIT) {
+        refused.push({ path: entry.path, reason: 'would take the page past 1 GB of unpacked files' });
+      } else {
+        reserved += limit;
+        wanted.push({ index: entry.index, path: entry.path, limit });
+      }
+    }
+  }
+  return { wanted, refused, skipped, reserved };
+}
+
+// Lists and unpacks one archive (a Blob) in the archive workers. `held` is
+// what the page holds of it (an archive found in another), given back once
+// its members are out.
+async function openArchive(source, label, folder, depth, held = 0) {
+  const note = archiveNote(label);
+  try {
+    const listing = await archiveJob('list', { archive: source }, source.size);
+    if (!ARCHIVE_TYPES.has(listing.type)) {
+      note.firstChild.textContent = `${label}: not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : '');
+      note.classList.add('failed');
+      return;
+    }
+    const files = listing.entries.filter((entry) => !entry.folder);
+    const { wanted, refused, skipped, reserved } = chooseMembers(files, depth);
+    heldBytes += reserved;
+    let unpacked;
+    try {
+      unpacked = await archiveJob('unpack', { archive: source, entries: files, wanted }, source.size + reserved);
+    } finally {
+      heldBytes -= reserved;
+    }
+    const members = [];
+    for (const [i, member] of unpacked.members.entries()) {
+      if (member.problem) {
+        refused.push({ path: wanted[i].path, reason: member.problem });
+      } else {
+        heldBytes += member.file.size;
+        members.push({ path: wanted[i].path, source: member.file, held: member.file.size });
+      }
+    }
+    takeMembers({ note, label, folder, depth }, members, { skipped, refused });
+    if (listing.problems.length) noteFailure(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
+  } catch (failure) {
+    if (!(failure instanceof JobFailure)) throw failure;
+    note.firstChild.textContent = `${label}: could not be opened`;
+    noteFailure(note, `${label} could not be opened as an archive: ${failure.message}`);
+  } finally {
+    releaseHeld(held);
+  }
+}
+
+// A dropped folder, read as an archive is: [{ path, source }] below `folder`.
+function takeFolder(folder, files) {
+  const note = archiveNote(folder);
+  const members = files.filter((file) => !isMacResource(file.path));
+  takeMembers({ note, label: folder, folder, depth: 1 }, members.map((file) => ({ ...file, held: 0 })));
+}

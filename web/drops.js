@@ -1,0 +1,77 @@
+// Files dropped anywhere on the window or chosen: pictures, libraries,
+// archives and folders, each to its part of the page.
+'use strict';
+/* global ui, addPictures, addLibraries, openArchive, takeFolder, isArchiveName, base64Blob */
+
+// Every file of a drop, folders walked through: [{ file, path }], `path`
+// the file's place in what was dropped ("disk1/sub/CAT.ART").
+async function droppedFiles(dataTransfer) {
+  const entries = [...dataTransfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
+  if (entries.length === 0) return [...dataTransfer.files].map((file) => ({ file, path: file.name }));
+  const files = [];
+  async function walk(entry) {
+    if (entry.isFile) {
+      files.push({ file: await new Promise((resolve, reject) => entry.file(resolve, reject)), path: entry.fullPath.replace(/^\//, '') });
+    } else if (entry.isDirectory) {
+      const reader = entry.createReader();
+      for (;;) {
+        const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+        if (batch.length === 0) break;
+        for (const child of batch) await walk(child);
+      }
+    }
+  }
+  for (const entry of entries) await walk(entry);
+  return files;
+}
+
+const isLibraryName = (name) => /\.(sdr|shp)$/i.test(name);
+
+// Files on their own are what they are named: libraries, archives, and
+// pictures (whatever their name, since the user chose them); the files of
+// a dropped folder are read as an archive's members are.
+function takeFiles(files) {
+  const single = files.filter(({ path }) => !path.includes('/'));
+  const folders = new Map();
+  for (const { file, path } of files) {
+    if (!path.includes('/')) continue;
+    const top = path.slice(0, path.indexOf('/') + 1);
+    if (!folders.has(top)) folders.set(top, []);
+    folders.get(top).push({ path: path.slice(top.length), source: file });
+  }
+  const byName = (test) => single.filter(({ file }) => test(file.name)).map(({ file }) => ({ name: file.name, folder: '', source: file }));
+  addPictures(byName((name) => !isLibraryName(name) && !isArchiveName(name)));
+  addLibraries(byName(isLibraryName));
+  for (const archive of byName(isArchiveName)) openArchive(archive.source, archive.name, '', 1);
+  for (const [folder, members] of folders) takeFolder(folder, members);
+}
+
+function takeDrops() {
+  window.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  window.addEventListener('dragleave', (event) => {
+    if (event.relatedTarget === null) document.body.classList.remove('dropping');
+  });
+  window.addEventListener('drop', async (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    takeFiles(await droppedFiles(event.dataTransfer));
+  });
+  for (const input of [ui.pictureFiles, ui.libraryFiles]) {
+    input.addEventListener('change', () => {
+      takeFiles([...input.files].map((file) => ({ file, path: file.webkitRelativePath || file.name })));
+      input.value = '';
+    });
+  }
+}
+
+// The sample picture and library built into the page, taken as if dropped.
+function trySample() {
+  addPictures([{ name: 'sample.art', folder: '', source: base64Blob(self.SAMPLE.art) }]);
+  addLibraries([
+    { name: 'SAMPLE.SDR', folder: '', source: base64Blob(self.SAMPLE.sdr) },
+    { name: 'SAMPLE.SHP', folder: '', source: base64Blob(self.SAMPLE.shp) },
+  ]);
+}

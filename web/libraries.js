@@ -1,0 +1,166 @@
+// PrintMaster icon libraries: NAME.SDR paired with NAME.SHP, judged and
+// listed by icopik, each icon drawn by pubcvt, saved as a picture or
+// copied out by icopik itself.
+'use strict';
+/* global ui, element, showFailure, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas */
+
+// icopik's listing as it printed it: the number field, a blank and the 16
+// bytes of each name as code page 437 glyphs, four entries to a line.
+function parseListing(out) {
+  const start = out.indexOf('\n') + 1;
+  const end = out.indexOf('WHICH ICON NUMBER? ');
+  const glyphs = Array.from(out.slice(start, end < 0 ? out.length : end));
+  const icons = [];
+  let at = 0;
+  for (;;) {
+    while (at < glyphs.length && (glyphs[at] === ' ' || glyphs[at] === '\n')) ++at;
+    let digits = '';
+    while (at < glyphs.length && glyphs[at] >= '0' && glyphs[at] <= '9') digits += glyphs[at++];
+    if (!digits || glyphs[at] !== ' ') break;
+    ++at;
+    icons.push({ number: Number(digits), name: glyphs.slice(at, at + 16).join('') });
+    at += 16;
+  }
+  return icons;
+}
+
+const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG' };
+
+function iconSwitches() {
+  return chosenSwitches() || [ui.format.value];
+}
+
+// The icons' files in the chosen format, named as pmicons names them
+// (LIBRARY-N-NAME.ext): [{ name, file } or { icon, error }].
+async function iconPictures(library, icons) {
+  const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
+  const { pictures } = await pictureJob('icons', data, library.shp.size);
+  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error }));
+}
+
+// Takes away what an icon's last action left (its link, its error) and puts `node` there.
+function showIconResult(item, node) {
+  item.querySelectorAll('a.saved, a.extracted, .error').forEach((old) => old.remove());
+  revokeUrls(item);
+  item.append(node);
+  if (node.tagName === 'A') node.click();
+}
+
+async function saveIcon(library, icon, item) {
+  const [picture] = await iconPictures(library, [icon]);
+  if (picture.error) showIconResult(item, element('p', { className: 'error', role: 'alert', textContent: picture.error }));
+  else showIconResult(item, fileLink(item, picture.file, picture.name, { className: 'saved' }));
+}
+
+// icopik's own icopik.SDR and icopik.SHP, in one zip named after the icon.
+async function extractIcon(library, icon, item) {
+  const run = await pictureJob('icopik', { sdr: library.sdr, shp: library.shp, answer: String(icon.number) }, library.sdr.size + library.shp.size);
+  if (run.status !== 0) {
+    showIconResult(item, element('p', { className: 'error', role: 'alert', textContent: run.out.trim().split('\n').pop() }));
+    return;
+  }
+  const zip = await zipOf(['icopik.SDR', 'icopik.SHP'].map((name) => ({ path: name, file: run.files[name] })));
+  showIconResult(item, fileLink(item, zip, icon.fileBase + '.zip', { className: 'extracted' }));
+}
+
+// Every drawn icon of the library in the chosen format, in one zip.
+async function saveAllIcons(library, icons, note) {
+  const drawn = icons.filter((icon) => icon.drawn);
+  const left = icons.filter((icon) => !icon.drawn).map((icon) => `${icon.number} ${icon.name.trim()}`);
+  const entries = [];
+  for (const picture of await iconPictures(library, drawn)) {
+    if (picture.error) left.push(`${picture.icon.number} ${picture.icon.name.trim()}`);
+    else entries.push({ path: picture.name, file: picture.file });
+  }
+  note.textContent = `${entries.length} ${entries.length === 1 ? 'icon' : 'icons'} saved` + (left.length ? `; left out, no drawing: ${left.join(', ')}` : '');
+  const owner = note.parentElement;
+  owner.querySelectorAll('a.all-saved').forEach((old) => old.remove());
+  revokeUrls(owner);
+  const link = fileLink(owner, await zipOf(entries), library.base + '-icons.zip', { className: 'all-saved', hidden: true });
+  note.after(link);
+  link.click();
+}
+
+function iconItem(library, icon, drawing) {
+  const item = element('li', { className: 'icon' });
+  item.dataset.number = String(icon.number);
+  const label = `${icon.number} ${icon.name.trim()}`;
+  icon.drawn = Boolean(drawing && drawing.bitmap);
+  let picture = element('div', { className: 'no-preview', textContent: 'no preview' });
+  if (icon.drawn) {
+    picture = bitmapCanvas(drawing.bitmap, {}, 'icon-drawing');
+    picture.setAttribute('role', 'img');
+    picture.setAttribute('aria-label', 'Icon ' + label);
+  }
+  const extract = element('button', { type: 'button', className: 'extract', textContent: 'Extract ' + label });
+  extract.addEventListener('click', () => extractIcon(library, icon, item));
+  const buttons = [extract];
+  if (icon.drawn) {
+    const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[ui.format.value] });
+    save.setAttribute('aria-label', `Save icon ${label} as a picture`);
+    save.addEventListener('click', () => saveIcon(library, icon, item));
+    buttons.push(save);
+  }
+  item.append(picture, element('div', { className: 'name', textContent: `${icon.number} ${icon.name}` }), ...buttons);
+  return item;
+}
+
+const librariesShown = new Set();
+
+async function showLibrary(library) {
+  const key = ((library.folder || '') + library.base).toUpperCase();
+  if (librariesShown.has(key)) return;  // the same library added again
+  librariesShown.add(key);
+  const run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp }, 4 * (library.sdr.size + library.shp.size));
+  const section = element('section', { className: 'library' });
+  section.dataset.base = library.base;
+  section.append(element('h3', { textContent: `${library.folder || ''}${library.base} (${library.sdrName}, ${library.shpName})` }));
+  const icons = parseListing(run.out);
+  if (run.status !== 0) {
+    showFailure(section, run.out.trim().split('\n').pop());
+    if (icons.length === 0) section.append(element('p', { className: 'why', textContent: `${library.sdrName} holds no icon records` }));
+  }
+  const drawings = new Map(run.drawings.map((drawing) => [drawing.number, drawing]));
+  const list = element('ul', { className: 'icons' });
+  for (const icon of icons) {
+    const drawing = drawings.get(icon.number) || { fileBase: `${library.base}-${icon.number}` };
+    icon.fileBase = drawing.fileBase;
+    list.append(iconItem(library, icon, drawing));
+  }
+  if (icons.some((icon) => icon.drawn)) {
+    const note = element('p', { className: 'saved-note', role: 'status' });
+    const all = element('button', { type: 'button', className: 'all-icons', textContent: 'All icons as pictures (zip)' });
+    all.addEventListener('click', () => saveAllIcons(library, icons, note));
+    section.append(all, note);
+  }
+  section.append(list);
+  ui.libraryList.append(section);
+}
+
+// Keeps every "Save as" button's format the chosen one.
+function showIconFormat() {
+  const name = FORMAT_NAMES[ui.format.value];
+  document.querySelectorAll('.save-picture').forEach((button) => { button.textContent = 'Save as ' + name; });
+}
+
+// Pairs NAME.SDR with NAME.SHP within one folder, the name's letter case
+// ignored: [{ name, folder, source }].
+async function addLibraries(files) {
+  const pairs = new Map();
+  for (const { name, folder, source } of files) {
+    const base = name.replace(/\.(sdr|shp)$/i, '');
+    const key = (folder + base).toUpperCase();
+    const pair = pairs.get(key) || { base, folder };
+    if (/\.sdr$/i.test(name)) Object.assign(pair, { sdr: source, sdrName: name });
+    else Object.assign(pair, { shp: source, shpName: name });
+    pairs.set(key, pair);
+  }
+  for (const library of pairs.values()) {
+    if (library.sdr && library.shp) {
+      await showLibrary(library);
+    } else {
+      const missing = library.folder + (library.sdr ? library.base + '.SHP' : library.base + '.SDR');
+      showFailure(ui.libraryList, `${missing} is missing: drop both files of the library.`);
+    }
+  }
+}

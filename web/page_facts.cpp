@@ -1,0 +1,53 @@
+// What the page asks of pubcvt's own rules, so that it never writes them
+// again: the names pubcvt would read and write for a name from the user's
+// disk, and what an ART file's header says. Built into the page's pubcvt
+// only; the page calls these through the runtime's ccall, never main.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "converter/art_source.h"
+#include "converter/command_line.h"
+
+namespace {
+
+// The last answer, kept until the next call: the runtime copies it out.
+std::string page_answer;
+
+}  // namespace
+
+extern "C" {
+
+// The name pubcvt reads for `name`: NAME.art when it has no extension.
+const char* page_input_name(const char* name) {
+  page_answer = name;
+  if (name_extension(page_answer).empty()) page_answer += ".art";
+  return page_answer.c_str();
+}
+
+// The name pubcvt gives its output for an input of `name` in a format whose
+// extension is `extension`.
+const char* page_output_name(const char* name, const char* extension) {
+  page_answer = put_extension(name, extension);
+  return page_answer.c_str();
+}
+
+// What a file of `size` bytes that starts with `bytes` (its first 8, or
+// all of it when it is shorter) says about itself as an ART picture, in
+// `facts`: [0] 1 when the header is an ART header, [1] width, [2] height,
+// [3] the whole rows the file holds after its header.
+void page_art_facts(const uint8_t* bytes, uint32_t size, uint32_t* facts) {
+  facts[0] = facts[1] = facts[2] = facts[3] = 0;
+  if (size < ART_HEADER_SIZE) return;
+  ArtHeader header;
+  std::memcpy(header.bytes, bytes, ART_HEADER_SIZE);
+  facts[0] = art_header_is_valid(header) ? 1 : 0;
+  facts[1] = art_width(header);
+  facts[2] = art_height(header);
+  const ArtRowLayout layout = art_row_layout(art_width(header), 1);
+  const uint32_t stride = uint32_t{layout.row_length} + (layout.pad_byte ? 1u : 0u);
+  facts[3] = stride == 0 ? 0 : (size - static_cast<uint32_t>(ART_HEADER_SIZE)) / stride;
+}
+
+}  // extern "C"

@@ -1,0 +1,147 @@
+// The page's icon libraries: icopik's own listing, judgement and copy,
+// each icon drawn as pubcvt draws its picture.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { unzipSync } from 'fflate';
+import { ROOT, FIREFOX, work, nativeIcopik, pngParts, openPage, upload, choose, converted, linkBytes } from './support.mjs';
+
+test('icon libraries: names, drawings and the copy are icopik\'s own', async () => {
+  const libraries = join(work, 'libraries');
+  mkdirSync(libraries);
+  for (const ext of ['.SDR', '.SHP']) copyFileSync(join(ROOT, 'examples/PM/SAMPLE' + ext), join(libraries, 'SAMPLE' + ext));
+  // A library whose second shape record lacks PrintMaster's head.
+  const shapes = readFileSync(join(libraries, 'SAMPLE.SHP'));
+  const odd = Buffer.alloc(2 * 577);
+  shapes.copy(odd, 0, 0, 577);
+  odd.fill(0x55, 577);
+  writeFileSync(join(libraries, 'odd.shp'), odd);
+  writeFileSync(join(libraries, 'odd.sdr'), Buffer.concat([Buffer.from('GOOD\0\0\0\0\0\0\0\0\0\0\0\0'), Buffer.from('\x01BAD\x1b[2J\0\0\0\0\0\0\0\0', 'latin1')]));
+
+  const page = await openPage();
+  await upload(page, '#picture-files', [join(ROOT, 'examples/sample.art')]);
+  await upload(page, '#library-files', ['SAMPLE.SDR', 'SAMPLE.SHP', 'odd.sdr', 'odd.shp'].map((f) => join(libraries, f)));
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 2);
+  await converted(page, 1);
+
+  const library = {
+    SAMPLE: [join(libraries, 'SAMPLE.SDR'), join(libraries, 'SAMPLE.SHP')],
+    odd: [join(libraries, 'odd.sdr'), join(libraries, 'odd.shp')],
+  };
+  for (const base of ['SAMPLE', 'odd']) {
+    const names = await page.$$eval(`.library[data-base="${base}"] .icon .name`, (nodes) => nodes.map((n) => n.textContent));
+    const listing = nativeIcopik(...library[base], base, '');
+    assert.ok(names.length > 0);
+    for (const name of names) {
+      const [number, ...rest] = name.split(' ');
+      assert.ok(listing.out.includes(number.padStart(3) + ' ' + rest.join(' ')), `${base}: ${name} not in\n${listing.out}`);
+    }
+    const entries = listing.out.split('WHICH ICON NUMBER? ')[0].match(/(^|\s)\d+ /gu).length;
+    assert.equal(names.length, entries);
+  }
+
+  // Every pixel of every drawing is its shape bit, 2 wide and 3 tall.
+  const drawn = await page.$$eval('.library[data-base="SAMPLE"] canvas', (canvases) => canvases.map((shown) => {
+    const canvas = Object.assign(document.createElement('canvas'), { width: shown.width, height: shown.height });
+    canvas.getContext('2d').drawImage(shown, 0, 0);
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const bits = [];
+    for (let y = 0; y < 52; ++y) {
+      for (let x = 0; x < 88; ++x) bits.push(pixels[((3 * y + 1) * canvas.width + 2 * x) * 4] < 128 ? 1 : 0);
+    }
+    return bits.join('');
+  }));
+  assert.equal(drawn.length, 6);
+  drawn.forEach((bits, k) => {
+    let expected = '';
+    for (let y = 0; y < 52; ++y) {
+      for (let x = 0; x < 88; ++x) expected += (shapes[k * 577 + 4 + y * 11 + (x >> 3)] >> (7 - (x & 7))) & 1;
+    }
+    assert.equal(bits, expected, `icon ${k + 1}`);
+  });
+  assert.deepEqual(await page.$$eval('.library[data-base="odd"] .icon', (items) => items.map((item) => item.querySelector('canvas') ? 'drawn' : item.textContent.includes('no preview') ? 'no preview' : '?')), ['drawn', 'no preview']);
+
+  // The copy: icopik.SDR and icopik.SHP as the native icopik writes them,
+  // in a zip named after the icon, so that two copies never meet.
+  const zipNames = new Set();
+  for (const number of [1, 3, 6]) {
+    const item = `.library[data-base="SAMPLE"] .icon[data-number="${number}"]`;
+    await page.click(`${item} button.extract`);
+    await page.waitForSelector(`${item} a.extracted`);
+    const download = await page.$eval(`${item} a.extracted`, (a) => a.getAttribute('download'));
+    zipNames.add(download);
+    const files = unzipSync(new Uint8Array(await linkBytes(page, `${item} a.extracted`)));
+    assert.deepEqual(Object.keys(files).sort(), ['icopik.SDR', 'icopik.SHP']);
+    const native = nativeIcopik(...library.SAMPLE, 'SAMPLE', `${number}\n`);
+    for (const name of ['icopik.SDR', 'icopik.SHP']) {
+      assert.ok(Buffer.from(files[name]).equals(readFileSync(join(native.drive, name))), `icon ${number}: ${name}`);
+    }
+  }
+  assert.equal(zipNames.size, 3);
+  assert.ok(zipNames.has('SAMPLE-3-DIAMOND.zip'), [...zipNames].join(' '));
+
+  // An icon saved as a picture: pubcvt's PNG of its drawing, each shape
+  // pixel 2 wide and 3 tall.
+  await choose(page, { format: '/fn' });
+  const item3 = '.library[data-base="SAMPLE"] .icon[data-number="3"]';
+  await page.click(`${item3} button.save-picture`);
+  await page.waitForSelector(`${item3} a.saved`);
+  assert.equal(await page.$eval(`${item3} a.saved`, (a) => a.getAttribute('download')), 'SAMPLE-3-DIAMOND.png');
+  const png = pngParts(await linkBytes(page, `${item3} a.saved`));
+  assert.equal(png.ihdr.slice(0, 16), '000000b00000009c');  // 176 x 156
+  const rows = Buffer.from(png.rows, 'hex');
+  for (let y = 0; y < 156; ++y) {
+    for (let x = 0; x < 176; ++x) {
+      const white = (rows[y * 23 + 1 + (x >> 3)] >> (7 - (x & 7))) & 1;
+      const shapeX = x >> 1;
+      const black = (shapes[2 * 577 + 4 + Math.floor(y / 3) * 11 + (shapeX >> 3)] >> (7 - (shapeX & 7))) & 1;
+      assert.equal(white, 1 - black, `pixel ${x},${y}`);
+    }
+  }
+  // All icons as pictures: one zip, the icon that is no drawing named as left out.
+  await page.click('.library[data-base="odd"] button.all-icons');
+  await page.waitForSelector('.library[data-base="odd"] a.all-saved');
+  assert.equal(await page.$eval('.library[data-base="odd"] .saved-note', (node) => node.textContent),
+    '1 icon saved; left out, no drawing: 2 \u263aBAD\u2190[2J');
+  const all = unzipSync(new Uint8Array(await linkBytes(page, '.library[data-base="odd"] a.all-saved')));
+  assert.deepEqual(Object.keys(all), ['odd-1-GOOD.png']);
+  // Every drawing and control is named for the accessibility tree.
+  const unnamed = await page.$$eval('canvas, button, input, select', (nodes) => nodes.filter((node) =>
+    !(node.getAttribute('aria-label') || node.textContent.trim() || (node.labels && node.labels.length))).length);
+  assert.equal(unnamed, 0);
+  const labels = await page.$$eval('.library[data-base="SAMPLE"] canvas', (nodes) => nodes.map((n) => n.getAttribute('role') + ' ' + n.getAttribute('aria-label')));
+  assert.equal(labels[2], 'img Icon 3 DIAMOND');
+  if (process.env.SCREENSHOT && !FIREFOX) await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  await page.close();
+});
+
+test('junk, empty and repeated libraries are judged by icopik', async () => {
+  const dir = join(work, 'junk');
+  mkdirSync(dir);
+  writeFileSync(join(dir, 'JUNK.SDR'), Buffer.from('1234567'));
+  writeFileSync(join(dir, 'JUNK.SHP'), Buffer.alloc(100, 0x41));
+  writeFileSync(join(dir, 'EMPTY.SDR'), Buffer.alloc(0));
+  writeFileSync(join(dir, 'EMPTY.SHP'), Buffer.alloc(0));
+  // A sound library whose name starts with a blank, as icopik's command line could not take it.
+  for (const ext of ['.SDR', '.SHP']) copyFileSync(join(ROOT, 'examples/PM/SAMPLE' + ext), join(dir, ' lead' + ext));
+  const page = await openPage();
+  await upload(page, '#library-files', ['JUNK.SDR', 'JUNK.SHP', 'EMPTY.SDR', 'EMPTY.SHP'].map((f) => join(dir, f)));
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 2);
+  await upload(page, '#library-files', [join(dir, 'JUNK.SDR'), join(dir, 'JUNK.SHP'), join(dir, ' lead.SDR'), join(dir, ' lead.SHP')]);
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 3);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const sections = await page.$$eval('.library', (nodes) => nodes.map((node) => ({
+    base: node.dataset.base,
+    error: node.querySelector('.error') ? node.querySelector('.error').textContent : null,
+    why: node.querySelector('.why') ? node.querySelector('.why').textContent : null,
+  })));
+  assert.deepEqual(sections, [
+    { base: 'JUNK', error: 'Bad record number in module ICOPIK', why: 'JUNK.SDR holds no icon records' },
+    { base: 'EMPTY', error: 'Bad record number in module ICOPIK', why: 'EMPTY.SDR holds no icon records' },
+    { base: ' lead', error: null, why: null },
+  ]);
+  assert.equal(await page.$$eval('.library[data-base=" lead"] .icon', (nodes) => nodes.length), 6);
+  await page.close();
+});
+

@@ -1,0 +1,141 @@
+// The page's pictures: every download byte for byte what the native pubcvt
+// writes for the same command line, its messages on the cards, names from
+// the disk that never act on the program, and the batch's zip.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, mkdirSync, copyFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { unzipSync } from 'fflate';
+import { ROOT, work, randomArt, fixture, imagemagickArt, nativeConvert, sameFile, openPage, upload, choose, convertFiles,
+  converted, linkBytes } from './support.mjs';
+
+test('every format, normal and reversed, at two densities, is the native file byte for byte', async () => {
+  const files = [
+    fixture('sample.art', readFileSync(join(ROOT, 'examples/sample.art'))),
+    fixture('NOISE.ART', randomArt(301, 77, 7)),
+    imagemagickArt('rose.Art', 'rose:'),
+    imagemagickArt('logo.art', 'logo:'),
+  ];
+  const page = await openPage();
+  await upload(page, '#picture-files', files);
+  await converted(page, files.length);
+  for (const format of ['/fw', '/ft', '/fb', '/fr', '/fi', '/fg', '/fp', '/fn']) {
+    for (const reverse of [false, true]) {
+      for (const [x, y] of [['', ''], ['300', '150']]) {
+        await choose(page, { format, x, y, reverse });
+        const switches = [format, ...(x ? ['/x' + x, '/y' + y] : []), ...(reverse ? ['/v'] : [])];
+        const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
+          name: card.dataset.name,
+          summary: card.querySelector('.summary').textContent,
+          download: card.querySelector('a.download').getAttribute('download'),
+          preview: card.querySelector('canvas.preview') !== null,
+        })));
+        assert.equal(cards.length, files.length);
+        for (const [i, card] of cards.entries()) {
+          const native = nativeConvert(join(work, 'in', card.name), switches);
+          assert.equal(native.status, 0, native.err);
+          const summary = native.out.split('\n').slice(2).join('\n').trim();
+          assert.equal(card.summary, summary, `${card.name} ${switches.join(' ')}`);
+          const outputName = summary.match(/ to (.*)\n/)[1];
+          assert.equal(card.download, outputName);
+          assert.ok(card.preview, 'a preview');
+          const pageFile = await linkBytes(page, '.card a.download', i);
+          assert.ok(sameFile(pageFile, readFileSync(join(native.dir, outputName))), `${card.name} ${switches.join(' ')}: the page's file differs from the native one`);
+        }
+      }
+    }
+  }
+  await page.close();
+});
+
+test('error cards carry the native messages and a plain sentence, and the other files carry on', async () => {
+  const good = randomArt(40, 9, 3);
+  const files = [
+    fixture('NOTART.art', new TextEncoder().encode('not a picture at all')),
+    fixture('TRUNC.art', good.subarray(0, good.length - 7)),
+    fixture('EMPTY.art', new Uint8Array(0)),
+    fixture('NARROW.art', new Uint8Array([0, 0, 0, 0, 0, 0, 5, 0])),
+    fixture('GOOD.art', good),
+  ];
+  const page = await openPage();
+  await convertFiles(page, files, '/fw');
+  const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
+    name: card.dataset.name,
+    error: card.querySelector('.error') ? card.querySelector('.error').textContent : null,
+  })));
+  for (const card of cards) {
+    const native = nativeConvert(join(work, 'in', card.name), ['/fw']);
+    assert.equal(card.error, native.status === 0 ? null : native.err.trim(), card.name);
+  }
+  assert.deepEqual(cards.map((card) => card.error === null), [false, false, false, false, true]);
+  assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '1 converted, 4 failed');
+  const sentences = await page.$$eval('.card .why', (nodes) => nodes.map((node) => node.textContent));
+  assert.deepEqual(sentences, ['NOTART.art is a text file, not a First Publisher ART picture',
+    'the file ends inside the picture: 7 of its 9 rows are there', 'EMPTY.art is empty (0 bytes)',
+    'the header says the picture is 0 pixels wide']);
+  await page.close();
+});
+
+test('200 small pictures at once: all convert, in list order, and the zip holds them all', async () => {
+  const files = [];
+  for (let i = 1; i <= 200; ++i) files.push(fixture(`P${String(i).padStart(3, '0')}.art`, randomArt(24 + (i % 9), 12, i)));
+  // With one worker the pictures done are always the first ones of the list.
+  const page = await openPage('?workers=1', { beforeLoad: () => {
+    window.notInOrder = 0;
+    new MutationObserver(() => {
+      const states = [...document.querySelectorAll('.card')].map((card) => card.classList.contains('waiting'));
+      if (states.some((waiting, i) => !waiting && states.slice(0, i).some(Boolean))) window.notInOrder += 1;
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
+  } });
+  await upload(page, '#picture-files', files);
+  await converted(page, 200);
+  assert.equal(await page.evaluate(() => window.notInOrder), 0, 'a picture converted before one above it');
+  await choose(page, { format: '/fw' });
+  assert.equal(await page.$$eval('.card a.download', (links) => links.length), 200);
+  await page.click('#download-all');
+  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
+  assert.equal(Object.keys(zip).length, 200);
+  const native = nativeConvert(files[41], ['/fw']);
+  assert.ok(Buffer.from(zip['P042.wpg']).equals(readFileSync(join(native.dir, 'P042.wpg'))));
+  await page.close();
+});
+
+test('names from the disk never act on the programs, and same-named outputs stay apart', async () => {
+  const art = randomArt(33, 7, 11);
+  mkdirSync(join(work, 'in', 'one'));
+  mkdirSync(join(work, 'in', 'two'));
+  const names = ['-v.art', '-LOGO.ART', 'NOEXT', 'PREVIEW.gif', 'scan.2024-01-01T10:30'];
+  const files = names.map((name) => fixture(name, art));
+  files.push(fixture('one/ROSE.ART', art), fixture('two/ROSE.ART', randomArt(33, 7, 12)));
+  const page = await openPage();
+  await convertFiles(page, files, '/fw');
+  const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
+    name: card.dataset.name,
+    summary: card.querySelector('.summary') ? card.querySelector('.summary').textContent : null,
+    download: card.querySelector('a.download') ? card.querySelector('a.download').getAttribute('download') : null,
+  })));
+  for (const card of cards.slice(0, names.length)) {
+    // A name without an extension is NAME.art to pubcvt: the native run reads that.
+    let source = join(work, 'in', card.name);
+    const native0 = nativeConvert(source, ['/fw'], true);
+    if (native0.status !== 0) copyFileSync(source, source += '.art');
+    const native = nativeConvert(source, ['/fw'], true);
+    assert.equal(native.status, 0, native.err);
+    assert.equal(card.summary, native.out.split('\n').slice(2).join('\n').trim(), card.name);
+    assert.equal(card.download, native.out.match(/ to (.*)\n/)[1]);
+  }
+  await page.click('#download-all');
+  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
+  assert.deepEqual(Object.keys(zip).sort(), ['-LOGO.wpg', '-v.wpg', 'NOEXT.wpg', 'PREVIEW.wpg', 'ROSE (2).wpg', 'ROSE.wpg',
+    cards[4].download].sort());
+  assert.ok(!Buffer.from(zip['ROSE.wpg']).equals(Buffer.from(zip['ROSE (2).wpg'])));
+  // Removing a card leaves the focus on the next card's Remove; clearing leaves none.
+  await page.click('.card .remove');
+  assert.equal(await page.$$eval('.card', (nodes) => nodes.length), files.length - 1);
+  assert.equal(await page.evaluate(() => document.activeElement.className), 'remove');
+  await page.click('#clear-all');
+  assert.equal(await page.$$eval('.card', (nodes) => nodes.length), 0);
+  await page.close();
+});

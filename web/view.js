@@ -1,0 +1,71 @@
+// What every part of the page shows things with: its elements, found once,
+// new elements, failures, sizes, and links to files that are made into
+// addresses only when someone follows them.
+'use strict';
+
+const ui = {};
+const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'download-all', 'failed-bar', 'format', 'library-files',
+  'library-list', 'picture-files', 'progress', 'progress-text', 'reverse', 'x-density', 'x-density-problem', 'y-density',
+  'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-title', 'viewer-image', 'viewer-zoom', 'viewer-close'];
+for (const id of ELEMENT_IDS) {
+  ui[id.replace(/-([a-z])/g, (match, letter) => letter.toUpperCase())] = document.getElementById(id);
+}
+
+function element(tag, properties = {}, children = []) {
+  const node = Object.assign(document.createElement(tag), properties);
+  for (const child of children) node.append(child);
+  return node;
+}
+
+// The one way the page shows a failure: a line of its own in `container`,
+// read out at once.
+function showFailure(container, text) {
+  const line = element('p', { className: 'error', textContent: text, role: 'alert' });
+  container.append(line);
+  return line;
+}
+
+function sizeText(bytes) {
+  if (bytes < 1000) return `${bytes} bytes`;
+  if (bytes < 1000000) return `${(bytes / 1000).toFixed(1)} kB`;
+  return `${(bytes / 1000000).toFixed(1)} MB`;
+}
+
+// Blob addresses the page holds, so that each is revoked once nothing
+// shows it: `owner` is the card or list item the address belongs to.
+const liveUrls = new Map();  // owner -> [url]
+
+function blobUrl(owner, blob) {
+  const url = URL.createObjectURL(blob);
+  if (!liveUrls.has(owner)) liveUrls.set(owner, []);
+  liveUrls.get(owner).push(url);
+  return url;
+}
+
+function revokeUrls(owner) {
+  for (const url of liveUrls.get(owner) || []) URL.revokeObjectURL(url);
+  liveUrls.delete(owner);
+}
+
+// A download link for `blob` named `name`, whose address is made when the
+// pointer or the focus comes to it (or it is clicked), not before: a batch
+// of a thousand cards then makes no address nobody asks for.
+function fileLink(owner, blob, name, properties = {}) {
+  const link = element('a', { download: name, textContent: name, ...properties });
+  link.href = '#';
+  const give = () => {
+    if (link.dataset.ready) return;
+    link.href = blobUrl(owner, blob);
+    link.dataset.ready = 'yes';
+  };
+  for (const event of ['pointerenter', 'focus', 'click']) link.addEventListener(event, give);
+  return link;
+}
+
+// The sample's bytes and the like, given to the page in base64.
+function base64Blob(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return new Blob([bytes]);
+}

@@ -1,0 +1,30 @@
+// An icon library's icons as pictures, as pmicons makes them: each shape
+// record drawn as an ART picture by pmicons' own code (through pubcvt's
+// page build, web/icon_facts.cpp), then written by pubcvt in the chosen
+// format, under the name pmicons gives it.
+'use strict';
+/* global runProgram, pubcvtRules */
+
+// [{ number, fileBase, name, bytes } or { number, fileBase, error }] for the records
+// `numbers` (every record of either file, given null) of the library
+// whose files are `sdr` and `shp` and whose name is `base`.
+async function iconPictures(base, sdr, shp, numbers, switches) {
+  const rules = await pubcvtRules();
+  const sizes = rules.iconRecordSizes();
+  const count = Math.max(Math.ceil(sdr.length / sizes.name), Math.ceil(shp.length / sizes.shape));
+  const all = Array.from({ length: count }, (_, i) => i + 1);
+  const pictures = [];
+  for (const number of numbers || all) {
+    const fileBase = rules.iconFileBase(base, number, sdr.subarray((number - 1) * sizes.name, number * sizes.name));
+    const art = rules.iconArt(shp.subarray((number - 1) * sizes.shape, number * sizes.shape));
+    if (!art) {
+      pictures.push({ number, fileBase, error: 'no drawing' });
+      continue;
+    }
+    const run = await runProgram('pubcvt', { args: ['ICON.art', 'OUT', ...switches], files: { '/work/ICON.art': art } });
+    const produced = Object.keys(run.files).find((file) => file !== 'ICON.art');
+    if (run.status !== 0 || !produced) pictures.push({ number, fileBase, error: run.err.trim() });
+    else pictures.push({ number, fileBase, name: fileBase + produced.slice('OUT'.length), bytes: run.files[produced] });
+  }
+  return pictures;
+}

@@ -1,0 +1,35 @@
+// What every worker of the page shares: how it takes jobs and answers
+// them. A job is { id, kind, ...data }; the answer is { id, result } or
+// { id, failure }, with the result's `transfer` list (ArrayBuffers and
+// ImageBitmaps) moved to the page, never copied.
+'use strict';
+
+function base64Bytes(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+// A compiled WebAssembly module given to an emscripten factory, so that a
+// program is compiled once per worker and only instantiated for each run.
+function instantiateFrom(compiled) {
+  return (imports, receive) => {
+    WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+    return {};
+  };
+}
+
+// Answers the page's jobs with `jobs[kind](data)`, one at a time, and
+// tells the page once `ready` (the worker's programs compiled) resolves.
+function serveJobs(jobs, ready) {
+  ready.then(() => self.postMessage({ ready: true }));
+  self.onmessage = async ({ data }) => {
+    try {
+      const { transfer = [], ...result } = await jobs[data.kind](data);
+      self.postMessage({ id: data.id, result }, transfer);
+    } catch (exception) {
+      self.postMessage({ id: data.id, failure: String(exception && exception.message ? exception.message : exception) });
+    }
+  };
+}
