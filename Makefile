@@ -5,7 +5,7 @@ PORTABLE_BUILD ?= build-portable
 WINDOWS_BUILD ?= build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: all test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall deb clean deps format format-check web serve
+.PHONY: all check lint-web test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall deb clean deps format format-check web serve
 
 PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
@@ -24,6 +24,11 @@ deps:
 test: deps all web windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash tools/test_windows_units.sh $(WINDOWS_BUILD)
+
+# The native build and its tests alone: no packages installed, no page, no
+# Windows build (the tests that need a browser or wine skip).
+check: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Both programs as Windows console programs, cross-built with mingw-w64,
 # and the converter's unit tests for Windows (run under wine by make test).
@@ -111,8 +116,12 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h')
 format:
 	@clang-format -i $(SOURCES)
 
+# The C++ sources' layout and the layering rules; the page's scripts are lint-web's.
 format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
+	@bash tools/check_layers.sh
+
+lint-web:
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
 	  npx eslint *.js bench_pool.mjs test/*.mjs && echo "page scripts pass eslint"
 

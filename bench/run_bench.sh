@@ -34,8 +34,10 @@ TEXT
 "$root/$build/bench" "$root/$build/bench-work" "$root/$build/pubcvt" "$rounds" "$batch"
 printf '\nInstructions per pixel (callgrind, 16 MP), a figure that does not drift with load:\n\n'
 bash "$root/bench/bench_ir.sh" "$build"
-# The web page's figures (make bench-web) stay as they were.
+# The web page's figures (make bench-web) and the last test run's stay as they were.
 if [ -f "$root/bench/RESULTS.md" ]; then
   sed -n '/^<!-- web page: make bench-web -->$/,/^<!-- end of the web page -->$/p' "$root/bench/RESULTS.md" |
     sed '1s/^/\n/'
+  sed -n '/^<!-- test run: by hand after a full CI run -->$/,/^<!-- end of the test run -->$/p' \
+    "$root/bench/RESULTS.md" | sed '1s/^/\n/'
 fi

@@ -1,6 +1,6 @@
 #include "converter/art_source.h"
 
-#include <cerrno>
+#include "converter/writers/write_all.h"
 
 bool art_header_is_valid(const ArtHeader& header) { return header.bytes[0] == 0 && header.bytes[1] == 0; }
 
@@ -39,7 +39,7 @@ bool art_fetch_row(FILE* in, uint8_t* row, const ArtRowLayout& layout, const Art
   size_t length = layout.row_length;
   if (length == 0) return true;
   if (fread(row, 1, length, in) != length) {
-    if (!ferror(in)) errno = 0;  // a short file is not a system error
+    note_read_failure(ferror(in) != 0);  // a short file is not a system error
     return false;
   }
   if (layout.pad_byte) (void)getc(in);  // the filler may be missing after the last row

@@ -61,6 +61,7 @@ void art_finish_stored_edge(uint8_t* row, const ArtRowLayout& layout, uint8_t fl
 ArtRowFinish art_finish_for(int invert_input, int reverse_video, int black_bit);
 
 // Reads one row into `row` (row_length bytes), skips its filler byte and
-// finishes it as asked. Returns true for a whole row. On a short row it
-// returns false with errno holding the read error, or 0 at end of file.
+// finishes it as asked. Returns true for a whole row; a short row is noted
+// as the stage's failure (write_all.h), with the read error's code or none
+// at end of file.
 bool art_fetch_row(FILE* in, uint8_t* row, const ArtRowLayout& layout, const ArtRowFinish& finish);

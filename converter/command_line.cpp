@@ -89,7 +89,7 @@ std::string put_extension(const std::string& name, const char* extension) {
   size_t keep = name.size();
   for (size_t i = name.size(); i > 0; --i) {
     char c = name[i - 1];
-    if (c == '\\' || c == '/') break;
+    if (is_path_separator(c)) break;  // as name_extension: a dot before a ":" is no extension's
     if (c == '.') {
       keep = i - 1;
       break;

@@ -11,7 +11,7 @@
 // no such "." or nothing follows it.
 std::string name_extension(const std::string& name);
 
-// The name up to its last "." after its last "\" or "/" (all of it when
+// The name up to its last "." after its last ":", "\" or "/" (all of it when
 // there is none), then "." and the extension.
 std::string put_extension(const std::string& name, const char* extension);
 

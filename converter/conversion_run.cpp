@@ -11,6 +11,7 @@
 #include "converter/messages.h"
 #include "converter/standard_output.h"
 #include "converter/terminal_names.h"
+#include "converter/writers/write_all.h"
 #include "host/picture_files.h"
 
 namespace {
@@ -54,8 +55,14 @@ void open_output(ConversionJob& job) {
   job.output_buffer = attach_buffer(job.output);
 }
 
+// A stage that returned 0, or noted a failure all the same, is reported by
+// that failure: no memory is error 101 with no name, a failed read or write
+// the system's code, else 102.
 void check_stage(int result, const FormatWriter& writer, Stage stage, const ConversionJob& job) {
-  if (result == 0) fatal_error(failure_code(), stage_text(writer.name, stage), job.output_name);
+  if (result != 0 && stage_failure.kind == FailureKind::None) return;
+  if (stage_failure.kind == FailureKind::NoMemory) fatal_error(ERROR_NO_MEMORY, Cause::NoMemory, "");
+  const int code = stage_failure.code != 0 ? stage_failure.code : ERROR_NO_SYSTEM_CODE;
+  fatal_error(code, stage_text(writer.name, stage), job.output_name);
 }
 
 void print_summary(ConversionJob& job) {
@@ -67,18 +74,12 @@ void print_summary(ConversionJob& job) {
                 job.natural_height % 1000);
 }
 
-// Closing flushes the last buffered bytes: a failure here, or any write
-// the stream saw fail, is a failed trailer.
+// The output closed, whatever happens, so never again by the error routine.
 void close_streams(ConversionJob& job, const FormatWriter& writer) {
   FILE* output = job.output;
-  job.output = nullptr;  // closed below, whatever happens, so never again by the error routine
-  errno = 0;
-  const bool failed = fflush(output) != 0 || ferror(output);
-  const int code = errno;
-  if (fclose(output) != 0 || failed) {
-    if (failed) errno = code;
-    check_stage(0, writer, Stage::Trailer, job);
-  }
+  job.output = nullptr;
+  const int code = close_output(output);
+  if (code != 0) fatal_error(code, stage_text(writer.name, Stage::Trailer), job.output_name);
   free(job.output_buffer);
   fclose(job.input);
   job.input = nullptr;
@@ -94,6 +95,17 @@ int check_screen() {
 }
 
 }  // namespace
+
+// Closing flushes the last buffered bytes: a failure there, or any write
+// the stream saw fail, is the trailer's.
+int close_output(FILE* output) {
+  errno = 0;
+  const bool failed = fflush(output) != 0 || ferror(output);
+  const int code = errno;
+  if (fclose(output) == 0 && !failed) return 0;
+  if (failed) errno = code;
+  return failure_code();
+}
 
 void choose_densities(ConversionJob& job) {
   int16_t x = job.given_x_density != 0 ? job.given_x_density : job.given_y_density;
@@ -118,14 +130,14 @@ int run_conversion(int argc, const char* const* argv) {
 
   const FormatWriter& writer = format_writer(job.format);
   const uint16_t w = job.width, h = job.height, x = job.x_density, y = job.y_density;
-  errno = 0;
+  stage_failure_clear();
   check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);
   print_summary(job);
-  errno = 0;
+  stage_failure_clear();
   check_stage(
       writer.image(w, h, x, y, ART_EVEN_PADDED_ROWS, job.reverse_video, ART_INVERT_INPUT, job.input, job.output),
       writer, Stage::Image, job);
-  errno = 0;
+  stage_failure_clear();
   check_stage(writer.trailer(w, h, x, y, job.output), writer, Stage::Trailer, job);
   close_streams(job, writer);
   fatal_error_watch_streams(nullptr, nullptr);

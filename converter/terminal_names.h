@@ -10,6 +10,3 @@
 // becomes its code page 437 glyph, as the PC screen would show it; to pipes
 // and files the bytes go as they are.
 std::string name_for_stream(const std::string& name, FILE* stream);
-
-// The same mapping, whatever the stream.
-std::string name_as_glyphs(const std::string& name);

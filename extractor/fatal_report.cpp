@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "extractor/record_file.h"
 #include "host/console.h"
+#include "host/record_io.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int EXIT_BREAK = 130;
 constexpr int PAUSE_MS = 300;
 
 [[noreturn]] void return_to_system(int status) {
-  remove_unwritten_created_files();
+  record_remove_created();
   if (console_both_terminals()) {
     console_line_end();
     console_write(HIT_ANY_KEY);
@@ -24,6 +24,18 @@ constexpr int PAUSE_MS = 300;
 }
 
 }  // namespace
+
+Fatal open_failure(int error, bool creating) {
+  if (failure_is_out_of_handles(error) || (creating && failure_is_no_room_to_create(error))) return Fatal::TooManyFiles;
+  if (failure_is_lock_conflict(error)) return Fatal::PermissionDenied;
+  return Fatal::PathFileAccess;
+}
+
+Fatal write_failure(int error) {
+  if (failure_is_disk_full(error)) return Fatal::DiskFull;
+  if (failure_is_lock_conflict(error)) return Fatal::PermissionDenied;
+  return Fatal::PathFileAccess;
+}
 
 void fatal_report(Fatal cause) {
   const std::string message = std::string(fatal_text(cause)) + MODULE_SUFFIX;

@@ -17,3 +17,8 @@ int screen_report();
 
 // Ends the run at once through break_report when Ctrl+C was pressed.
 void check_break();
+
+// The cause the report gives for a failed open (`creating`: the open was
+// creating a missing file) and for a failed write or close.
+Fatal open_failure(int error, bool creating);
+Fatal write_failure(int error);

@@ -11,6 +11,7 @@
 
 constexpr uint16_t NAME_RECORD_LENGTH = 16;
 constexpr uint16_t SHAPE_RECORD_LENGTH = 577;
+constexpr size_t READ_BLOCK_BYTES = 8192;  // whole records are read this many bytes at a time
 
 struct IconNameRecord {
   uint8_t bytes[NAME_RECORD_LENGTH];
@@ -27,13 +28,19 @@ struct RecordFile {
   std::vector<uint8_t> buffer;
   bool end_flag = false;
   bool writable = false;  // false when only reading was granted
+  // The records last read from the file: block_bytes of them from byte
+  // block_start on; a block shorter than its capacity met the file's end.
+  std::vector<uint8_t> read_block;
+  uint64_t block_start = 0;
+  size_t block_bytes = 0;
 
   // Opens for reading and writing, creating a missing file empty; a file the
   // system refuses is tried for writing only, then for reading only. Only a
   // regular file (or a link to one) is a record file: anything else is
   // "Path/File access error", and the open never waits on a FIFO.
   void open(const std::string& file_name, uint16_t length);
-  // Fills the buffer with record k; bytes the file lacks read as 0.
+  // Fills the buffer with record k; bytes the file lacks read as 0. Reads
+  // go through a block of whole records; a write drops the block.
   void read_record(int32_t k);
   bool at_end() const { return end_flag; }
   // Writes the buffer as record k, growing the file as needed.
@@ -47,21 +54,9 @@ bool same_file(const RecordFile& a, const RecordFile& b);
 // Closes every RecordFile that is open.
 void close_all();
 
-// On a way out before the copy: closes every RecordFile that is open and
-// removes each file this run created and never wrote, so that a refused
-// run leaves no empty file behind. Files that were there before stay as
-// they were.
-void remove_unwritten_created_files();
-
 // Bytes 1 to 15 of the record, then a zero byte.
 IconNameRecord make_output_name(const IconNameRecord& name);
 
-// Stores -1 in result when the file can be opened for reading, else 0. The
-// name ends in a zero byte. Anything but a regular file (a directory, a
-// FIFO, a device), or a name with "*" or "?", is absent.
-void file_exists(const std::string& name_with_zero, int16_t& result);
-
-// The cause the fatal report gives for a failed open, read or write.
-Fatal open_failure(int error, bool creating);
-Fatal write_failure(int error);
-Fatal read_failure(int error);
+// True when the file can be opened for reading. Anything but a regular
+// file (a directory, a FIFO, a device), or a name with "*" or "?", is absent.
+bool library_file_exists(const std::string& name);

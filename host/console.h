@@ -50,6 +50,11 @@ void console_discard_input();
 // True once Ctrl+C was pressed.
 bool console_break_pressed();
 
+// What ends the run at a Ctrl+C that comes while an answer is awaited from a
+// pipe or file that stays open, where the host cannot cut that read short
+// (it then runs on the break's own thread and does not return).
+void console_break_ends_waits(void (*report)());
+
 // Resets the attributes when colours are on; called on every way out.
 void console_finish();
 

@@ -178,6 +178,9 @@ void console_wait_key(int pause_ms) {
 
 bool console_break_pressed() { return break_pressed != 0; }
 
+// A waiting read here ends at the break by itself (the break pipe).
+void console_break_ends_waits(void (*)()) {}
+
 void console_finish() {
   if (colours_on) console_put(RESET_ATTRIBUTES);
   colours_on = false;

@@ -15,12 +15,21 @@
 
 namespace {
 
-HANDLE screen = nullptr;    // standard output's console, or null
-HANDLE keyboard = nullptr;  // standard input's console, or null
+constexpr wchar_t CONSOLE_END_OF_INPUT = 0x1A;  // Ctrl+Z
+HANDLE screen = nullptr;                        // standard output's console, or null
+HANDLE keyboard = nullptr;                      // standard input's console, or null
 bool colours_on = false;
 WORD original_attributes = 0x07;
 volatile bool break_pressed = false;
 int screen_failure = 0;
+// The program's thread, and whether it waits in a read of a pipe or file,
+// which Ctrl+C must cut short: the console's own read ends by itself.
+HANDLE main_thread = nullptr;
+volatile LONG reading_input = 0;
+void (*break_report_here)() = nullptr;
+// The last text put on the console filled its line to the last column: the
+// console has moved to the next line already, which is that line's end.
+bool line_filled = false;
 
 // The console's input mode before a key wait, put back on every way out.
 DWORD saved_mode = 0;
@@ -44,10 +53,26 @@ void restore_terminal() {
 }
 
 // Ctrl+C and Ctrl+Break: the break flag, and the program goes on to see it.
+// A read of a pipe that stays open is cancelled, so that the break ends the
+// run now, as on Linux; the read may be just about to begin, hence the tries.
 BOOL WINAPI on_break(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   break_pressed = true;
+  for (int tries = 0; tries < 50 && reading_input != 0 && main_thread != nullptr; ++tries) {
+    if (CancelSynchronousIo(main_thread)) return TRUE;
+    Sleep(1);
+  }
+  // Where the read cannot be cancelled (wine), the run ends from here.
+  if (reading_input != 0 && break_report_here != nullptr) break_report_here();
   return TRUE;
+}
+
+// Whether the cursor stands at a line's start after text that did not end
+// one: the console wrapped at its last column.
+bool wrapped_at_last_column(const std::string& text) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  return !text.empty() && text.back() != '\n' && GetConsoleScreenBufferInfo(screen, &info) &&
+         info.dwCursorPosition.X == 0;
 }
 
 void note_screen_failure(int code) {
@@ -68,10 +93,15 @@ void console_put(const std::string& text) {
     if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) note_screen_failure(errno);
     return;
   }
+  if (text == "\n" && line_filled) {  // no second line feed, no empty line
+    line_filled = false;
+    return;
+  }
   const std::wstring wide = widen(text);
   DWORD written = 0;
   if (!wide.empty() && !WriteConsoleW(screen, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
     note_screen_failure(errno_of_windows_error(GetLastError()));
+  line_filled = wrapped_at_last_column(text);
 }
 
 // More answer bytes: a console's line as UTF-8, or a pipe's or file's bytes.
@@ -83,6 +113,7 @@ long console_fill(char* block, size_t size) {
     const BOOL ok = ReadConsoleW(keyboard, wide, 1024, &count, nullptr);
     if (break_pressed) return FILL_BROKEN;
     if (!ok) return -1;
+    if (count > 0 && wide[0] == CONSOLE_END_OF_INPUT) return 0;  // Ctrl+Z, Enter: the end, as on DOS
     const std::string utf8 = narrow(std::wstring(wide, count));
     const size_t n = utf8.size() < size ? utf8.size() : size;
     utf8.copy(block, n);
@@ -90,9 +121,13 @@ long console_fill(char* block, size_t size) {
   }
   DWORD count = 0;
   const DWORD asked = size > 65536 ? 65536 : static_cast<DWORD>(size);
-  if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), block, asked, &count, nullptr))
-    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
-  return break_pressed ? FILL_BROKEN : static_cast<long>(count);
+  InterlockedExchange(&reading_input, 1);
+  const BOOL ok = break_pressed ? FALSE : ReadFile(GetStdHandle(STD_INPUT_HANDLE), block, asked, &count, nullptr);
+  const DWORD error = ok ? 0 : GetLastError();
+  InterlockedExchange(&reading_input, 0);
+  if (break_pressed) return FILL_BROKEN;
+  if (!ok) return error == ERROR_BROKEN_PIPE ? 0 : -1;
+  return static_cast<long>(count);
 }
 
 void console_start() {
@@ -102,6 +137,8 @@ void console_start() {
   if (screen != nullptr && GetConsoleScreenBufferInfo(screen, &info)) original_attributes = info.wAttributes;
   const char* no_color = getenv("NO_COLOR");
   colours_on = screen != nullptr && (no_color == nullptr || no_color[0] == '\0');
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, THREAD_TERMINATE, FALSE,
+                  0);
   SetConsoleCtrlHandler(on_break, TRUE);
   catch_ending_signals(restore_terminal, SIGINT);
 }
@@ -121,6 +158,7 @@ void console_clear_screen() {
   FillConsoleOutputCharacterW(screen, L' ', cells, home, &done);
   FillConsoleOutputAttribute(screen, info.wAttributes, cells, home, &done);
   SetConsoleCursorPosition(screen, home);
+  line_filled = false;
 }
 
 int console_width() {
@@ -150,6 +188,8 @@ void console_wait_key(int pause_ms) {
 }
 
 bool console_break_pressed() { return break_pressed; }
+
+void console_break_ends_waits(void (*report)()) { break_report_here = report; }
 
 void console_finish() {
   if (colours_on) SetConsoleTextAttribute(screen, original_attributes);

@@ -33,9 +33,6 @@ std::string default_drive_c_root();
 // letter case on Windows.
 bool names_match(const std::string& a, const std::string& b);
 
-// The character that separates folders in this host's names.
-#ifdef _WIN32
-constexpr char HOST_SEPARATOR = '\\';
-#else
-constexpr char HOST_SEPARATOR = '/';
-#endif
+// The character that separates folders in this host's names: "/", or "\"
+// on Windows.
+extern const char HOST_SEPARATOR;

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+extern const char HOST_SEPARATOR = '/';
+
 bool directory_names(const std::string& directory, std::vector<std::string>& names) {
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;

@@ -4,6 +4,8 @@
 
 #include "host/wide_text_windows.h"
 
+extern const char HOST_SEPARATOR = '\\';
+
 bool directory_names(const std::string& directory, std::vector<std::string>& names) {
   std::wstring pattern = widen(directory);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';

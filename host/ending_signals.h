@@ -9,3 +9,8 @@
 // (0 for none) is left to the caller: icopik's Ctrl+C is its break key.
 // Calling it again replaces `restore`.
 void catch_ending_signals(void (*restore)(), int keep);
+
+// On those same signals (and, on Windows, console events), `cleanup` runs
+// too, before `restore`, under the same rules: icopik removes there the
+// files it created and never wrote, as its other endings do.
+void clean_up_on_ending_signals(void (*cleanup)());

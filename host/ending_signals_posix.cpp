@@ -23,8 +23,10 @@ constexpr int ENDING_SIGNALS[] = {
 };
 
 void (*volatile restore_terminal)() = nullptr;
+void (*volatile clean_up)() = nullptr;
 
 void on_ending_signal(int signal_number) {
+  if (clean_up != nullptr) clean_up();
   if (restore_terminal != nullptr) restore_terminal();
   signal(signal_number, SIG_DFL);
   raise(signal_number);  // delivered at once: the handler runs with SA_NODEFER
@@ -52,3 +54,5 @@ void catch_ending_signals(void (*restore)(), int keep) {
     if (signal_number != keep) catch_one(signal_number);
 #endif
 }
+
+void clean_up_on_ending_signals(void (*cleanup)()) { clean_up = cleanup; }

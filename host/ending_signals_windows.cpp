@@ -7,6 +7,7 @@
 namespace {
 
 void (*volatile restore_terminal)() = nullptr;
+void (*volatile clean_up)() = nullptr;
 volatile bool keep_ctrl_c = false;
 
 // Every console event ends the program unless a handler takes it: the
@@ -14,6 +15,7 @@ volatile bool keep_ctrl_c = false;
 // next handler when the caller keeps them (icopik's break).
 BOOL WINAPI on_console_event(DWORD event) {
   if (keep_ctrl_c && (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)) return FALSE;
+  if (clean_up != nullptr) clean_up();
   if (restore_terminal != nullptr) restore_terminal();
   return FALSE;
 }
@@ -26,3 +28,5 @@ void catch_ending_signals(void (*restore)(), int keep) {
   keep_ctrl_c = keep == SIGINT;
   if (!installed) installed = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
 }
+
+void clean_up_on_ending_signals(void (*cleanup)()) { clean_up = cleanup; }

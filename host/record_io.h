@@ -12,13 +12,13 @@ struct RecordOpening {
   int handle = -1;              // -1 when the open failed
   int error = 0;                // the failure code; 0 for a file that is not a regular file
   bool while_creating = false;  // the failure came creating a missing file
-  bool created = false;         // this open created the file
   bool writable = false;        // false when only reading was granted
 };
 
 // Opens for reading and writing, creating a missing file empty; a file the
 // system refuses is tried for writing only, then for reading only. Never
 // waits on a FIFO; anything but a regular file is closed again and fails.
+// A file this open creates is the run's to remove until it is written.
 RecordOpening record_open(const std::string& path);
 
 // Reads up to `count` bytes at `position`, as many as the file holds.
@@ -26,7 +26,8 @@ RecordOpening record_open(const std::string& path);
 long record_read(int handle, uint8_t* bytes, size_t count, uint64_t position, int& error);
 
 // Writes `count` bytes at `position`, growing the file as needed. Returns
-// 0, or the failure code (ENOSPC for a write that makes no progress).
+// 0, or the failure code (ENOSPC for a write that makes no progress). From
+// the first write on, a file the run created is its output, never removed.
 int record_write(int handle, const uint8_t* bytes, size_t count, uint64_t position);
 
 // True when both handles are open on the same file, through any names or links.
@@ -35,8 +36,11 @@ bool record_same_file(int a, int b);
 // Closes the handle. Returns 0 or the failure code.
 int record_close(int handle);
 
-// Removes the file a name leads to (a file this run created and never wrote).
-void record_remove(const std::string& path);
+// Removes each file this run created and never wrote, where its name still
+// leads to that very file (the same identity) and it is still empty:
+// whatever was put at the name since is left alone. Safe in a handler of a
+// signal that ends the program; the handles stay open.
+void record_remove_created();
 
 // True when `path` is a regular file (or a link to one) that can be opened
 // for reading; a FIFO, a device or a directory is not.

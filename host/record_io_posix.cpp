@@ -5,10 +5,46 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// A file this run created and has not written: its name and identity, kept
+// where a signal handler can read them. A run creates at most a few files.
+struct CreatedFile {
+  volatile sig_atomic_t live;  // set last, cleared first
+  int handle;                  // -1 once closed
+  char* path;
+  dev_t device;
+  ino_t inode;
+};
+CreatedFile created_files[8];
+
+void note_created(int handle, const std::string& path) {
+  struct stat info;
+  if (fstat(handle, &info) != 0) return;
+  for (CreatedFile& file : created_files) {
+    if (file.live) continue;
+    free(file.path);
+    file.path = strdup(path.c_str());
+    if (file.path == nullptr) return;
+    file.handle = handle;
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+    file.live = 1;
+    return;
+  }
+}
+
+CreatedFile* created_by(int handle) {
+  for (CreatedFile& file : created_files)
+    if (file.live && file.handle == handle) return &file;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -18,18 +54,18 @@ RecordOpening record_open(const std::string& path) {
   constexpr int FLAGS = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int access = O_RDWR;
   int handle = ::open(path.c_str(), access | FLAGS);
+  bool created = false;
   if (handle < 0 && errno == ENOENT) {
-    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | FLAGS, 0666);
-    if (created < 0 && errno != EEXIST) {
+    // The creating open's own handle is kept: under a umask that makes new
+    // files read-only, the name could not be opened again for writing.
+    handle = ::open(path.c_str(), access | O_CREAT | O_EXCL | FLAGS, 0666);
+    created = handle >= 0;
+    if (handle < 0 && errno != EEXIST) {
       result.error = errno;
       result.while_creating = true;
       return result;
     }
-    if (created >= 0) {
-      close(created);
-      result.created = true;
-    }
-    handle = ::open(path.c_str(), access | FLAGS);
+    if (handle < 0) handle = ::open(path.c_str(), access | FLAGS);  // made by another meanwhile
   }
   if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), (access = O_WRONLY) | FLAGS);
   if (handle < 0 && is_refusal(errno)) handle = ::open(path.c_str(), (access = O_RDONLY) | FLAGS);
@@ -43,6 +79,7 @@ RecordOpening record_open(const std::string& path) {
     return result;
   }
   fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+  if (created) note_created(handle, path);
   result.handle = handle;
   result.writable = access != O_RDONLY;
   return result;
@@ -64,6 +101,7 @@ long record_read(int handle, uint8_t* bytes, size_t count, uint64_t position, in
 }
 
 int record_write(int handle, const uint8_t* bytes, size_t count, uint64_t position) {
+  if (CreatedFile* file = created_by(handle)) file->live = 0;
   size_t put = 0;
   while (put < count) {
     const ssize_t n = pwrite(handle, bytes + put, count - put, static_cast<off_t>(position + put));
@@ -81,9 +119,22 @@ bool record_same_file(int a, int b) {
          a_info.st_ino == b_info.st_ino;
 }
 
-int record_close(int handle) { return close(handle) == 0 ? 0 : errno; }
+int record_close(int handle) {
+  if (CreatedFile* file = created_by(handle)) file->handle = -1;
+  return close(handle) == 0 ? 0 : errno;
+}
 
-void record_remove(const std::string& path) { unlink(path.c_str()); }
+// Only lstat and unlink: both may be called from a signal handler.
+void record_remove_created() {
+  for (CreatedFile& file : created_files) {
+    if (!file.live) continue;
+    file.live = 0;
+    struct stat info;
+    if (lstat(file.path, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == file.device &&
+        info.st_ino == file.inode && info.st_size == 0)
+      unlink(file.path);
+  }
+}
 
 bool record_file_exists(const std::string& path) {
   const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

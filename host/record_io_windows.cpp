@@ -32,6 +32,54 @@ OVERLAPPED at_position(uint64_t position) {
   return where;
 }
 
+// A file this run created and has not written, by its name and its
+// identity (volume and file index).
+struct CreatedFile {
+  bool live = false;
+  int handle = -1;  // -1 once closed
+  std::wstring path;
+  DWORD volume = 0, index_high = 0, index_low = 0;
+};
+CreatedFile created_files[8];
+
+CreatedFile* created_by(int handle) {
+  for (CreatedFile& file : created_files)
+    if (file.live && file.handle == handle) return &file;
+  return nullptr;
+}
+
+void note_created(int handle, HANDLE file, const std::wstring& path) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return;
+  for (CreatedFile& slot : created_files) {
+    if (slot.live) continue;
+    slot.handle = handle;
+    slot.path = path;
+    slot.volume = info.dwVolumeSerialNumber;
+    slot.index_high = info.nFileIndexHigh;
+    slot.index_low = info.nFileIndexLow;
+    slot.live = true;
+    return;
+  }
+}
+
+// Deletes the file at the name when it is still `created`, unchanged: the
+// check and the deletion go through one handle, so nothing put there
+// meanwhile can be deleted in its place.
+void remove_if_unchanged(const CreatedFile& created) {
+  const HANDLE file = CreateFileW(created.path.c_str(), DELETE | FILE_READ_ATTRIBUTES, SHARES, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(file, &info) && info.dwVolumeSerialNumber == created.volume &&
+      info.nFileIndexHigh == created.index_high && info.nFileIndexLow == created.index_low && info.nFileSizeHigh == 0 &&
+      info.nFileSizeLow == 0) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  }
+  CloseHandle(file);
+}
+
 bool is_regular(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info;
   return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
@@ -45,19 +93,17 @@ RecordOpening record_open(const std::string& path) {
   const std::wstring wide = widen(path);
   DWORD access = GENERIC_READ | GENERIC_WRITE;
   HANDLE file = open_existing(wide, access);
+  bool created = false;
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
-    const HANDLE created =
-        CreateFileW(wide.c_str(), GENERIC_WRITE, SHARES, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+    // The creating open's own handle is kept, as it was granted.
+    file = CreateFileW(wide.c_str(), access, SHARES, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created = file != INVALID_HANDLE_VALUE;
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
       result.error = record_failure(GetLastError());
       result.while_creating = true;
       return result;
     }
-    if (created != INVALID_HANDLE_VALUE) {
-      CloseHandle(created);
-      result.created = true;
-    }
-    file = open_existing(wide, access);
+    if (file == INVALID_HANDLE_VALUE) file = open_existing(wide, access);  // made by another meanwhile
   }
   if (file == INVALID_HANDLE_VALUE && is_refusal(GetLastError())) file = open_existing(wide, access = GENERIC_WRITE);
   if (file == INVALID_HANDLE_VALUE && is_refusal(GetLastError())) file = open_existing(wide, access = GENERIC_READ);
@@ -76,6 +122,7 @@ RecordOpening record_open(const std::string& path) {
     result.error = EMFILE;
     return result;
   }
+  if (created) note_created(fd, file, wide);
   result.handle = fd;
   result.writable = writable;
   return result;
@@ -98,6 +145,7 @@ long record_read(int handle, uint8_t* bytes, size_t count, uint64_t position, in
 }
 
 int record_write(int handle, const uint8_t* bytes, size_t count, uint64_t position) {
+  if (CreatedFile* file = created_by(handle)) file->live = false;
   size_t put = 0;
   while (put < count) {
     OVERLAPPED where = at_position(position + put);
@@ -117,9 +165,18 @@ bool record_same_file(int a, int b) {
          a_info.nFileIndexLow == b_info.nFileIndexLow;
 }
 
-int record_close(int handle) { return _close(handle) == 0 ? 0 : errno; }
+int record_close(int handle) {
+  if (CreatedFile* file = created_by(handle)) file->handle = -1;
+  return _close(handle) == 0 ? 0 : errno;
+}
 
-void record_remove(const std::string& path) { DeleteFileW(widen(path).c_str()); }
+void record_remove_created() {
+  for (CreatedFile& file : created_files) {
+    if (!file.live) continue;
+    file.live = false;
+    remove_if_unchanged(file);
+  }
+}
 
 bool record_file_exists(const std::string& path) {
   const HANDLE file = open_existing(widen(path), GENERIC_READ);

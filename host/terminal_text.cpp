@@ -36,9 +36,11 @@ void append_utf8(std::string& out, char16_t code) {
   }
 }
 
-// Characters that change how a line is shown without showing themselves.
+// Characters that change how a line is shown without showing themselves:
+// every Bidi_Control (the Arabic letter mark among them), the zero-width
+// ones and the byte-order mark.
 bool is_format_control(uint32_t code) {
-  return (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+  return code == 0x061C || (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
          (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
 }
 

@@ -11,7 +11,7 @@ std::string cp437_glyph(uint8_t b);
 
 // `text` with every character that could act on a terminal shown as the
 // code page 437 glyphs of its bytes: C0 controls, DEL, C1 controls, the
-// Unicode format and direction controls (U+200B to U+200F, U+202A to
+// Unicode format and direction controls (U+061C, U+200B to U+200F, U+202A to
 // U+202E, U+2066 to U+2069, U+FEFF, which reorder or hide what a line
 // shows) and every byte that is not part of valid UTF-8. The rest of valid
 // UTF-8 stays as it is.

@@ -18,8 +18,18 @@ struct PictureChoice {
   bool reverse_video = false;
 };
 
+// Why a picture could not be written: the writer's stage that failed
+// (Stage::Image for a scratch stream that failed), whether it was for want
+// of memory, else the system's code of the failed call (0 when none).
+struct IconPictureFailure {
+  Stage stage = Stage::Header;
+  bool no_memory = false;
+  int code = 0;
+};
+
 // Writes the picture of a shape record that has a drawing to `out`,
 // through `scratch` (an open scratch stream, reused from icon to icon).
-// Returns true, or false with `failed` naming the writer's stage that
-// failed (Stage::Image for a scratch stream that failed) and errno its code.
-bool write_icon_picture(const uint8_t* record, const PictureChoice& choice, FILE* scratch, FILE* out, Stage& failed);
+// Returns true, or false with `failure` telling why, from the writers'
+// failure record (converter/writers/write_all.h).
+bool write_icon_picture(const uint8_t* record, const PictureChoice& choice, FILE* scratch, FILE* out,
+                        IconPictureFailure& failure);

@@ -67,6 +67,8 @@ std::string cant_write_text(const std::string& path, const char* format_name, in
   return "can't write " + std::string(format_name) + " picture " + quoted(path) + because(error);
 }
 
+std::string no_memory_text(const std::string& path) { return "not enough memory to write the picture " + quoted(path); }
+
 std::string no_scratch_text(int error) { return "can't make a scratch file for the icon's picture" + because(error); }
 
 std::string screen_failed_text(int error) { return "can't write to standard output" + because(error); }

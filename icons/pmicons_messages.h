@@ -19,6 +19,7 @@ std::string two_folders_text(const std::string& first, const std::string& second
 std::string file_there_text(const std::string& path);
 std::string cant_create_text(const std::string& path, int error);
 std::string cant_write_text(const std::string& path, const char* format_name, int error);
+std::string no_memory_text(const std::string& path);
 std::string no_scratch_text(int error);
 std::string screen_failed_text(int error);
 

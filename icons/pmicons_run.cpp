@@ -94,7 +94,7 @@ void check_names_free(const std::vector<IconFile>& files) {
 }
 
 // Flushes and closes; false when any write the stream saw failed.
-bool close_output(FILE* out) {
+bool close_picture(FILE* out) {
   errno = 0;
   const bool failed = fflush(out) != 0 || ferror(out);
   const int code = errno;
@@ -110,15 +110,16 @@ void write_file(const IconFile& file, const PictureChoice& choice, bool replace,
   if (out == nullptr) pmicons_fail(cant_create_text(file.path, system_failure_code()));
   char buffer[STREAM_BUFFER_SIZE];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  Stage failed;
-  bool ok = write_icon_picture(file.shape.data(), choice, scratch, out, failed);
-  int code = system_failure_code();
-  if (!close_output(out) && ok) {
+  IconPictureFailure failure;
+  bool ok = write_icon_picture(file.shape.data(), choice, scratch, out, failure);
+  int code = failure.code;
+  if (!close_picture(out) && ok) {
     ok = false;
     code = system_failure_code();
   }
   if (!ok) {
     remove(file.path.c_str());  // no half picture is left behind
+    if (failure.no_memory) pmicons_fail(no_memory_text(file.path));
     pmicons_fail(cant_write_text(file.path, format_writer(choice.format).name, code));
   }
   write_text(stdout, name_for_stream(file.path, stdout) + "\n");

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "converter/art_source.h"
+#include "converter/writers/write_all.h"
 #include "tests/support/test_files.h"
 #include "tests/support/writer_runner.h"
 
@@ -76,9 +77,11 @@ TEST(ArtFetch, FillerAndEndOfFile) {
   EXPECT_EQ(to_hex(row), "11 22 30");
   ASSERT_TRUE(art_fetch_row(in, row.data(), layout, {false, true, false}));
   EXPECT_EQ(to_hex(row), "44 55 60");
+  stage_failure_clear();
   errno = EINVAL;
   EXPECT_FALSE(art_fetch_row(in, row.data(), layout, {false, true, false}));
-  EXPECT_EQ(errno, 0);  // a short file is no system error
+  EXPECT_EQ(stage_failure.kind, FailureKind::Read);
+  EXPECT_EQ(stage_failure.code, 0);  // a short file is no system error
   fclose(in);
 }
 

@@ -276,6 +276,30 @@ TEST_F(PubcvtCli, FifoOutputNeedsAReader) {
   EXPECT_EQ(read_file(dir.file("GOT.tif")), read_file(dir.file("GOOD.tif")));
 }
 
+// A FIFO whose reader waits before it reads an output larger than a pipe
+// holds: the writes must block until it reads, not fail as a non-blocking
+// descriptor's would (error 11).
+TEST_F(PubcvtCli, FifoOutputWaitsForASlowReader) {
+  put("BIG.art", make_art(shapes_picture(2000, 1000)));  // 250,000 bytes of TIFF rows
+  ASSERT_EQ(run({"BIG", "GOOD.tif"}).exit_status, 0);
+  ASSERT_EQ(mkfifo(dir.file("PIPE.tif").c_str(), 0644), 0);
+  // The reader is there before pubcvt opens the FIFO, and reads only once
+  // pubcvt has filled the pipe and waits.
+  ProcessResult r = run_shell(
+      "/usr/bin/python3 -c \"import os, subprocess, time\n"
+      "r = os.open('PIPE.tif', os.O_RDONLY | os.O_NONBLOCK)\n"
+      "run = subprocess.Popen(['" PUBCVT_PATH
+      "', 'BIG', 'PIPE.tif'], stdout=subprocess.DEVNULL)\n"
+      "time.sleep(0.5)\n"
+      "os.set_blocking(r, True)\n"
+      "got = open('GOT.tif', 'wb')\n"
+      "while chunk := os.read(r, 65536): got.write(chunk)\n"
+      "raise SystemExit(run.wait())\"",
+      dir.path());
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(read_file(dir.file("GOT.tif")), read_file(dir.file("GOOD.tif")));
+}
+
 // A link that comes and goes between the picture and the output name while
 // pubcvt converts: whatever it finds, the picture is never written.
 TEST_F(PubcvtCli, SameFileCheckHasNoRace) {

@@ -32,9 +32,18 @@ TEST(NameRules, PutExtension) {
     const char* name;
     const char* result;
   } cases[] = {
-      {"PIC", "PIC.wpg"},           {"PIC.art", "PIC.wpg"}, {"OUT.", "OUT.wpg"}, {"X.Y:Z", "X.wpg"},
-      {"A.B\\PIC", "A.B\\PIC.wpg"}, {"a.b/c", "a.b/c.wpg"}, {"", ".wpg"},        {".art", ".wpg"},
+      {"PIC", "PIC.wpg"},
+      {"PIC.art", "PIC.wpg"},
+      {"OUT.", "OUT.wpg"},
+      {"X.Y:Z", "X.Y:Z.wpg"},
+      {"A.B\\PIC", "A.B\\PIC.wpg"},
+      {"a.b/c", "a.b/c.wpg"},
+      {"", ".wpg"},
+      {".art", ".wpg"},
       {"A.B.C", "A.B.wpg"},
+      // A dot before a ":" starts no extension here either, as for name_extension.
+      {"scan.2024-01-01T10:30", "scan.2024-01-01T10:30.wpg"},
+      {"a.b:c.d", "a.b:c.wpg"},
   };
   for (const auto& c : cases) EXPECT_EQ(put_extension(c.name, "wpg"), c.result) << c.name;
 }
@@ -73,6 +82,7 @@ TEST(Switches, NamesAndFormats) {
       {{"PIC", "OUT.tif"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
       {{"PIC", "OUT.tiff"}, "PIC.art", "OUT.tiff", FORMAT_TIFF},
       {{"PIC", "OUT.TIF", "/ft"}, "PIC.art", "OUT.tif", FORMAT_TIFF},
+      {{"PIC", "scan.2024-01-01T10:30"}, "PIC.art", "scan.2024-01-01T10:30.wpg", FORMAT_WPG},
       // DOS names, as each host spells them (on Linux "\\" is "/").
       {{"PIC", "C:\\PICS\\"}, "PIC.art", "C:\\PICS\\PIC.wpg", FORMAT_WPG},
       {{"D:\\ART\\CAT.ART", "B:"}, "D:\\ART\\CAT.ART", "B:CAT.wpg", FORMAT_WPG},
@@ -105,7 +115,7 @@ TEST(Switches, NamesAndFormats) {
       {{"PIC", "OUT."}, "PIC.art", "OUT.wpg", FORMAT_WPG},
       {{"PIC", "OUT", "THIRD"}, "PIC.art", "OUT.wpg", FORMAT_WPG},
       {{""}, ".art", ".wpg", FORMAT_WPG},
-      {{"PIC", "X.Y:Z", "/ft"}, "PIC.art", "X.tif", FORMAT_TIFF},
+      {{"PIC", "X.Y:Z", "/ft"}, "PIC.art", "X.Y:Z.tif", FORMAT_TIFF},
       {{"X.Y:Z"}, "X.Y:Z.art", "X.Y:Z.wpg", FORMAT_WPG},
       {{"/ft"}, "", ".tif", FORMAT_TIFF},
       {{"/v"}, "", "", FORMAT_WPG},

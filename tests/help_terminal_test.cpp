@@ -85,6 +85,7 @@ TEST(NamesAtATerminal, FormatControlsAreShownAsGlyphs) {
       {"b\xe2\x80\x8b", "b\xce\x93\xc3\x87\xc3\xaf"},                      // U+200B, zero width space
       {"c\xe2\x81\xa6", "c\xce\x93\xc3\xbc\xc2\xaa"},                      // U+2066, left-to-right isolate
       {"d\xef\xbb\xbf", "d\xe2\x88\xa9\xe2\x95\x97\xe2\x94\x90"},          // U+FEFF, zero width no-break space
+      {"e\xd8\x9c", "e\xe2\x95\xaa\xc2\xa3"},                              // U+061C, Arabic letter mark
       {"\xc3\xa9t\xc3\xa9\xe2\x80\x90", "\xc3\xa9t\xc3\xa9\xe2\x80\x90"},  // letters and a hyphen stay
   };
   for (const auto& c : cases) {

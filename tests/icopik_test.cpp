@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <regex>
 
 #include "tests/support/icon_library.h"
@@ -440,6 +441,86 @@ TEST_F(Icopik, NamesNeverLeaveTheDriveRoot) {
   EXPECT_NE(r.out.find("File c:\\PM\\..\\..\\OUTSIDE Does NOT EXIST"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("SECRET"), std::string::npos);
   EXPECT_EQ(r.exit_status, 1);
+}
+
+// Under a umask that makes new files read-only, the outputs are still
+// written, read-only as cp would leave them: the creating open is the one
+// written through (as the user nobody, for whom permission bits hold).
+TEST_F(Icopik, UmaskThatMakesNewFilesReadOnly) {
+  library("ANIMALS", {"CAT", "DOG"});
+  chmod(drive.path().c_str(), 0777);
+  IcopikRun how;
+  how.input = "2\n";
+  how.as_nobody = true;
+  how.umask = 0222;
+  ProcessResult r = run_icopik(drive.path(), {"animals"}, how);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(drive.file("icopik.SDR")), name_record("DOG"));
+  EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(2));
+  struct stat info;
+  ASSERT_EQ(stat(drive.file("icopik.SHP").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+// A script that starts icopik on the library LONE (a shape file only, so
+// the run creates LONE.SDR), waits until it asks for the icon, runs `then`
+// with $pid set, and prints the run's status.
+std::string at_the_icon_prompt(const std::string& then) {
+  return std::string("mkfifo answers || exit; (exec ") + ICOPIK_PATH +
+         " lone <answers >screen) & pid=$!; exec 3>answers; "
+         "until grep -q 'ICON NUMBER' screen 2>/dev/null; do sleep 0.01; done; " +
+         then + "; wait $pid; echo \"status $?\"";
+}
+
+ProcessResult run_script(const std::string& drive, const std::string& script) {
+  ProcessOptions options;
+  options.environment = {"ICOPIK_DRIVE_C=" + drive};
+  options.directory = drive;
+  return run_process({"/bin/sh", "-c", script}, options);
+}
+
+// A refused run removes only the file it created, and only while the name
+// still leads to it, unchanged: a file moved onto the name meanwhile, even
+// an empty one, or the created file once someone wrote into it, stays.
+TEST_F(Icopik, RefusedRunRemovesOnlyWhatItCreated) {
+  const struct {
+    const char* meanwhile;
+    bool stays;
+    const char* holds;
+  } cases[] = {
+      {"true", false, ""},
+      {"printf OTHER >other && mv other PM/LONE.SDR", true, "OTHER"},
+      {": >other && mv other PM/LONE.SDR", true, ""},
+      {"printf MORE >>PM/LONE.SDR", true, "MORE"},
+  };
+  for (const auto& c : cases) {
+    run_shell("rm -f answers screen PM/LONE.SDR", drive.path());
+    write_file(drive.file("PM/LONE.SHP"), shape_record(1));
+    ProcessResult r = run_script(drive.path(), at_the_icon_prompt(std::string(c.meanwhile) + "; echo 1 >&3"));
+    EXPECT_EQ(r.out, "status 1\n") << c.meanwhile;
+    const Bytes screen = read_file(drive.file("screen"));
+    EXPECT_NE(std::string(screen.begin(), screen.end()).find("Bad record number"), std::string::npos) << c.meanwhile;
+    EXPECT_EQ(file_exists_at(drive.file("PM/LONE.SDR")), c.stays) << c.meanwhile;
+    if (c.stays) {
+      EXPECT_EQ(read_file(drive.file("PM/LONE.SDR")), Bytes(c.holds, c.holds + strlen(c.holds))) << c.meanwhile;
+    }
+  }
+}
+
+// A signal that ends the run removes what it created and never wrote, as
+// the other endings do; Ctrl+C is the break, with its own status.
+TEST_F(Icopik, EndingSignalsRemoveTheFilesCreated) {
+  const struct {
+    const char* signal;
+    const char* status;
+  } cases[] = {{"TERM", "status 143\n"}, {"HUP", "status 129\n"}, {"INT", "status 130\n"}};
+  for (const auto& c : cases) {
+    run_shell("rm -f answers screen PM/LONE.SDR", drive.path());
+    write_file(drive.file("PM/LONE.SHP"), shape_record(1));
+    ProcessResult r = run_script(drive.path(), at_the_icon_prompt(std::string("kill -") + c.signal + " $pid"));
+    EXPECT_EQ(r.out, c.status) << c.signal;
+    EXPECT_FALSE(file_exists_at(drive.file("PM/LONE.SDR"))) << c.signal;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // ART fixtures come from ImageMagick's own ART writer.
 #include <gtest/gtest.h>
 
-#include "tests/support/manuscript_reader.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/pnm.h"
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/test_files.h"
@@ -130,11 +130,23 @@ TEST_F(Interop, WpgSparsePicturesStayWithinLibwpg) {
       for (int x = width / 4; x < width / 2; ++x) p.black[static_cast<size_t>(y * width + x)] = true;
     return p;
   };
+  // Rows of one byte in bands of `band` equal rows, the bands alternating
+  // between two patterns: bands longer than the limit lets repeats grow
+  // use up its room, and the next band's row must still fit.
+  auto bands = [](int width, int height, int band) {
+    Picture p = random_picture(width, height, 1, 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        p.black[static_cast<size_t>(y * width + x)] = ((y / band) % 2 == 0) == (x % 3 == 0);
+    return p;
+  };
   const struct {
     const char* name;
     Picture picture;
     long size;  // of the WPG file, 0: not checked
   } cases[] = {
+      {"NARROW1", bands(1, 6000, 1000), 0},         {"NARROW5", bands(5, 5000, 1700), 0},
+      {"NARROW8", bands(8, 9000, 2999), 0},         {"NARROW8S", bands(8, 3000, 7), 0},
       {"BLANK", random_picture(640, 480, 1, 0), 0}, {"BOX", box(640, 480), 0},
       {"TALL", random_picture(8, 16000, 1, 0), 0},  {"ATLIMIT", random_picture(16, 255, 1, 0), 46},
       {"PAST", random_picture(16, 256, 1, 0), 49},  {"DOTS", random_picture(2000, 1500, 3, 1), 0},
@@ -223,6 +235,7 @@ TEST_F(Interop, ManuscriptBitAndRleThroughTheFormatReader) {
     for_each_output(extension, [&](const std::string& file, const Picture& expected) {
       ManuscriptFile m = read_manuscript(read_file(file));
       ASSERT_EQ(m.error, "");
+      EXPECT_FALSE(m.needless_split);
       EXPECT_EQ(m.letter, extension[0] == 'b' ? 'B' : 'R');
       EXPECT_EQ(m.row_length, (expected.width + 7) / 8);
       EXPECT_EQ(m.height, expected.height);
@@ -232,11 +245,11 @@ TEST_F(Interop, ManuscriptBitAndRleThroughTheFormatReader) {
       within.width = expected.width;
       within.height = expected.height;
       for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.pixels.width; ++x) {
+        for (int x = 0; x < 8 * m.row_length; ++x) {
           if (x < expected.width)
-            within.black.push_back(m.pixels.at(x, y));
+            within.black.push_back(m.black(x, y));
           else
-            ASSERT_EQ(m.pixels.at(x, y), reversed) << "edge pixel " << x << "," << y;
+            ASSERT_EQ(m.black(x, y), reversed) << "edge pixel " << x << "," << y;
         }
       EXPECT_EQ(picture_difference(expected, within), "");
     });

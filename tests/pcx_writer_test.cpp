@@ -70,15 +70,8 @@ TEST(PcxRunCoder, VectorSinglesMatchPortable) {
 TEST(PcxRunCoder, VectorRowsMatchPortable) {
   std::mt19937 random(11);
   for (int trial = 0; trial < 2000; ++trial) {
-    Bytes row;
     const size_t length = 1 + random() % 700;
-    while (row.size() < length) {
-      const unsigned kind = static_cast<unsigned>(random() % (trial % 3 == 0 ? 40 : 6));
-      const size_t count = kind < 3 ? 1 + random() % (trial % 2 ? 140 : 5) : 1;
-      const uint8_t value = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
-      row.insert(row.end(), count, value);
-    }
-    row.resize(length);
+    const Bytes row = random_run_row(random, length, trial % 3 == 0 ? 40 : 6, trial % 2 ? 140 : 5);
     ASSERT_EQ(to_hex(coded(row)), to_hex(coded(row, true))) << to_hex(row);
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "extractor/fatal_report.h"
 #include "extractor/record_file.h"
 #include "tests/support/test_files.h"
 
@@ -35,6 +36,38 @@ TEST_F(RecordFiles, ReadingPastTheEndGivesZerosAndTheEndFlag) {
   shapes.read_record(7);
   EXPECT_TRUE(shapes.at_end());
   EXPECT_EQ(shapes.buffer, Bytes(577, 0));
+  close_all();
+}
+
+// Records are read a block at a time: each one still comes whole and right
+// wherever it lies against the blocks, in order, backwards and after a
+// write, and a part record at the file's end still ends the records.
+TEST_F(RecordFiles, RecordsReadThroughBlocks) {
+  const int32_t count = 1100;  // two blocks of 16-byte records and more
+  Bytes file;
+  for (int32_t k = 1; k <= count; ++k)
+    for (int i = 0; i < 16; ++i) file.push_back(static_cast<uint8_t>(k * 7 + i));
+  file.resize(file.size() + 5, 0xAB);
+  write_file(path("N.SDR"), file);
+  const auto record = [&](int32_t k) { return Bytes(file.begin() + (k - 1) * 16, file.begin() + k * 16); };
+  RecordFile names;
+  names.open(path("N.SDR"), 16);
+  for (int32_t k = 1; k <= count; ++k) {
+    names.read_record(k);
+    ASSERT_EQ(names.buffer, record(k)) << k;
+    ASSERT_FALSE(names.at_end()) << k;
+  }
+  names.read_record(count + 1);
+  EXPECT_TRUE(names.at_end());
+  EXPECT_EQ(names.buffer, concat({Bytes(5, 0xAB), Bytes(11, 0)}));
+  for (int32_t k : {1000, 512, 513, 1, 1100, 700}) {
+    names.read_record(k);
+    EXPECT_EQ(names.buffer, record(k)) << k;
+  }
+  names.buffer = Bytes(16, 'W');
+  names.write_record(700);
+  names.read_record(700);
+  EXPECT_EQ(names.buffer, Bytes(16, 'W'));
   close_all();
 }
 
@@ -151,16 +184,12 @@ TEST_F(RecordFiles, FileExistsProbe) {
   mkdir(path("DIR.SHP").c_str(), 0755);
   const struct {
     std::string name;
-    int16_t result;
+    bool exists;
   } cases[] = {
-      {path("HERE.SHP"), -1}, {path("RO.SHP"), -1}, {path("MISSING.SHP"), 0}, {path("nodir/HERE.SHP"), 0},
-      {path("DIR.SHP"), 0},   {path("H*.SHP"), 0},  {path("HERE.SH?"), 0},
+      {path("HERE.SHP"), true}, {path("RO.SHP"), true},  {path("MISSING.SHP"), false}, {path("nodir/HERE.SHP"), false},
+      {path("DIR.SHP"), false}, {path("H*.SHP"), false}, {path("HERE.SH?"), false},
   };
-  for (const auto& c : cases) {
-    int16_t result = 99;
-    file_exists(c.name + '\0', result);
-    EXPECT_EQ(result, c.result) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(library_file_exists(c.name), c.exists) << c.name;
   EXPECT_EQ(read_file(path("HERE.SHP")), Bytes(1, 0));
 }
 

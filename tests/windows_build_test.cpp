@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "tests/support/icon_library.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_files.h"
 
@@ -276,6 +277,61 @@ TEST_F(WindowsBuild, IcopikDialogueAsOnLinux) {
       }
     }
   }
+}
+
+// Ctrl+C at the icon prompt while the answers come from a pipe that stays
+// open: the break ends the run at once with "*Break*" and status 130, as
+// on Linux, not with the next line.
+TEST_F(WindowsBuild, IcopikBreakWhileAPipeStaysOpen) {
+  make_folder("PM");
+  write_library(windows_dir.file("PM"), "ANIMALS", {"CAT", "DOG"});
+  ProcessOptions options = WineHost::wine_options(windows_dir.path());
+  options.environment.push_back("ICOPIK_DRIVE_C=" + windows_dir.path());
+  const ProcessResult r = run_process({"/bin/sh", "-c",
+                                       "mkfifo answers || exit; (exec wine '" + WINDOWS_ICOPIK +
+                                           "' animals <answers >screen) & pid=$!; exec 3>answers; "
+                                           "until grep -q 'ICON NUMBER' screen 2>/dev/null; do sleep 0.05; done; "
+                                           "kill -INT $pid; wait $pid; echo \"status $?\""},
+                                      options);
+  EXPECT_EQ(r.out, "status 130\n") << r.err;
+  const Bytes screen = read_file(windows_dir.file("screen"));
+  EXPECT_NE(std::string(screen.begin(), screen.end()).find("WHICH ICON NUMBER? *Break*"), std::string::npos);
+}
+
+// A drive C: folder whose name lies outside the ANSI code page is found:
+// ICOPIK_DRIVE_C is read as Unicode.
+TEST_F(WindowsBuild, IcopikDriveNamedOutsideTheCodePage) {
+  const std::string drive = "\xce\xa9\xe6\x97\xa5\xe6\x9c\xac";  // Ω日本
+  make_folder(drive);
+  make_folder(drive + "/PM");
+  write_library(linux_dir.file(drive + "/PM"), "ANIMALS", {"CAT", "DOG"});
+  write_library(windows_dir.file(drive + "/PM"), "ANIMALS", {"CAT", "DOG"});
+  ProcessOptions options;
+  options.directory = linux_dir.path();
+  options.input = "2\n";
+  options.environment = {"LC_ALL=C.UTF-8", "ICOPIK_DRIVE_C=" + linux_dir.file(drive)};
+  const ProcessResult linux_run = run_process({ICOPIK_PATH, "animals"}, options);
+  options = WineHost::wine_options(windows_dir.path());
+  options.input = "2\n";
+  options.environment.insert(options.environment.end(),
+                             {"LC_ALL=C.UTF-8", "ICOPIK_DRIVE_C=" + windows_dir.file(drive)});
+  const ProcessResult windows_run = run_process({"wine", WINDOWS_ICOPIK, "animals"}, options);
+  EXPECT_EQ(linux_run.exit_status, 0) << linux_run.out;
+  EXPECT_EQ(windows_run.exit_status, 0) << windows_run.out;
+  EXPECT_EQ(without_cr(windows_run.out), linux_run.out);
+  EXPECT_EQ(read_file(windows_dir.file("icopik.SHP")), read_file(linux_dir.file("icopik.SHP")));
+}
+
+// The console layer on wine's console (a pseudo-terminal gives wine one):
+// its checks program reports each failed check.
+TEST_F(WindowsBuild, ConsoleLayerOnAConsole) {
+  const std::string checks = WINDOWS_BUILD "/tests/console_windows_checks.exe";
+  ASSERT_TRUE(file_exists_at(checks)) << "make windows builds " << checks;
+  const ProcessOptions options = WineHost::wine_options(windows_dir.path());
+  PtySession session({"/usr/bin/wine", checks, "failed.txt"}, windows_dir.path(), options.environment);
+  EXPECT_EQ(session.wait_exit(60000), 0) << session.output();
+  const Bytes failed = read_file(windows_dir.file("failed.txt"));
+  EXPECT_EQ(std::string(failed.begin(), failed.end()), "");
 }
 
 }  // namespace

@@ -89,16 +89,9 @@ TEST(WpgRowCoder, MatchesTheByteAtATimeCoding) {
   std::mt19937 random(5);
   for (int trial = 0; trial < 6000; ++trial) {
     const CoderPath path(trial % 2 == 1);  // every other row on the portable path
-    Bytes row;
     const size_t length = 1 + random() % 700;
-    while (row.size() < length) {
-      // Runs of 00, FF or any byte, and mixed bytes; in every third row, long literals.
-      const unsigned kind = static_cast<unsigned>(random() % (trial % 3 == 0 ? 160 : 8));
-      const size_t count = kind < 3 ? 1 + random() % (trial % 2 ? 300 : 6) : 1;
-      const uint8_t value = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
-      row.insert(row.end(), count, value);
-    }
-    row.resize(length);
+    // In every third row, long literals.
+    const Bytes row = random_run_row(random, length, trial % 3 == 0 ? 160 : 8, trial % 2 ? 300 : 6);
     ASSERT_EQ(to_hex(code_row(row)), to_hex(packets_byte_at_a_time(row))) << to_hex(row);
   }
 }

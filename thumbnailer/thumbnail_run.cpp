@@ -9,6 +9,7 @@
 #include "converter/art_source.h"
 #include "converter/conversion_job.h"
 #include "converter/writers/png_stream.h"
+#include "converter/writers/write_all.h"
 #include "host/directory.h"
 #include "host/failure_code.h"
 #include "host/picture_files.h"
@@ -33,8 +34,8 @@ struct Thumbnail {
   char output_buffer[STREAM_BUFFER_SIZE];
 };
 
-// The run whose OUTPUT is not whole yet: on every way out (the PNG
-// module's error 101 too) its stream is closed and the file removed.
+// The run whose OUTPUT is not whole yet: on every way out its stream is
+// closed and the file removed.
 Thumbnail* unfinished = nullptr;
 
 void remove_unfinished_output() {
@@ -49,6 +50,13 @@ std::string because(int code) { return code != 0 ? std::string(": ") + strerror(
 [[noreturn]] void fail(const std::string& line) {
   write_text(stderr, "pubcvt-thumbnailer: " + line + "\n");
   exit(1);
+}
+
+// A PNG write that failed, told by the writers' failure record: no memory
+// for the stream's buffers, or the system's code of the failed write.
+[[noreturn]] void fail_writing(const Thumbnail& run) {
+  if (stage_failure.kind == FailureKind::NoMemory) fail("not enough memory for " + run.output_name);
+  fail("can't write " + run.output_name + because(stage_failure.code));
 }
 
 bool parse_size(const char* text, uint32_t& size) {
@@ -121,21 +129,24 @@ void write_thumbnail(Thumbnail& run, PictureRows& rows) {
   line[0] = PNG_FILTER_NONE;
   open_output(run);
   PngLines lines;
-  errno = 0;
+  stage_failure_clear();
   if (!png_write_start(size.width, size.height, GREY_DEPTH, run.output) || !png_lines_begin(lines, run.output))
-    fail("can't write " + run.output_name + because(system_failure_code()));
+    fail_writing(run);
   for (uint32_t y = 0; y < rows.height; ++y) {
-    errno = 0;
+    stage_failure_clear();
     if (!next_row(rows, run.input, row.data())) {
-      const int code = system_failure_code();
+      const int code = stage_failure.code;
       fail(run.input_name + (code != 0 ? " can't be read" + because(code) : " is cut short: its rows end early"));
     }
     if (block_average_row(average, row.data(), line.data() + 1) && !png_lines_add(lines, line.data(), line.size()))
-      fail("can't write " + run.output_name + because(system_failure_code()));
+      fail_writing(run);
   }
+  stage_failure_clear();
   const bool ended = png_lines_finish(lines) && png_write_end(run.output);
   png_lines_release(lines);
-  const bool flushed = ended && fflush(run.output) == 0 && !ferror(run.output);
+  if (!ended) fail_writing(run);
+  errno = 0;
+  const bool flushed = fflush(run.output) == 0 && !ferror(run.output);
   const int code = system_failure_code();
   if (fclose(run.output) != 0 || !flushed) {
     run.output = nullptr;

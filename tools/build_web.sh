@@ -69,6 +69,7 @@ em++ "${flags[@]}" -sEXPORT_NAME=createIcopik "-sEXPORTED_RUNTIME_METHODS=callMa
 worker_script() {
   local out=$1 name=$2
   shift 2
+  # shellcheck disable=SC2016 # JavaScript in single quotes: its ${...} are template literals
   node -e 'const fs = require("fs");
     const [out, name, ...parts] = process.argv.slice(1);
     const source = parts.map((part) => {

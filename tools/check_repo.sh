@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks that hold for the repository as a whole: every shell script is
-# clean for the shell linter, every man page renders without groff warnings,
+# clean for the shell linter, every man page renders without groff warnings
+# (those in the Windows zip in their Windows form too, which names nothing
+# of Linux's),
 # and `make install` / `make uninstall` into a DESTDIR leave exactly what
 # they should: the files of tools/install_files.sh, then nothing.
 set -euo pipefail
@@ -13,9 +15,19 @@ scripts=(.ci/run tools/*.sh bench/*.sh)
 shellcheck "${scripts[@]}"
 
 for page in man/*.1; do
-  warnings=$(groff -ww -z -man "$page" 2>&1)
-  if [ -n "$warnings" ]; then
-    echo "$page: $warnings" >&2
+  hosts=0
+  case $page in man/pubcvt.1 | man/icopik.1 | man/pmicons.1) hosts="0 1" ;; esac
+  for host in $hosts; do  # Linux's form, and Windows' for the zip (-rW1)
+    warnings=$(groff -ww -z -man -rW"$host" "$page" 2>&1)
+    if [ -n "$warnings" ]; then
+      echo "$page (W=$host): $warnings" >&2
+      exit 1
+    fi
+  done
+  [ "$hosts" = "0" ] && continue
+  linux_only=$(groff -man -rW1 -Tascii "$page" 2>/dev/null | grep -n -E 'FIFO|SIGPIPE|xargs|find /|/home/|dumb' || true)
+  if [ -n "$linux_only" ]; then
+    echo "$page describes Linux in its Windows form: $linux_only" >&2
     exit 1
   fi
 done

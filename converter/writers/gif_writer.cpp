@@ -1,6 +1,5 @@
 #include "converter/writers/gif_writer.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "converter/art_source.h"
@@ -38,9 +37,6 @@ struct GifConversion {
   // marker bit: when only the marker is left, the word is used up.
   uint64_t pixels = PIXELS_TAKEN;
   bool row_missing = false;  // a row could not be read whole: the picture ended early
-  int row_errno = 0;
-  bool write_failed = false;
-  int write_errno = 0;
 };
 
 GifConversion gif;
@@ -54,7 +50,6 @@ __attribute__((noinline)) bool gif_refill() {
     --gif.rows_left;
     if (!art_fetch_row(gif.art_in, gif.row, gif.layout, gif.finish)) {
       gif.row_missing = true;
-      gif.row_errno = errno;
       return false;
     }
     gif.row_pixels_left = gif.layout.width;
@@ -80,19 +75,11 @@ inline int16_t gif_next_pixel() {
   return static_cast<int16_t>(word >> 63);
 }
 
-// The byte sink has no way to report a failure to the encoder: the first
-// failed write, and its code, are remembered for gif_image's result.
-void note_write(int ok) {
-  if (!ok && !gif.write_failed) {
-    gif.write_failed = true;
-    gif.write_errno = errno;
-  }
-}
-
 void gif_flush_block() {
   if (gif.block_count == 0) return;  // the terminator never follows an empty sub-block
   gif.block[0] = gif.block_count;
-  note_write(write_all(gif.block, 1u + gif.block_count, gif.gif_out));
+  // The byte sink cannot tell the encoder: the stage's failure record keeps it.
+  write_all(gif.block, 1u + gif.block_count, gif.gif_out);
   gif.block_count = 0;
 }
 
@@ -128,33 +115,27 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
               int invert_input, FILE* in, FILE* out) {
   gif = GifConversion{};
-  note_write(write_all(&MIN_CODE_SIZE, 1, out));
+  stage_failure_clear();  // the stage starts here: what failed in it decides the result
+  write_all(&MIN_CODE_SIZE, 1, out);
   gif.art_in = in;
   gif.gif_out = out;
   gif.layout = art_row_layout(width, even_padded_rows);
   gif.rows_left = height;
   gif.row = allocate_row_buffer(gif.layout.row_length + 7u);  // the last word may reach past the row
+  if (gif.row == nullptr) return 0;
   // No edge mask: the source stops after width pixels of each row.
   gif.finish = art_finish_for(invert_input, reverse_video, 0);  // colour 0 is black
   gif.finish.mask_edge = false;
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);
+  if (result == -1) note_no_memory();  // no code table
   if (result == 0) {
     // What was read stays decodable even when the picture ended early.
     gif_flush_block();
-    note_write(write_all(&BLOCK_TERMINATOR, 1, out));
+    write_all(&BLOCK_TERMINATOR, 1, out);
   }
-  release_row_buffer(gif.row);
+  free(gif.row);
   gif.row = nullptr;
-  if (result != 0) return 0;
-  if (gif.write_failed) {
-    errno = gif.write_errno;
-    return 0;
-  }
-  if (gif.row_missing) {
-    errno = gif.row_errno;
-    return 0;
-  }
-  return 1;
+  return result == 0 && stage_failure.kind == FailureKind::None ? 1 : 0;
 }
 
 int gif_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return write_all(&GIF_TRAILER, 1, out); }

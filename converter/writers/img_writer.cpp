@@ -52,6 +52,7 @@ int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);
   const size_t length = layout.row_length;
   uint8_t* scanline = allocate_row_buffer(ITEM_HEAD + length);
+  if (scanline == nullptr) return 0;
   scanline[0] = BIT_STRING;
   scanline[1] = static_cast<uint8_t>(length);
   int ok = 1;
@@ -63,7 +64,7 @@ int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     else
       ok = write_long_scanline(scanline + ITEM_HEAD, length, out);
   }
-  release_row_buffer(scanline);
+  free(scanline);
   return ok;
 }
 

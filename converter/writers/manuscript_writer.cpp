@@ -294,7 +294,7 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   // and the coder copies 8 bytes at a time.
   uint8_t* runs = rle ? allocate_row_buffer(8u * length + 8u) : nullptr;
   size_t run_count = 0;
-  int ok = 1;
+  int ok = rows.rows[0] != nullptr && (!rle || (rows.rows[1] != nullptr && runs != nullptr));
   for (uint16_t y = 0; y < height && ok; ++y) {
     uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, finish);
@@ -310,7 +310,7 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
     }
     ok = write_all(runs, run_count, out);
   }
-  release_row_buffer(runs);
+  free(runs);
   release_row_pair(rows);
   return ok;
 }

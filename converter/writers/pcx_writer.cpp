@@ -7,6 +7,7 @@
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
 #include "converter/writers/byte_runs.h"
+#include "converter/writers/pcx_vector.h"
 #include "converter/writers/row_buffer.h"
 #include "converter/writers/vector_ops.h"
 #include "converter/writers/window_walk.h"
@@ -53,7 +54,11 @@ static inline uint8_t* pcx_put_singles(const uint8_t* row, size_t count, uint8_t
   return out;
 }
 
-size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t complement, uint8_t*& out) {
+// From `i`, the singles up to the next pair of equal neighbours, then the
+// stretch that pair starts, as runs of 63 and one of the rest (a stretch
+// never reaches into the next row), at `out`. Returns where the next group
+// starts.
+static size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t complement, uint8_t*& out) {
   const size_t pair = first_equal_neighbours(row, i, length);
   if (pair > i) out = pcx_put_singles(row + i, pair - i, complement, out);
   if (pair == length) return length;
@@ -70,12 +75,10 @@ namespace {
 // as a full run and one byte.
 struct PcxWindowPackets {
   uint8_t complement;
-  __m128i flip;  // the complement in every lane
-  const PcxExpansion* table;
+  PcxVectorLanes lanes;
 
   VECTOR_SSSE3 uint8_t* literal(const uint8_t* bytes, unsigned count, uint8_t* out) const {
-    for (; count > 8; count -= 8, bytes += 8) out = pcx_vector_put_few(bytes, 8, flip, table, out);
-    return pcx_vector_put_few(bytes, count, flip, table, out);
+    return pcx_vector_literal(lanes, bytes, count, out);
   }
   VECTOR_SSSE3 uint8_t* run(uint8_t stored, unsigned count, uint8_t* out) const {
     const uint8_t value = static_cast<uint8_t>(stored ^ complement);
@@ -93,7 +96,7 @@ struct PcxWindowPackets {
 };
 
 VECTOR_SSSE3 uint8_t* pcx_pack_windows(const uint8_t* row, size_t length, uint8_t complement, uint8_t* out) {
-  PcxWindowPackets packets{complement, _mm_set1_epi8(static_cast<char>(complement)), PCX_EXPANSIONS.of};
+  PcxWindowPackets packets{complement, pcx_vector_lanes(complement)};
   return walk_row_windows(row, length, packets, out);
 }
 
@@ -145,7 +148,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   RowPair rows = allocate_row_pair(length);
   uint8_t* packets = allocate_row_buffer(2 * length + 16);  // at most two bytes a byte, and a vector store's room
   size_t packed = 0;
-  int ok = 1;
+  int ok = row_pair_allocated(rows) && packets != nullptr;
   for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
     uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, ART_AS_STORED);
@@ -157,7 +160,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     }
     ok = write_all(packets, packed, out);
   }
-  release_row_buffer(packets);
+  free(packets);
   release_row_pair(rows);
   return ok;
 }

@@ -20,12 +20,6 @@ int pcx_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_
 // 0 when n is 0.
 int pcx_put_run(uint8_t v, uint8_t n, uint8_t* out);
 
-// From `i`, the singles up to the next pair of equal neighbours, then the
-// stretch that pair starts, as runs of 63 and one of the rest (a stretch
-// never reaches into the next row), at `out`. Returns where the next group
-// starts.
-size_t pcx_pack_group(const uint8_t* row, size_t i, size_t length, uint8_t complement, uint8_t*& out);
-
 // Codes one row into `packets` (room for 2 * length + 16 bytes), each byte
 // XORed with `complement` as it is taken. Returns the bytes used.
 size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8_t* packets);

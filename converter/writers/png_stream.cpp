@@ -1,6 +1,6 @@
 #include "converter/writers/png_stream.h"
 
-#include <cerrno>
+#include <cstdlib>
 
 #include "converter/writers/byte_order.h"
 #include "converter/writers/row_buffer.h"
@@ -22,10 +22,7 @@ bool deflate_to_chunks(PngLines& lines, int flush) {
   z_stream& stream = lines.zlib;
   for (;;) {
     const int result = deflate(&stream, flush);
-    if (result == Z_STREAM_ERROR) {
-      errno = 0;  // a zlib failure, no system error
-      return false;
-    }
+    if (result == Z_STREAM_ERROR) return false;  // a zlib failure, no system error
     const size_t filled = IDAT_LIMIT - stream.avail_out;
     const bool finished = result == Z_STREAM_END;
     if (filled == IDAT_LIMIT || (finished && filled > 0)) {
@@ -71,9 +68,14 @@ bool png_write_end(FILE* out) {
 bool png_lines_begin(PngLines& lines, FILE* out) {
   lines.zlib = z_stream{};
   lines.out = out;
-  errno = 0;
-  if (deflateInit(&lines.zlib, COMPRESSION_LEVEL) != Z_OK) return false;
   lines.chunk = allocate_row_buffer(IDAT_LIMIT);
+  if (lines.chunk == nullptr) return false;
+  const int started = deflateInit(&lines.zlib, COMPRESSION_LEVEL);
+  if (started != Z_OK) {
+    if (started == Z_MEM_ERROR) note_no_memory();
+    free(lines.chunk);
+    return false;
+  }
   lines.zlib.next_out = lines.chunk;
   lines.zlib.avail_out = IDAT_LIMIT;
   return true;
@@ -88,8 +90,6 @@ bool png_lines_add(PngLines& lines, const uint8_t* line, size_t length) {
 bool png_lines_finish(PngLines& lines) { return deflate_to_chunks(lines, Z_FINISH); }
 
 void png_lines_release(PngLines& lines) {
-  const int code = errno;
   deflateEnd(&lines.zlib);
-  release_row_buffer(lines.chunk);
-  errno = code;
+  free(lines.chunk);
 }

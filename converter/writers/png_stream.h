@@ -13,6 +13,8 @@ constexpr uint8_t PNG_COLOUR_GREY = 0;
 constexpr uint8_t PNG_FILTER_NONE = 0;  // the byte before each line's samples
 
 // Writes one chunk: its length, type, data and the CRC of type and data.
+// Every function here returns false with a failed write noted in the
+// stage's failure record (write_all.h); a zlib failure notes nothing.
 bool png_write_chunk(const char type[4], const uint8_t* data, size_t length, FILE* out);
 
 // The signature and IHDR of a grey picture, not interlaced.
@@ -29,7 +31,8 @@ struct PngLines {
 };
 
 // Starts the stream; the chunk comes from allocate_row_buffer. False (and
-// nothing to release) when zlib cannot start.
+// nothing to release) when the chunk or zlib's state cannot be had, a lack
+// of memory noted as the stage's failure.
 bool png_lines_begin(PngLines& lines, FILE* out);
 
 // Deflates one line (its filter byte, then its samples), writing every IDAT
@@ -39,5 +42,5 @@ bool png_lines_add(PngLines& lines, const uint8_t* line, size_t length);
 // Ends the stream and writes the last, short IDAT chunk.
 bool png_lines_finish(PngLines& lines);
 
-// Releases what png_lines_begin took, leaving errno as it is.
+// Releases what png_lines_begin took.
 void png_lines_release(PngLines& lines);

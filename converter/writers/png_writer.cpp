@@ -1,6 +1,6 @@
 #include "converter/writers/png_writer.h"
 
-#include <cerrno>
+#include <cstdlib>
 
 #include "converter/art_source.h"
 #include "converter/writers/byte_order.h"
@@ -34,10 +34,11 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
   const size_t line_length = 1u + layout.row_length;
   uint8_t* line = allocate_row_buffer(line_length);
+  if (line == nullptr) return 0;
   line[0] = PNG_FILTER_NONE;
   PngLines lines;
   if (!png_lines_begin(lines, out)) {
-    release_row_buffer(line);
+    free(line);
     return 0;
   }
   bool ok = true, complete = true;
@@ -50,12 +51,10 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
         static_cast<uint8_t>(line[layout.row_length] & layout.edge_mask);  // bits beyond the width: 0
     ok = png_lines_add(lines, line, line_length);
   }
-  const int read_errno = errno;
+  // What was read is finished and written even when the picture ended early.
   if (ok) ok = png_lines_finish(lines);
-  const int write_errno = errno;
   png_lines_release(lines);
-  release_row_buffer(line);
-  errno = ok ? read_errno : write_errno;
+  free(line);
   return ok && complete;
 }
 

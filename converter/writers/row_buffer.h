@@ -5,13 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-// Allocates a row buffer of `size` bytes (at least one). A failure ends the
-// program with error 101, "Not enough memory available!".
+// Allocates a row buffer of `size` bytes (at least one), released with
+// free. Null when there is no memory, noted as the stage's failure: the
+// image operation then returns 0.
 uint8_t* allocate_row_buffer(size_t size);
-
-// Releases a row buffer without touching errno, so that the code of a
-// failed write survives to the driver's message.
-void release_row_buffer(void* buffer);
 
 // Two row buffers in turn, for the coders that send a row equal to the one
 // before as what they sent for that one: each row is fetched into
@@ -23,6 +20,7 @@ struct RowPair {
 };
 
 RowPair allocate_row_pair(size_t size);
+inline bool row_pair_allocated(const RowPair& pair) { return pair.rows[0] != nullptr && pair.rows[1] != nullptr; }
 void release_row_pair(const RowPair& pair);
 
 // Whether row y, fetched into the current buffer, equals the row before it.

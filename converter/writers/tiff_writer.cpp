@@ -83,10 +83,11 @@ int tiff_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_pad
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);  // WhiteIsZero
   uint8_t* row = allocate_row_buffer(layout.row_length);
+  if (row == nullptr) return 0;
   int ok = 1;
   for (uint16_t y = 0; y < height && ok; ++y)
     ok = art_fetch_row(in, row, layout, finish) && write_all(row, layout.row_length, out);
-  release_row_buffer(row);
+  free(row);
   return ok;
 }
 

@@ -65,7 +65,8 @@ int wpg_record_head(uint8_t type, uint32_t length, int force_long, FILE* out) {
   return write_all(head, size, out);
 }
 
-int wpg_repeat_rows(unsigned count, FILE* out) {
+// The packet "repeat the previous row": 0x00 and the low byte of the count.
+static int wpg_repeat_rows(unsigned count, FILE* out) {
   const uint8_t packet[2] = {0x00, static_cast<uint8_t>(count)};
   return write_all(packet, sizeof packet, out);
 }
@@ -266,7 +267,7 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   // A coded row goes out in one write.
   WpgRowsOut coded{out, allocate_row_buffer(wpg_packed_row_limit(layout.row_length)), layout.row_length, 0, 0};
   unsigned pending = 0;  // repeats of the row before, rows.rows[rows.current ^ 1]
-  int ok = 1;
+  int ok = row_pair_allocated(rows) && coded.packets != nullptr;
   for (uint16_t y = 0; y < height && ok; ++y) {
     if (!art_fetch_row(in, rows.rows[rows.current], layout, finish)) {
       ok = 0;
@@ -288,15 +289,16 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   }
   if (ok && pending > 0) ok = wpg_put_repeats(coded, pending, rows.rows[rows.current ^ 1u], true);
   release_row_pair(rows);
-  release_row_buffer(coded.packets);
+  free(coded.packets);
   if (!ok) return 0;
 
+  // A stream that cannot tell or take its position fails as a write would.
   long rows_end = ftell(out);
-  if (record_start < 0 || rows_start < 0 || rows_end < 0) return 0;
-  if (fseek(out, record_start, SEEK_SET) != 0) return 0;
+  if (record_start < 0 || rows_start < 0 || rows_end < 0) return note_write(0);
+  if (fseek(out, record_start, SEEK_SET) != 0) return note_write(0);
   uint32_t length = static_cast<uint32_t>(rows_end - rows_start) + BITMAP_HEADER_LENGTH;
   if (!wpg_record_head(RECORD_BITMAP, length, 1, out)) return 0;
-  return fseek(out, rows_end, SEEK_SET) == 0;
+  return note_write(fseek(out, rows_end, SEEK_SET) == 0);
 }
 
 int wpg_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return wpg_record_head(RECORD_END, 0, 0, out); }

@@ -15,9 +15,6 @@ int wpg_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_
 // forced or needed) 6-byte long form, written at once. 1 on success.
 int wpg_record_head(uint8_t type, uint32_t length, int force_long, FILE* out);
 
-// The packet "repeat the previous row": 0x00 and the low byte of the count.
-int wpg_repeat_rows(unsigned count, FILE* out);
-
 // Codes one prepared row as literal and run packets into `packets`, which
 // has room for wpg_packed_row_limit(length) bytes; returns the bytes used.
 size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets);

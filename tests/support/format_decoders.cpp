@@ -172,39 +172,55 @@ DecodedPicture decode_tiff(const Bytes& f) {
   return p;
 }
 
-DecodedPicture decode_manuscript(const Bytes& f, int width) {
+ManuscriptFile read_manuscript(const Bytes& f) {
+  ManuscriptFile m;
   Reader r(f);
-  const unsigned letter = r.u8();
-  r.le16();
-  r.le16();
-  DecodedPicture p;
-  p.width = width;
-  p.height = static_cast<int>(r.le16());
-  const size_t row_length = r.le16();
-  if (!r.ok || row_length != row_length_of(width)) return failed("bad header");
-  for (int y = 0; y < p.height; ++y) {
-    if (letter == 'B') {
-      if (!r.has(row_length)) return failed("short row");
-      p.rows.insert(p.rows.end(), f.begin() + static_cast<long>(r.at),
+  m.letter = static_cast<char>(r.u8());
+  m.x_density = static_cast<int>(r.le16());
+  m.y_density = static_cast<int>(r.le16());
+  m.height = static_cast<int>(r.le16());
+  m.row_length = static_cast<int>(r.le16());
+  const size_t row_length = static_cast<size_t>(m.row_length);
+  if (!r.ok) return m.error = "shorter than the header", m;
+  if (m.letter != 'B' && m.letter != 'R') return m.error = "unknown format letter", m;
+  for (int y = 0; y < m.height; ++y) {
+    if (m.letter == 'B') {
+      if (!r.has(row_length)) return m.error = "row " + std::to_string(y) + " missing", m;
+      m.rows.insert(m.rows.end(), f.begin() + static_cast<long>(r.at),
                     f.begin() + static_cast<long>(r.at + row_length));
       r.at += row_length;
       continue;
     }
-    if (letter != 'R') return failed("bad letter");
     Bytes row(row_length, 0);
-    size_t x = 0;
+    size_t x = 0, previous = 0;
+    bool previous_black = false;
     while (x < 8 * row_length) {
       const unsigned run = r.u8();
-      if (!r.ok) return failed("short row");
+      if (!r.ok) return m.error = "row " + std::to_string(y) + " ends early", m;
+      const bool black = (run & 0x80) != 0;
       const size_t n = (run & 0x7F) == 0 ? 128 : (run & 0x7F);
-      if (x + n > 8 * row_length) return failed("run crosses the row end");
-      if (run & 0x80)
+      if (x > 0 && black == previous_black && previous != 128) m.needless_split = true;
+      if (x + n > 8 * row_length) return m.error = "run crosses the end of row " + std::to_string(y), m;
+      if (black)
         for (size_t i = x; i < x + n; ++i) row[i / 8] = static_cast<uint8_t>(row[i / 8] | (0x80 >> (i % 8)));
       x += n;
+      previous = n;
+      previous_black = black;
     }
-    p.rows.insert(p.rows.end(), row.begin(), row.end());
+    m.rows.insert(m.rows.end(), row.begin(), row.end());
   }
-  if (r.at != f.size()) return failed("bytes after the rows");
+  if (r.at != f.size()) m.error = "bytes after the last row";
+  return m;
+}
+
+DecodedPicture decode_manuscript(const Bytes& f, int width) {
+  const ManuscriptFile m = read_manuscript(f);
+  if (!m.error.empty()) return failed("not a BIT or RLE file");
+  if (static_cast<size_t>(m.row_length) != row_length_of(width)) return failed("bad header");
+  DecodedPicture p;
+  p.width = width;
+  p.height = m.height;
+  p.rows = m.rows;
   finish_rows(p, false);
   return p;
 }

@@ -21,6 +21,20 @@ struct DecodedPicture {
 DecodedPicture decode_wpg(const Bytes& file);
 DecodedPicture decode_tiff(const Bytes& file);
 DecodedPicture decode_manuscript(const Bytes& file, int width);  // BIT and RLE hold no pixel width
+
+// A Lotus Manuscript BIT or RLE file as it stands: its header's fields and
+// its rows of row_length bytes (1 black), the stored pixels beyond the
+// picture's width included, which decode_manuscript clears.
+struct ManuscriptFile {
+  char letter = 0;  // 'B' or 'R'
+  int x_density = 0, y_density = 0, height = 0, row_length = 0;
+  std::vector<uint8_t> rows;
+  bool needless_split = false;  // an RLE run followed by one of its colour, though it held less than 128
+  std::string error;            // empty when the file reads cleanly
+  bool black(int x, int y) const { return (rows[static_cast<size_t>(y * row_length + x / 8)] >> (7 - x % 8)) & 1; }
+};
+
+ManuscriptFile read_manuscript(const Bytes& file);
 DecodedPicture decode_img(const Bytes& file);
 DecodedPicture decode_gif(const Bytes& file);
 DecodedPicture decode_pcx(const Bytes& file);

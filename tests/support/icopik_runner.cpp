@@ -12,6 +12,7 @@ ProcessResult run_icopik(const std::string& drive, const std::vector<std::string
   options.close_input = how.close_input;
   options.environment = {"ICOPIK_DRIVE_C=" + drive};
   options.file_size_limit = how.file_size_limit;
+  options.umask = how.umask;
   options.output_path = how.output_path;
   options.output_pipe_closed = how.output_pipe_closed;
   options.timeout_seconds = how.timeout_seconds;

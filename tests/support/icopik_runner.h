@@ -12,6 +12,7 @@ struct IcopikRun {
   bool close_input = false;         // standard input closed instead
   bool as_nobody = false;           // as the user nobody, for whom permission bits hold
   long file_size_limit = -1;        // RLIMIT_FSIZE, as run_process takes it
+  int umask = -1;                   // as run_process takes it
   std::string output_path;          // standard output to this file instead of a pipe
   bool output_pipe_closed = false;  // standard output a pipe nobody reads any more
   int timeout_seconds = 20;

@@ -20,6 +20,7 @@ struct ProcessOptions {
   bool close_input = false;              // standard input closed instead of a pipe
   std::vector<std::string> environment;  // NAME=value entries added to the environment
   long file_size_limit = -1;             // RLIMIT_FSIZE in bytes; -1: none
+  int umask = -1;                        // the file mode creation mask; -1: the test's own
   std::string output_path;               // standard output goes to this file instead of a pipe
   bool output_pipe_closed = false;       // standard output a pipe whose reading end is already closed
   int timeout_seconds = 30;

@@ -136,3 +136,15 @@ Picture shapes_picture(int width, int height) {
     }
   return p;
 }
+
+Bytes random_run_row(std::mt19937& random, size_t length, unsigned kinds, size_t longest_run) {
+  Bytes row;
+  while (row.size() < length) {
+    const unsigned kind = static_cast<unsigned>(random() % kinds);
+    const size_t count = kind < 3 ? 1 + random() % longest_run : 1;
+    const uint8_t value = kind == 0 ? 0x00 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
+    row.insert(row.end(), count, value);
+  }
+  row.resize(length);
+  return row;
+}

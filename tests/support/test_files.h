@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,3 +58,9 @@ Bytes art_file(uint16_t width, uint16_t height, const Bytes& data);
 // Pictures with structure: random noise and a few shapes.
 Picture random_picture(int width, int height, unsigned seed, int black_percent = 50);
 Picture shapes_picture(int width, int height);
+
+// A row of `length` bytes for the row coders' tests, made of runs of 0x00,
+// 0xFF or any byte, each 1 to `longest_run` long, among single bytes of any
+// value: of every `kinds` bytes drawn, 3 start a run (more kinds, longer
+// literals).
+Bytes random_run_row(std::mt19937& random, size_t length, unsigned kinds, size_t longest_run);
