@@ -28,39 +28,12 @@ done
 # No package's install script runs: zlib-sync's would build a Node binding.
 (cd "$root/web" && npm ci --ignore-scripts --no-audit --no-fund --silent)
 
-flags=(-std=c++17 -O2 -I"$root" -sMODULARIZE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lworkerfs.js
-  "-sENVIRONMENT=worker,node" -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144 -sINITIAL_MEMORY=1048576)
+# Both programs from the same CMake lists as every other build (emcmake);
+# the page's own settings are in cmake/page_programs.cmake.
+emcmake cmake -S "$root" -B "$work/cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/cmake" -j "$(nproc)" --target pubcvt icopik >/dev/null
+for file in pubcvt.js pubcvt.wasm icopik.js icopik.wasm; do cp "$work/cmake/$file" "$work/$file"; done
 cd "$root"
-converter=(converter/*.cpp converter/writers/*.cpp)
-zlib_sources="$root/web/node_modules/zlib-sync/deps/zlib"
-grep -q '#define ZLIB_VERSION "1.3.1"' "$zlib_sources/zlib.h" || {
-  echo "zlib-sync does not carry zlib 1.3.1's sources" >&2
-  exit 1
-}
-# What deflate and crc32 need, as C, into objects of their own.
-zlib_objects=()
-for source in adler32 crc32 deflate trees zutil; do
-  emcc -O2 -c "$zlib_sources/$source.c" -o "$work/zlib-$source.o"
-  zlib_objects+=("$work/zlib-$source.o")
-done
-# The host layer: the browser's runtime gives both programs a POSIX host,
-# but for what it does its own way (a concern's *_web.cpp beside its
-# *_posix.cpp, which it replaces).
-host=(host/terminal_text.cpp host/answer_lines.cpp host/console_text.cpp)
-for posix in host/*_posix.cpp; do
-  web=${posix%_posix.cpp}_web.cpp
-  if [ -f "$web" ]; then host+=("$web"); else host+=("$posix"); fi
-done
-# Each program's .wasm stays a file of its own: the worker compiles it once
-# and instantiates it for every run. pubcvt also answers the page's
-# questions on its own rules (web/page_facts.cpp) and builds the icons'
-# pictures with pmicons' code (web/icon_facts.cpp).
-em++ "${flags[@]}" -sEXPORT_NAME=createPubcvt "-sEXPORTED_RUNTIME_METHODS=callMain,FS,ccall,HEAPU8,HEAPU32" \
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_page_input_name,_page_output_name,_page_art_facts,_page_icon_record_sizes,_page_icon_art,_page_icon_file_base" \
-  -I"$zlib_sources" "${converter[@]}" web/page_facts.cpp web/icon_facts.cpp icons/icon_picture.cpp "${host[@]}" "${zlib_objects[@]}" \
-  -o "$work/pubcvt.js"
-em++ "${flags[@]}" -sEXPORT_NAME=createIcopik "-sEXPORTED_RUNTIME_METHODS=callMain,FS,ENV" \
-  extractor/*.cpp "${host[@]}" -o "$work/icopik.js"
 
 # A worker's script, as one string that the page starts from a Blob (so that
 # the page also works opened straight from the disk): `name` is the global

@@ -240,7 +240,7 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
   const uint8_t flip = flip_colour ? BLACK : 0;
   uint8_t* out = runs;
   size_t carried = 0;
-  const size_t first = (row[0] >> 7) << 8 | row[0];
+  const size_t first = static_cast<size_t>((row[0] >> 7) << 8 | row[0]);
   if (steps.all_carried_colour[first])
     carried = 8;
   else
