@@ -11,6 +11,7 @@ ui.sample.addEventListener('click', trySample);
 showViewerControls();
 for (const field of [ui.format, ui.xDensity, ui.yDensity, ui.reverse]) field.addEventListener('change', choicesChanged);
 ui.downloadAll.addEventListener('click', downloadAll);
+ui.downloadDone.addEventListener('click', downloadAll);
 ui.clearAll.addEventListener('click', clearAll);
 ui.format.addEventListener('change', showIconFormat);
 document.body.dataset.ready = 'yes';

@@ -18,6 +18,10 @@ const ARCHIVE_TYPES = new Set(['zip', '7z', 'Lzh', 'Arj', 'Cab', 'Rar', 'Rar5', 
 // unpacking under way.
 let heldBytes = 0;
 
+// The ART pictures of archives that were left out: [{ path, reason }],
+// for the batch's NOT CONVERTED.txt.
+const picturesLeftOut = [];
+
 function releaseHeld(bytes) {
   heldBytes -= bytes;
 }
@@ -31,6 +35,9 @@ function memberKind(name) {
   if (ARCHIVE_NAME.test(name)) return 'archive';
   return 'other';
 }
+
+// What the user dropped that `label` is in: "DISK1" for "DISK1.zip/A.ZIP" or "DISK1/".
+const dropName = (label) => label.split('/')[0].replace(/\.[^.]*$/, '');
 
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 
@@ -54,7 +61,8 @@ function takeMembers({ note, label, folder, depth }, members, { skipped = 0, ref
   const archives = [];
   for (const member of members) {
     const cut = member.path.lastIndexOf('/');
-    const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held };
+    const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held,
+      drop: dropName(label) };
     const kind = memberKind(found.name);
     if (kind === 'picture') pictures.push(found);
     else if (kind === 'library') libraries.push(found);
@@ -67,7 +75,10 @@ function takeMembers({ note, label, folder, depth }, members, { skipped = 0, ref
   if (skipped) parts.push(plural(skipped, 'other file', 'other files') + ' skipped');
   if (refused.length) parts.push(refused.length + ' left out');
   note.firstChild.textContent = `${label}: ${parts.join('; ')}`;
-  for (const { path, reason } of refused) noteFailure(note, `${folder}${path} ${reason}`);
+  for (const { path, reason } of refused) {
+    noteFailure(note, `${folder}${path} ${reason}`);
+    if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason });
+  }
   addPictures(pictures);
   addLibraries(libraries);
   for (const archive of archives) openArchive(archive.source, `${label}/${archive.path}`, archive.folder + archive.name + '/', depth + 1, archive.held);

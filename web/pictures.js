@@ -3,7 +3,7 @@
 // every picture in one zip at the end.
 'use strict';
 /* global ui, element, showFailure, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, releaseHeld, askPreview, forgetPreview */
+   uniquePath, releaseHeld, askPreview, forgetPreview, picturesLeftOut */
 
 const pictures = [];  // { name, folder, source (a Blob), held, card, result, converting }
 let conversionRound = 0;
@@ -93,7 +93,11 @@ function showProgress() {
   const waiting = pictures.length - done - failed;
   ui.progressText.textContent = pictures.length === 0 ? '' :
     `${done} converted, ${failed} failed` + (waiting ? `, ${waiting} waiting` : '');
-  ui.downloadAll.disabled = done === 0;
+  // "Download all" only once the batch is done; what is done so far is a choice of its own.
+  ui.downloadAll.disabled = waiting > 0 || done === 0;
+  ui.downloadAll.textContent = waiting > 0 && done > 0 ? 'Download all (zip) when done' : 'Download all (zip)';
+  ui.downloadDone.hidden = waiting === 0 || done === 0;
+  ui.downloadDone.textContent = `Download the ${done} done so far`;
   ui.clearAll.disabled = pictures.length === 0;
   document.body.dataset.converting = running > 0 || waiting > 0 ? 'yes' : 'no';
 }
@@ -147,10 +151,11 @@ function showCardsDone() {
   showProgress();
 }
 
-// Takes [{ name, folder, source, held }] as new cards, at the end of the list.
+// Takes [{ name, folder, source, held, drop }] as new cards, at the end of
+// the list; `drop` names what the user dropped that the picture came in.
 function addPictures(files) {
-  for (const { name, folder, source, held = 0 } of files) {
-    const picture = { name, folder, source, held, card: element('li', { className: 'card' }), result: null, converting: false };
+  for (const { name, folder, source, held = 0, drop = null } of files) {
+    const picture = { name, folder, source, held, drop, card: element('li', { className: 'card' }), result: null, converting: false };
     showWaiting(picture);
     ui.cards.append(picture.card);
     pictures.push(picture);
@@ -171,18 +176,28 @@ function choicesChanged() {
 
 function clearAll() {
   for (const picture of [...pictures]) removePicture(picture);
+  picturesLeftOut.length = 0;
   revokeUrls(ui.zipLink);
 }
 
 // One zip, each file under its picture's folder; names that would meet
 // get " (2)", " (3)" before their extension.
+// The zip is named after what was dropped ("DISK1 (PNG).zip"), or
+// "pictures (PNG).zip" for several drops, and holds NOT CONVERTED.txt,
+// a line for every picture left out and why, whenever one was.
 async function downloadAll() {
   const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
   const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.folder + picture.result.outputName), taken), file: picture.result.output }));
+  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.folder}${picture.name}: ` +
+    (picture.result ? [picture.result.err.trim(), picture.result.sentence].filter(Boolean).join('; ') : 'not converted yet'))
+    .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`));
+  if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });
+  const drops = new Set(pictures.map((picture) => picture.drop || null));
+  const base = drops.size === 1 && !drops.has(null) ? [...drops][0] : 'pictures';
   const zip = await zipOf(entries);
   revokeUrls(ui.zipLink);  // the last zip's address
   ui.zipLink.href = blobUrl(ui.zipLink, zip);
-  ui.zipLink.download = 'pictures.zip';
+  ui.zipLink.download = `${base} (${ui.format.selectedOptions[0].textContent.split(' ')[0]}).zip`;
   ui.zipLink.click();
 }

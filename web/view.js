@@ -4,7 +4,7 @@
 'use strict';
 
 const ui = {};
-const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'download-all', 'failed-bar', 'format', 'library-files',
+const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'download-all', 'download-done', 'failed-bar', 'format', 'library-files',
   'library-list', 'picture-files', 'progress', 'progress-text', 'reverse', 'x-density', 'x-density-problem', 'y-density',
   'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-title', 'viewer-image', 'viewer-zoom', 'viewer-close'];
 for (const id of ELEMENT_IDS) {

@@ -255,7 +255,9 @@ test('folders, a nested library, a member too large, one too deep, and names tha
   assert.equal(await page.$$eval('.library[data-base="SAMPLE"] .icon', (nodes) => nodes.length), 6);
   await page.click('#download-all');
   await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  assert.equal(await page.$eval('#zip-link', (a) => a.download), 'DISK (PNG).zip');
   const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
+  assert.equal(Buffer.from(zip['NOT CONVERTED.txt']).toString(), 'BOMB.ART: is larger than 64 MB (left in its archive)\r\n');
   // No name takes its file out of the zip's folder, nor names a drive or a server.
   const names = Object.keys(zip).sort();
   assert.ok(names.every((name) => !/(^|\/)\.\.?(\/|$)|^\/|:|\\/.test(name)), names.join(' '));

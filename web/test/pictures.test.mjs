@@ -74,6 +74,15 @@ test('error cards carry the native messages and a plain sentence, and the other 
   assert.deepEqual(sentences, ['NOTART.art is a text file, not a First Publisher ART picture',
     'the file ends inside the picture: 7 of its 9 rows are there', 'EMPTY.art is empty (0 bytes)',
     'the header says the picture is 0 pixels wide']);
+  // The batch's zip says what it left out, and why.
+  await page.click('#download-all');
+  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  assert.equal(await page.$eval('#zip-link', (a) => a.download), 'pictures (WPG).zip');
+  const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
+  assert.deepEqual(Object.keys(zip).sort(), ['GOOD.wpg', 'NOT CONVERTED.txt']);
+  const leftOut = Buffer.from(zip['NOT CONVERTED.txt']).toString().split('\r\n');
+  assert.equal(leftOut.length, 5);
+  assert.equal(leftOut[1], 'TRUNC.art: ' + nativeConvert(files[1], ['/fw']).err.trim() + '; the file ends inside the picture: 7 of its 9 rows are there');
   await page.close();
 });
 
@@ -89,7 +98,13 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
   } });
   await upload(page, '#picture-files', files);
+  // While the batch runs, "Download all" waits, and what is done so far is a choice of its own.
+  await page.waitForSelector('.card a.download');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-all').textContent,
+    document.getElementById('download-done').hidden, /^Download the \d+ done so far$/.test(document.getElementById('download-done').textContent)]),
+  [true, 'Download all (zip) when done', false, true]);
   await converted(page, 200);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-done').hidden]), [false, true]);
   assert.equal(await page.evaluate(() => window.notInOrder), 0, 'a picture converted before one above it');
   // Previews are made for the cards in view, and for the others once they come into view.
   await previews(page, 1);
