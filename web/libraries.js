@@ -26,8 +26,13 @@ function parseListing(out) {
 
 const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG' };
 
+// The icons are saved with the pictures' choices, and refused with them.
+class BadChoices extends Error {}
+
 function iconSwitches() {
-  return chosenSwitches() || [ui.format.value];
+  const switches = chosenSwitches();
+  if (!switches) throw new BadChoices('Not saved: the resolution is not a whole number from 1 to 65535');
+  return switches;
 }
 
 // The icons' files in the chosen format, named as pmicons names them
@@ -47,7 +52,13 @@ function showIconResult(item, node) {
 }
 
 async function saveIcon(library, icon, item) {
-  const [picture] = await iconPictures(library, [icon]);
+  let picture;
+  try {
+    [picture] = await iconPictures(library, [icon]);
+  } catch (failure) {
+    if (!(failure instanceof BadChoices)) throw failure;
+    picture = { error: failure.message };
+  }
   if (picture.error) showIconResult(item, element('p', { className: 'error', role: 'alert', textContent: picture.error }));
   else showIconResult(item, fileLink(item, picture.file, picture.name, { className: 'saved' }));
 }
@@ -65,6 +76,10 @@ async function extractIcon(library, icon, item) {
 
 // Every drawn icon of the library in the chosen format, in one zip.
 async function saveAllIcons(library, icons, note) {
+  if (!chosenSwitches()) {
+    note.textContent = 'Not saved: the resolution is not a whole number from 1 to 65535';
+    return;
+  }
   const drawn = icons.filter((icon) => icon.drawn);
   const left = icons.filter((icon) => !icon.drawn).map((icon) => `${icon.number} ${icon.name.trim()}`);
   const entries = [];

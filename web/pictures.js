@@ -91,15 +91,16 @@ function showProgress() {
   ui.progress.value = done + failed;
   ui.failedBar.style.width = pictures.length ? `${(100 * failed) / pictures.length}%` : '0';
   const waiting = pictures.length - done - failed;
+  const held = chosenSwitches() === null;
   ui.progressText.textContent = pictures.length === 0 ? '' :
-    `${done} converted, ${failed} failed` + (waiting ? `, ${waiting} waiting` : '');
+    `${done} converted, ${failed} failed` + (waiting ? `, ${waiting} waiting` : '') + (held ? `: ${HELD}` : '');
   // "Download all" only once the batch is done; what is done so far is a choice of its own.
-  ui.downloadAll.disabled = waiting > 0 || done === 0;
+  ui.downloadAll.disabled = held || waiting > 0 || done === 0;
   ui.downloadAll.textContent = waiting > 0 && done > 0 ? 'Download all (zip) when done' : 'Download all (zip)';
-  ui.downloadDone.hidden = waiting === 0 || done === 0;
+  ui.downloadDone.hidden = held || waiting === 0 || done === 0;
   ui.downloadDone.textContent = `Download the ${done} done so far`;
   ui.clearAll.disabled = pictures.length === 0;
-  document.body.dataset.converting = running > 0 || waiting > 0 ? 'yes' : 'no';
+  document.body.dataset.converting = running > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
 }
 
 // Converts every picture still waiting with the choices of the moment, as
@@ -109,6 +110,7 @@ function showProgress() {
 // its card, with the reason.
 function convertWaiting() {
   const switches = chosenSwitches();
+  if (!switches) showHeld();
   for (const picture of pictures) {
     if (!switches || running >= POOL_SIZE) break;
     if (picture.result === null && !picture.converting) convertOne(picture, switches);
@@ -164,8 +166,27 @@ function addPictures(files) {
 }
 
 // Every picture again with the new choices.
+// While a field is bad nothing is converted, and every card says so: a
+// waiting card what it waits for, a done one that it is out of date.
+const HELD = 'waiting for a valid resolution';
+
+function showHeld() {
+  for (const picture of pictures) {
+    const { card } = picture;
+    if (card.querySelector('.held')) continue;
+    if (picture.result === null) card.querySelector('.state').textContent = HELD;
+    else card.insertBefore(element('p', { className: 'held', textContent: 'Out of date: ' + HELD }), card.children[1] || null);
+    card.classList.add('stale');
+  }
+}
+
 function choicesChanged() {
-  if (chosenSwitches() === null) return;
+  if (chosenSwitches() === null) {
+    ++conversionRound;  // what comes back now is of the old choices
+    showHeld();
+    showProgress();
+    return;
+  }
   ++conversionRound;
   for (const picture of pictures) {
     picture.result = null;

@@ -124,7 +124,8 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   await page.click('#sample');
   await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
   assert.equal(await page.$eval('#x-density-problem', (node) => node.textContent), 'a whole number from 1 to 65535');
-  assert.equal(await page.$eval('.card .state', (node) => node.textContent), 'waiting');
+  assert.equal(await page.$eval('.card .state', (node) => node.textContent), 'waiting for a valid resolution');
+  assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '0 converted, 0 failed, 1 waiting: waiting for a valid resolution');
   await page.evaluate(() => {
     document.getElementById('x-density').value = '';
     document.getElementById('x-density').dispatchEvent(new Event('change'));
@@ -140,6 +141,23 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   await page.click('.zoom[data-zoom="4"]');
   assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '812px');
   await page.click('#viewer-close');
+  // A bad field later: the card is out of date, nothing is downloaded, an icon is not saved with it.
+  await page.evaluate(() => {
+    document.getElementById('y-density').value = '0';
+    document.getElementById('y-density').dispatchEvent(new Event('change'));
+  });
+  assert.equal(await page.$eval('.card .held', (node) => node.textContent), 'Out of date: waiting for a valid resolution');
+  assert.equal(await page.$eval('#download-all', (node) => node.disabled), true);
+  await page.click('.library .icon[data-number="1"] button.save-picture');
+  await page.waitForSelector('.library .icon[data-number="1"] .error');
+  assert.equal(await page.$eval('.library .icon[data-number="1"] .error', (node) => node.textContent), 'Not saved: the resolution is not a whole number from 1 to 65535');
+  await page.evaluate(() => {
+    document.getElementById('y-density').value = '';
+    document.getElementById('y-density').dispatchEvent(new Event('change'));
+  });
+  await converted(page, 1);
+  assert.equal(await page.$('.card .held'), null);
+  assert.equal(await page.$eval('#download-all', (node) => node.disabled), false);
   // Touch targets on a phone's screen.
   await page.setViewport({ width: 390, height: 844 });
   const low = await page.$$eval('button, select, input', (nodes) => nodes.filter((n) => n.offsetParent !== null && n.getBoundingClientRect().height < 44).map((n) => n.textContent || n.id));
