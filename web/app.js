@@ -4,7 +4,8 @@
 // pool.js (the workers and their jobs), archives.js, pictures.js,
 // preview.js, libraries.js and drops.js; this one starts them.
 'use strict';
-/* global ui, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearAll, showIconFormat */
+/* global ui, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearAll, clearLibraries, clearNotes,
+   showIconFormat */
 
 takeDrops();
 ui.sample.addEventListener('click', trySample);
@@ -12,6 +13,10 @@ showViewerControls();
 for (const field of [ui.format, ui.xDensity, ui.yDensity, ui.reverse]) field.addEventListener('change', choicesChanged);
 ui.downloadAll.addEventListener('click', downloadAll);
 ui.downloadDone.addEventListener('click', downloadAll);
-ui.clearAll.addEventListener('click', clearAll);
+ui.clearAll.addEventListener('click', () => {
+  clearAll();
+  clearLibraries();
+  clearNotes();
+});
 ui.format.addEventListener('change', showIconFormat);
 document.body.dataset.ready = 'yes';

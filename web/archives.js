@@ -4,7 +4,7 @@
 // left out with a sentence, every other one is taken. What the page holds
 // of unpacked members is bounded as a whole.
 'use strict';
-/* global ui, element, archiveJob, addPictures, addLibraries, JobFailure */
+/* global ui, element, archiveJob, addPictures, addLibraries, JobFailure, showClearable */
 
 const MEMBER_LIMIT = 64 * 1000 * 1000;
 const PAGE_LIMIT = 1000 * 1000 * 1000;
@@ -45,7 +45,14 @@ function archiveNote(label) {
   const note = element('div', { className: 'archive' });
   note.append(element('p', { className: 'archive-summary', role: 'status', textContent: `${label}: opening` }));
   ui.archiveNotes.append(note);
+  showClearable();
   return note;
+}
+
+// "Clear the list" takes the archives' notes too.
+function clearNotes() {
+  ui.archiveNotes.replaceChildren();
+  showClearable();
 }
 
 function noteFailure(note, text) {

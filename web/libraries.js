@@ -2,7 +2,8 @@
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
 'use strict';
-/* global ui, element, showFailure, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas */
+/* global ui, element, showFailure, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
+   showClearable */
 
 // icopik's listing as it printed it after its first line: the number
 // field, a blank and the 16 bytes of each name as code page 437 glyphs,
@@ -120,16 +121,38 @@ function iconItem(library, icon, drawing) {
   return item;
 }
 
+// Libraries shown, by where they came from and their folder and name: the
+// same files dropped again are shown once, the same name from another
+// archive or folder again, with where it came from.
 const librariesShown = new Set();
 
+const libraryKey = (drop, folder, base) => `${drop || ''}|${(folder + base).toUpperCase()}`;
+
+function removeLibrary(section, key, held) {
+  section.querySelectorAll('.icon').forEach(revokeUrls);
+  revokeUrls(section);
+  section.remove();
+  librariesShown.delete(key);
+  releaseHeld(held);
+  showClearable();
+}
+
 async function showLibrary(library) {
-  const key = ((library.folder || '') + library.base).toUpperCase();
-  if (librariesShown.has(key)) return;  // the same library added again
+  const key = libraryKey(library.drop, library.folder, library.base);
+  if (librariesShown.has(key)) {
+    releaseHeld(library.held);  // the same library added again
+    return;
+  }
   librariesShown.add(key);
   const run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp }, 4 * (library.sdr.size + library.shp.size));
   const section = element('section', { className: 'library' });
   section.dataset.base = library.base;
-  section.append(element('h3', { textContent: `${library.folder || ''}${library.base} (${library.sdrName}, ${library.shpName})` }));
+  const where = library.drop ? `${library.drop}: ` : '';
+  const title = `${where}${library.folder}${library.base}`;
+  const remove = element('button', { type: 'button', className: 'remove', textContent: 'Remove' });
+  remove.setAttribute('aria-label', 'Remove the library ' + title);
+  remove.addEventListener('click', () => removeLibrary(section, key, library.held));
+  section.append(element('h3', { textContent: `${title} (${library.sdrName}, ${library.shpName})` }), remove);
   const icons = parseListing(run.out);
   if (run.status !== 0) {
     showFailure(section, run.out.trim().split('\n').pop());
@@ -150,6 +173,7 @@ async function showLibrary(library) {
   }
   section.append(list);
   ui.libraryList.append(section);
+  showClearable();
 }
 
 // Keeps every "Save as" button's format the chosen one.
@@ -158,24 +182,48 @@ function showIconFormat() {
   document.querySelectorAll('.save-picture').forEach((button) => { button.textContent = 'Save as ' + name; });
 }
 
-// Pairs NAME.SDR with NAME.SHP within one folder, the name's letter case
-// ignored: [{ name, folder, source }].
+// Halves of libraries still waiting for their other file, by libraryKey:
+// { pair, note }. A library's two files pair across drops.
+const halves = new Map();
+
+// Pairs NAME.SDR with NAME.SHP within one folder of one drop, the name's
+// letter case ignored: [{ name, folder, source, held, drop }]. A file whose
+// other half has not come says it waits for it, until it comes.
 async function addLibraries(files) {
-  const pairs = new Map();
-  for (const { name, folder, source } of files) {
+  const ready = [];
+  for (const { name, folder, source, held = 0, drop = null } of files) {
     const base = name.replace(/\.(sdr|shp)$/i, '');
-    const key = (folder + base).toUpperCase();
-    const pair = pairs.get(key) || { base, folder };
-    if (/\.sdr$/i.test(name)) Object.assign(pair, { sdr: source, sdrName: name });
-    else Object.assign(pair, { shp: source, shpName: name });
-    pairs.set(key, pair);
-  }
-  for (const library of pairs.values()) {
-    if (library.sdr && library.shp) {
-      await showLibrary(library);
-    } else {
-      const missing = library.folder + (library.sdr ? library.base + '.SHP' : library.base + '.SDR');
-      showFailure(ui.libraryList, `${missing} is missing: drop both files of the library.`);
+    const key = libraryKey(drop, folder, base);
+    if (!halves.has(key)) halves.set(key, { pair: { base, folder, drop, held: 0 }, note: null });
+    const half = halves.get(key);
+    half.pair.held += held;
+    if (/\.sdr$/i.test(name)) Object.assign(half.pair, { sdr: source, sdrName: name });
+    else Object.assign(half.pair, { shp: source, shpName: name });
+    if (half.pair.sdr && half.pair.shp) {
+      halves.delete(key);
+      if (half.note) half.note.remove();
+      ready.push(half.pair);
     }
   }
+  for (const { pair, note } of halves.values()) {
+    if (note) continue;
+    const [here, missing] = pair.sdr ? [pair.sdrName, pair.base + '.SHP'] : [pair.shpName, pair.base + '.SDR'];
+    const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (drop it too)`;
+    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = element('p', { className: 'waiting-half', role: 'status', textContent: text });
+    ui.libraryList.append(halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note);
+  }
+  for (const library of ready) await showLibrary(library);
+  showClearable();
+}
+
+// "Clear the list" takes the libraries and the halves waiting too.
+function clearLibraries() {
+  for (const section of [...ui.libraryList.querySelectorAll('.library')]) section.querySelector('.remove').click();
+  for (const { pair, note } of halves.values()) {
+    releaseHeld(pair.held);
+    if (note) note.remove();
+  }
+  halves.clear();
+  ui.libraryList.replaceChildren();
+  showClearable();
 }

@@ -3,7 +3,7 @@
 // every picture in one zip at the end.
 'use strict';
 /* global ui, element, showFailure, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, releaseHeld, askPreview, forgetPreview, picturesLeftOut */
+   uniquePath, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable */
 
 const pictures = [];  // { name, folder, source (a Blob), held, card, result, converting }
 let conversionRound = 0;
@@ -99,7 +99,7 @@ function showProgress() {
   ui.downloadAll.textContent = waiting > 0 && done > 0 ? 'Download all (zip) when done' : 'Download all (zip)';
   ui.downloadDone.hidden = held || waiting === 0 || done === 0;
   ui.downloadDone.textContent = `Download the ${done} done so far`;
-  ui.clearAll.disabled = pictures.length === 0;
+  showClearable();
   document.body.dataset.converting = running > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
 }
 

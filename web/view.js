@@ -69,3 +69,8 @@ function base64Blob(text) {
   for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
   return new Blob([bytes]);
 }
+
+// "Clear the list" is there while anything is: a card, a library, a note.
+function showClearable() {
+  ui.clearAll.disabled = ui.cards.children.length === 0 && ui.libraryList.children.length === 0 && ui.archiveNotes.children.length === 0;
+}

@@ -5,8 +5,9 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, copyFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { unzipSync } from 'fflate';
-import { ROOT, FIREFOX, PMICONS, work, nativeIcopik, pngParts, openPage, upload, choose, converted, linkBytes } from './support.mjs';
+import { unzipSync, zipSync } from 'fflate';
+import { ROOT, FIREFOX, PMICONS, work, fixture, nativeIcopik, pngParts, openPage, upload, choose, converted, archivesOpened,
+  linkBytes } from './support.mjs';
 
 test('icon libraries: names, drawings and the copy are icopik\'s own', async () => {
   const libraries = join(work, 'libraries');
@@ -171,5 +172,30 @@ test('an icon saved as a picture is pmicons\' file of it, byte for byte, in ever
       assert.ok((await linkBytes(page, `${item} a.saved`)).equals(readFileSync(join(dir, name))), `${name} ${format}`);
     }
   }
+  await page.close();
+});
+
+test('a library pairs across two drops, the same name from two archives is shown twice, and Remove and Clear take them', async () => {
+  const sdr = readFileSync(join(ROOT, 'examples/PM/SAMPLE.SDR'));
+  const shp = readFileSync(join(ROOT, 'examples/PM/SAMPLE.SHP'));
+  const page = await openPage();
+  await upload(page, '#library-files', [join(ROOT, 'examples/PM/SAMPLE.SDR')]);
+  await page.waitForSelector('.waiting-half');
+  assert.equal(await page.$eval('.waiting-half', (node) => node.textContent),
+    'SAMPLE.SDR is here: waiting for SAMPLE.SHP, the library\'s other file (drop it too)');
+  await upload(page, '#library-files', [join(ROOT, 'examples/PM/SAMPLE.SHP')]);
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 1 && !document.querySelector('.waiting-half'));
+  const other = Buffer.from(sdr);
+  other.write('OTHER', 0, 'latin1');
+  await upload(page, '#picture-files', [fixture('A.zip', zipSync({ 'lib/SAMPLE.SDR': sdr, 'lib/SAMPLE.SHP': shp })),
+    fixture('B.zip', zipSync({ 'lib/SAMPLE.SDR': other, 'lib/SAMPLE.SHP': shp }))]);
+  await archivesOpened(page, 2);
+  await page.waitForFunction(() => document.querySelectorAll('.library').length === 3);
+  const titles = await page.$$eval('.library h3', (nodes) => nodes.map((node) => node.textContent).sort());
+  assert.deepEqual(titles, ['A: lib/SAMPLE (SAMPLE.SDR, SAMPLE.SHP)', 'B: lib/SAMPLE (SAMPLE.SDR, SAMPLE.SHP)', 'SAMPLE (SAMPLE.SDR, SAMPLE.SHP)']);
+  await page.click('.library .remove');
+  assert.equal(await page.$$eval('.library', (nodes) => nodes.length), 2);
+  await page.click('#clear-all');
+  assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.library, .archive').length, document.getElementById('clear-all').disabled]), [0, true]);
   await page.close();
 });
