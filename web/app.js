@@ -5,7 +5,7 @@
 // preview.js, libraries.js and drops.js; this one starts them.
 'use strict';
 /* global ui, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearAll, clearLibraries, clearNotes,
-   showIconFormat */
+   showIconFormat, showOnlyFailed */
 
 takeDrops();
 ui.sample.addEventListener('click', trySample);
@@ -19,4 +19,5 @@ ui.clearAll.addEventListener('click', () => {
   clearNotes();
 });
 ui.format.addEventListener('change', showIconFormat);
+ui.onlyFailed.addEventListener('change', showOnlyFailed);
 document.body.dataset.ready = 'yes';

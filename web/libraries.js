@@ -113,7 +113,8 @@ function iconItem(library, icon, drawing) {
   const buttons = [extract];
   if (icon.drawn) {
     const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[ui.format.value] });
-    save.setAttribute('aria-label', `Save icon ${label} as a picture`);
+    save.dataset.label = label;
+    save.setAttribute('aria-label', `Save icon ${label} as ${FORMAT_NAMES[ui.format.value]}`);
     save.addEventListener('click', () => saveIcon(library, icon, item));
     buttons.push(save);
   }
@@ -179,7 +180,10 @@ async function showLibrary(library) {
 // Keeps every "Save as" button's format the chosen one.
 function showIconFormat() {
   const name = FORMAT_NAMES[ui.format.value];
-  document.querySelectorAll('.save-picture').forEach((button) => { button.textContent = 'Save as ' + name; });
+  document.querySelectorAll('.save-picture').forEach((button) => {
+    button.textContent = 'Save as ' + name;
+    button.setAttribute('aria-label', `Save icon ${button.dataset.label} as ${name}`);
+  });
 }
 
 // Halves of libraries still waiting for their other file, by libraryKey:

@@ -7,6 +7,7 @@
 
 const pictures = [];  // { name, folder, source (a Blob), held, card, result, converting }
 let conversionRound = 0;
+let cardIds = 0;
 let running = 0;
 
 // `id` is the field's key in `ui`: xDensity or yDensity.
@@ -71,9 +72,12 @@ function showCard(picture, switches) {
   card.replaceChildren(...cardHead(picture));
   card.className = 'card';
   if (result.status === 0) askPreview(card, picture.name, picture.source, switches);
-  // The summary lines, below the banner and its blank line.
+  // The program's summary lines (below its banner and blank line), folded away.
   const summary = result.out.split('\n').slice(2).join('\n').trim();
-  if (summary) card.append(element('p', { className: 'summary', textContent: summary }));
+  if (summary) {
+    card.append(element('details', {}, [element('summary', { textContent: 'What pubcvt said' }),
+      element('p', { className: 'summary', textContent: summary })]));
+  }
   if (result.status !== 0) {
     card.classList.add('failed');
     showFailure(card, result.err.trim());
@@ -81,12 +85,18 @@ function showCard(picture, switches) {
     return;
   }
   card.append(element('p', { className: 'sizes', textContent: `${picture.name} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
-  card.append(fileLink(card, result.output, result.outputName, { className: 'download', textContent: 'Download ' + result.outputName }));
+  card.append(fileLink(card, result.output, result.outputName, { className: 'download', textContent: 'Download ' + picture.folder + result.outputName }));
 }
 
 function showProgress() {
   const done = pictures.filter((p) => p.result && p.result.status === 0).length;
   const failed = pictures.filter((p) => p.result && p.result.status !== 0).length;
+  const firstFailed = pictures.find((p) => p.result && p.result.status !== 0);
+  ui.firstFailed.hidden = !firstFailed;
+  if (firstFailed) {
+    firstFailed.card.id ||= 'card-' + (++cardIds);
+    ui.firstFailed.href = '#' + firstFailed.card.id;
+  }
   ui.progress.max = Math.max(pictures.length, 1);
   ui.progress.value = done + failed;
   ui.failedBar.style.width = pictures.length ? `${(100 * failed) / pictures.length}%` : '0';
@@ -193,6 +203,11 @@ function choicesChanged() {
     showWaiting(picture);
   }
   convertWaiting();
+}
+
+// "Show only the failed".
+function showOnlyFailed() {
+  document.body.classList.toggle('only-failed', ui.onlyFailed.checked);
 }
 
 function clearAll() {

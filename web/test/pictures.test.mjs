@@ -74,6 +74,13 @@ test('error cards carry the native messages and a plain sentence, and the other 
   assert.deepEqual(sentences, ['NOTART.art is a text file, not a First Publisher ART picture',
     'the file ends inside the picture: 7 of its 9 rows are there', 'EMPTY.art is empty (0 bytes)',
     'the header says the picture is 0 pixels wide']);
+  // Only the failed ones, on asking; a link to the first of them and to the libraries.
+  await page.click('#only-failed');
+  assert.deepEqual(await page.$$eval('.card', (cards) => cards.filter((card) => card.offsetParent !== null).map((card) => card.dataset.name)),
+    ['NOTART.art', 'TRUNC.art', 'EMPTY.art', 'NARROW.art']);
+  await page.click('#only-failed');
+  assert.equal(await page.$eval('#first-failed', (a) => document.querySelector(a.getAttribute('href')).dataset.name), 'NOTART.art');
+  assert.ok(await page.$('a[href="#libraries-title"]'));
   // The batch's zip says what it left out, and why.
   await page.click('#download-all');
   await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
