@@ -104,6 +104,7 @@ function showProgress() {
   const held = chosenSwitches() === null;
   ui.progressText.textContent = pictures.length === 0 ? '' :
     `${done} converted, ${failed} failed` + (waiting ? `, ${waiting} waiting` : '') + (held ? `: ${HELD}` : '');
+  speakProgress(done + failed, pictures.length);
   // "Download all" only once the batch is done; what is done so far is a choice of its own.
   ui.downloadAll.disabled = held || waiting > 0 || done === 0;
   ui.downloadAll.textContent = waiting > 0 && done > 0 ? 'Download all (zip) when done' : 'Download all (zip)';
@@ -111,6 +112,17 @@ function showProgress() {
   ui.downloadDone.textContent = `Download the ${done} done so far`;
   showClearable();
   document.body.dataset.converting = running > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
+}
+
+// The progress read out at the start of a batch, at every tenth of it and
+// at its end, not at every picture.
+let tenthSpoken = -1;
+
+function speakProgress(finished, all) {
+  const tenth = all === 0 ? -1 : Math.floor((10 * finished) / all);
+  if (tenth === tenthSpoken) return;
+  tenthSpoken = tenth;
+  ui.progressSpoken.textContent = all === 0 ? '' : ui.progressText.textContent;
 }
 
 // Converts every picture still waiting with the choices of the moment, as

@@ -76,9 +76,20 @@ function previewButton(owner, name, gif, thumbnail) {
 // The full-size view: 1:1 in a scrollable frame, with zoom steps.
 const ZOOMS = [['1x', 1], ['2x', 2], ['4x', 4], ['fit', 0]];
 
+// "fit": a picture smaller than the frame enlarged by the largest whole
+// factor that fits (its pixels kept square), a larger one shrunk to fit.
+function fitFactor() {
+  const image = ui.viewerImage;
+  const frame = document.getElementById('viewer-frame');
+  return Math.floor(Math.min(frame.clientWidth / image.naturalWidth, frame.clientHeight / image.naturalHeight));
+}
+
 function setZoom(zoom) {
   const image = ui.viewerImage;
-  if (zoom === 0) {
+  if (zoom === 0 && fitFactor() >= 1) {
+    image.classList.remove('fit');
+    image.style.width = image.naturalWidth * fitFactor() + 'px';
+  } else if (zoom === 0) {
     image.style.width = '';
     image.classList.add('fit');
   } else {
@@ -98,8 +109,9 @@ function showViewerControls() {
   ui.viewerClose.addEventListener('click', () => ui.viewer.close());
 }
 
+// A picture that fits the frame opens at 1x, a larger one fitted.
 function openViewer(url, name) {
-  ui.viewerImage.onload = () => setZoom(1);
+  ui.viewerImage.onload = () => setZoom(fitFactor() >= 1 ? 1 : 0);
   ui.viewerImage.src = url;
   ui.viewerImage.alt = name + ' at full size';
   ui.viewerTitle.textContent = name;

@@ -169,12 +169,22 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   await page.close();
 });
 
-test('a large picture\'s preview is shrunk by a whole factor, each dot an average', async () => {
-  const page = await openPage();
-  await upload(page, '#picture-files', [fixture('HUGE.art', randomArt(4000, 4000, 77))]);
-  await converted(page, 1);
-  await previews(page, 1);
-  assert.deepEqual(await page.$eval('canvas.preview', (c) => [c.width, c.className]), [236, 'preview shrunk']);
+test('previews and the full-size view: a large picture shrunk by averages and opened fitted, a small one fitted by whole factors', async () => {
+  const page = await openPage('?workers=1');
+  await upload(page, '#picture-files', [fixture('HUGE.art', randomArt(4000, 4000, 77)), fixture('TINY.art', randomArt(16, 16, 78))]);
+  await converted(page, 2);
+  await previews(page, 2);
+  assert.deepEqual(await page.$eval('.card[data-name="HUGE.art"] canvas.preview', (c) => [c.width, c.className]), [236, 'preview shrunk']);
+  await page.click('.card[data-name="HUGE.art"] .preview-button');
+  await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth === 4000);
+  assert.equal(await page.$eval('#viewer-image', (img) => img.className), 'fit');
+  await page.click('#viewer-close');
+  await page.click('.card[data-name="TINY.art"] .preview-button');
+  await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth === 16);
+  assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '16px');
+  await page.click('.zoom[data-zoom="0"]');
+  const width = Number((await page.$eval('#viewer-image', (img) => img.style.width)).replace('px', ''));
+  assert.ok(width > 64 && width % 16 === 0, `fit gave ${width} px`);
   await page.close();
 });
 

@@ -104,6 +104,10 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
       if (states.some((waiting, i) => !waiting && states.slice(0, i).some(Boolean))) window.notInOrder += 1;
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
   } });
+  await page.evaluate(() => {
+    window.spoken = 0;
+    new MutationObserver(() => { window.spoken += 1; }).observe(document.getElementById('progress-spoken'), { childList: true, characterData: true, subtree: true });
+  });
   await upload(page, '#picture-files', files);
   // While the batch runs, "Download all" waits, and what is done so far is a choice of its own.
   await page.waitForSelector('.card a.download');
@@ -113,6 +117,8 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
   await converted(page, 200);
   assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-done').hidden]), [false, true]);
   assert.equal(await page.evaluate(() => window.notInOrder), 0, 'a picture converted before one above it');
+  // The progress is read out at the start, every tenth and the end: not 200 times.
+  assert.ok(await page.evaluate(() => window.spoken) <= 12, `read out ${await page.evaluate(() => window.spoken)} times`);
   // Previews are made for the cards in view, and for the others once they come into view.
   await previews(page, 1);
   assert.ok(await page.$$eval('.card canvas.preview', (nodes) => nodes.length) < 200, 'previews of cards out of view');
