@@ -8,6 +8,11 @@ uint16_t art_width(const ArtHeader& header) { return static_cast<uint16_t>(heade
 
 uint16_t art_height(const ArtHeader& header) { return static_cast<uint16_t>(header.bytes[6] | (header.bytes[7] << 8)); }
 
+void art_set_height(ArtHeader& header, uint16_t height) {
+  header.bytes[6] = static_cast<uint8_t>(height & 0xFFu);
+  header.bytes[7] = static_cast<uint8_t>(height >> 8);
+}
+
 uint16_t art_row_length(uint16_t width) { return static_cast<uint16_t>((uint32_t{width} + 7u) >> 3); }
 
 ArtRowLayout art_row_layout(uint16_t width, int even_padded_rows) {

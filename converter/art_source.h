@@ -23,6 +23,8 @@ struct ArtHeader {
 bool art_header_is_valid(const ArtHeader& header);
 uint16_t art_width(const ArtHeader& header);
 uint16_t art_height(const ArtHeader& header);
+// Makes the header say `height` rows (a picture cut to the rows it has).
+void art_set_height(ArtHeader& header, uint16_t height);
 
 // Bytes in a row of `width` pixels, at most 8192. Computed without the
 // 16-bit wrap, so widths 65529 to 65535 still have their 8192 bytes.

@@ -36,9 +36,10 @@ const char* page_output_name(const char* name, const char* extension) {
 // What a file of `size` bytes that starts with `bytes` (its first 8, or
 // all of it when it is shorter) says about itself as an ART picture, in
 // `facts`: [0] 1 when the header is an ART header, [1] width, [2] height,
-// [3] the whole rows the file holds after its header.
+// [3] the whole rows the file holds after its header, [4] the bytes each
+// row takes in the file.
 void page_art_facts(const uint8_t* bytes, uint32_t size, uint32_t* facts) {
-  facts[0] = facts[1] = facts[2] = facts[3] = 0;
+  facts[0] = facts[1] = facts[2] = facts[3] = facts[4] = 0;
   if (size < ART_HEADER_SIZE) return;
   ArtHeader header;
   std::memcpy(header.bytes, bytes, ART_HEADER_SIZE);
@@ -48,6 +49,16 @@ void page_art_facts(const uint8_t* bytes, uint32_t size, uint32_t* facts) {
   const ArtRowLayout layout = art_row_layout(art_width(header), 1);
   const uint32_t stride = uint32_t{layout.row_length} + (layout.pad_byte ? 1u : 0u);
   facts[3] = stride == 0 ? 0 : (size - static_cast<uint32_t>(ART_HEADER_SIZE)) / stride;
+  facts[4] = stride;
+}
+
+// The 8-byte header `header` made to say `height` rows: the picture cut to
+// the rows a file cut short still holds.
+void page_art_cut_header(uint8_t* header, uint16_t height) {
+  ArtHeader cut;
+  std::memcpy(cut.bytes, header, ART_HEADER_SIZE);
+  art_set_height(cut, height);
+  std::memcpy(header, cut.bytes, ART_HEADER_SIZE);
 }
 
 }  // extern "C"

@@ -82,10 +82,29 @@ function showCard(picture, switches) {
     card.classList.add('failed');
     showFailure(card, result.err.trim());
     if (result.sentence) card.append(element('p', { className: 'why', textContent: result.sentence }));
+    if (result.rescue) card.append(rescueButton(picture, switches));
     return;
   }
   card.append(element('p', { className: 'sizes', textContent: `${picture.name} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
   card.append(fileLink(card, result.output, result.outputName, { className: 'download', textContent: 'Download ' + picture.folder + result.outputName }));
+}
+
+// "Save the 62 rows that are there", for a picture cut short.
+function rescueButton(picture, switches) {
+  const { rows } = picture.result.rescue;
+  const button = element('button', { type: 'button', className: 'rescue', textContent: `Save the ${rows} ${rows === 1 ? 'row' : 'rows'} that are there` });
+  button.addEventListener('click', async () => {
+    button.disabled = true;
+    const saved = await pictureJob('rescue', { source: picture.source, name: picture.name, switches }, 2 * picture.source.size);
+    if (saved.status !== 0) {
+      showFailure(picture.card, saved.err.trim());
+      return;
+    }
+    const link = fileLink(picture.card, saved.output, saved.outputName, { className: 'rescued', textContent: 'Download ' + picture.folder + saved.outputName });
+    button.replaceWith(link);
+    link.click();
+  });
+  return button;
 }
 
 function showProgress() {

@@ -36,10 +36,28 @@ async function convert({ source, name, switches }) {
   const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName };
   if (run.status !== 0) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
-    result.sentence = plainSentence(name, head, source.size, rules.artFacts(head, source.size));
+    const facts = rules.artFacts(head, source.size);
+    result.sentence = plainSentence(name, head, source.size, facts);
+    // A picture cut short: the rows that are there can still be saved.
+    if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) result.rescue = { rows: facts.rows, height: facts.height };
     return result;
   }
   result.output = new Blob([run.files[produced]]);
+  return result;
+}
+
+// What a picture cut short still holds, converted as a picture of the rows
+// that are there, its name saying so ("TRUNC (62 of 480 rows).png").
+async function rescue({ source, name, switches }) {
+  const rules = await pubcvtRules();
+  const head = await bytesOf(source.slice(0, 8));
+  const facts = rules.artFacts(head, source.size);
+  const cut = new Blob([rules.cutHeader(head, facts.rows), source.slice(8, 8 + facts.rows * facts.stride)]);
+  const result = await convert({ source: cut, name, switches });
+  if (result.status === 0) {
+    const dot = result.outputName.lastIndexOf('.');
+    result.outputName = `${result.outputName.slice(0, dot)} (${facts.rows} of ${facts.height} rows)${result.outputName.slice(dot)}`;
+  }
   return result;
 }
 
@@ -110,4 +128,4 @@ async function zip({ entries }) {
   return { zip: new Blob([fflate.zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
-serveJobs({ convert, preview, icopik, library, icons, zip }, programsCompiled);
+serveJobs({ convert, rescue, preview, icopik, library, icons, zip }, programsCompiled);

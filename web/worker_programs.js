@@ -75,12 +75,21 @@ async function pubcvtRules() {
       inputName: (name) => program.ccall('page_input_name', 'string', ['string'], [name]),
       outputName: (name, extension) => program.ccall('page_output_name', 'string', ['string', 'string'], [name, extension]),
       artFacts(head, size) {
-        const place = program._malloc(8 + 16);
+        const place = program._malloc(8 + 20);
         program.HEAPU8.set(head.subarray(0, 8), place);
         program._page_art_facts(place, Math.min(size, 0xffffffff), place + 8);
-        const [isArt, width, height, rows] = program.HEAPU32.subarray((place + 8) >> 2, (place + 24) >> 2);
+        const [isArt, width, height, rows, stride] = program.HEAPU32.subarray((place + 8) >> 2, (place + 28) >> 2);
         program._free(place);
-        return { isArt: isArt === 1, width, height, rows };
+        return { isArt: isArt === 1, width, height, rows, stride };
+      },
+      // The header `head` (its 8 bytes) made to say `rows` rows.
+      cutHeader(head, rows) {
+        const place = program._malloc(8);
+        program.HEAPU8.set(head.subarray(0, 8), place);
+        program._page_art_cut_header(place, rows);
+        const header = program.HEAPU8.slice(place, place + 8);
+        program._free(place);
+        return header;
       },
       iconRecordSizes() {
         const place = program._malloc(8);

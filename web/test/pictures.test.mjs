@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, mkdirSync, copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
-import { ROOT, work, randomArt, fixture, imagemagickArt, nativeConvert, sameFile, openPage, upload, choose, convertFiles,
+import { ROOT, work, randomArt, fixture, imagemagickArt, nativeConvert, nativeFile, sameFile, openPage, upload, choose, convertFiles,
   converted, previews, linkBytes } from './support.mjs';
 
 test('every format, normal and reversed, at two densities, is the native file byte for byte', async () => {
@@ -74,6 +74,13 @@ test('error cards carry the native messages and a plain sentence, and the other 
   assert.deepEqual(sentences, ['NOTART.art is a text file, not a First Publisher ART picture',
     'the file ends inside the picture: 7 of its 9 rows are there', 'EMPTY.art is empty (0 bytes)',
     'the header says the picture is 0 pixels wide']);
+  // A picture cut short: the rows that are there, saved as a picture of those rows.
+  await page.click('.card[data-name="TRUNC.art"] button.rescue');
+  await page.waitForSelector('.card[data-name="TRUNC.art"] a.rescued');
+  assert.deepEqual(await page.$eval('.card[data-name="TRUNC.art"] a.rescued', (a) => [a.download, a.textContent]),
+    ['TRUNC (7 of 9 rows).wpg', 'Download TRUNC (7 of 9 rows).wpg']);
+  const seven = Buffer.concat([Buffer.from([0, 0, 40, 0, 0, 0, 7, 0]), Buffer.from(good.subarray(8, 8 + 7 * 6))]);
+  assert.ok((await linkBytes(page, '.card[data-name="TRUNC.art"] a.rescued')).equals(nativeFile(seven, ['/fw'])));
   // Only the failed ones, on asking; a link to the first of them and to the libraries.
   await page.click('#only-failed');
   assert.deepEqual(await page.$$eval('.card', (cards) => cards.filter((card) => card.offsetParent !== null).map((card) => card.dataset.name)),
