@@ -1,0 +1,44 @@
+// The page as everyone meets it: axe-core finds nothing to fix in light
+// and dark, on a desktop's screen and a phone's, with the sample's picture
+// and library shown and the full-size view open. Firefox under WebDriver
+// BiDi cannot switch the colour scheme: there the light one is judged, the
+// dark one in chromium.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { zipSync } from 'fflate';
+import { FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened } from './support.mjs';
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+test('axe-core reports no violation in light and dark, on a desktop and a phone', async () => {
+  const page = await openPage();
+  await page.click('#sample');
+  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  // A failed card and an archive's note with a member left out, beside them.
+  await upload(page, '#picture-files', [fixture('EMPTY.art', new Uint8Array(0)), fixture('NOTES.zip', zipSync({ 'A.ART': new Uint8Array(9), 'B.TXT': new Uint8Array(1) }))]);
+  await archivesOpened(page, 1);
+  await converted(page, 3);
+  await previews(page, 1);
+  await page.evaluate(AXE);
+  const found = [];
+  const judge = async (what) => {
+    const violations = await page.evaluate(async () => (await axe.run(document)).violations.map((v) =>
+      `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    for (const violation of violations) found.push(`${what} ${violation}`);
+  };
+  for (const scheme of FIREFOX ? ['light'] : ['light', 'dark']) {
+    if (!FIREFOX) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    for (const [width, height] of [[1366, 900], [390, 844]]) {
+      await page.setViewport({ width, height });
+      await judge(`${scheme} ${width}px`);
+      await page.click('.preview-button');
+      await page.click('.zoom[data-zoom="4"]');
+      await judge(`${scheme} ${width}px, the full-size view at 4x`);
+      await page.click('#viewer-close');
+    }
+  }
+  assert.deepEqual(found, []);
+  await page.close();
+});
