@@ -42,3 +42,17 @@ test('axe-core reports no violation in light and dark, on a desktop and a phone'
   assert.deepEqual(found, []);
   await page.close();
 });
+
+test('on a touch screen the page says choose, not drop, and links are as easy to hit as buttons',
+  { skip: FIREFOX && 'Firefox under WebDriver BiDi emulates no touch screen' }, async () => {
+    const page = await openPage();
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    await page.click('#sample');
+    await converted(page, 1);
+    const words = await page.$$eval('label[for$="-files"]', (labels) => labels.map((label) => label.innerText.trim().split(' ')[0]));
+    assert.deepEqual(words, ['Choose', 'Choose']);
+    const low = await page.$$eval('a, button, select, input', (nodes) => nodes.filter((n) => n.offsetParent !== null &&
+      n.getBoundingClientRect().height < 44).map((n) => n.textContent || n.id));
+    assert.deepEqual(low, []);
+    await page.close();
+  });
