@@ -5,8 +5,10 @@
 import js from '@eslint/js';
 import globals from 'globals';
 
-const PAGE = ['view.js', 'pool.js', 'zip_names.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js'];
+const PAGE = ['view.js', 'pool.js', 'zip_names.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js',
+  'installed.js'];
 const WORKER = ['worker_*.js', 'archive_worker.js'];
+const SERVICE_WORKER = ['service_worker.js'];
 
 export default [
   js.configs.recommended,
@@ -21,6 +23,10 @@ export default [
     languageOptions: { sourceType: 'script', globals: { ...globals.worker } },
     // A script's top-level names are what it gives the others.
     rules: { 'no-unused-vars': ['error', { vars: 'local' }] },
+  },
+  {
+    files: SERVICE_WORKER,
+    languageOptions: { sourceType: 'script', globals: { ...globals.serviceworker } },
   },
   {
     files: ['test/*.mjs', 'bench_pool.mjs', 'eslint.config.js'],

@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { zipSync } from 'fflate';
-import { FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened } from './support.mjs';
+import { join } from 'node:path';
+import { BUILD_WEB, FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened, stopServer } from './support.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -56,3 +57,18 @@ test('on a touch screen the page says choose, not drop, and links are as easy to
     assert.deepEqual(low, []);
     await page.close();
   });
+
+test('served over HTTP the page installs: a manifest with its file handler, and a second visit works with the network gone', async () => {
+  const page = await openPage('', { overHttp: true });
+  const manifest = JSON.parse(readFileSync(join(BUILD_WEB, await page.$eval('link[rel=manifest]', (link) => link.getAttribute('href'))), 'utf8'));
+  assert.deepEqual(manifest.file_handlers[0].accept['image/x-first-publisher-art'], ['.art']);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((keys) => keys.length > 0));
+  stopServer();
+  await page.reload();
+  await page.waitForSelector('body[data-ready=yes]');
+  await page.click('#sample');
+  await converted(page, 1);
+  assert.equal(await page.$eval('.card a.download', (a) => a.getAttribute('download')), 'sample.png');
+  await page.close();
+});

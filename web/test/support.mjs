@@ -115,7 +115,7 @@ export function sameFile(pageFile, nativeFile) {
 
 let server;
 let serverAddress;
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 export async function openPage(query = '', { overHttp = false, beforeLoad = null } = {}) {
   const page = await browser.newPage();
@@ -124,6 +124,12 @@ export async function openPage(query = '', { overHttp = false, beforeLoad = null
   await page.goto((overHttp ? serverAddress + '/index.html' : 'file://' + join(BUILD_WEB, 'index.html')) + query);
   await page.waitForSelector('body[data-ready=yes]');
   return page;
+}
+
+// The network gone: the test server stops answering (and stays stopped).
+export function stopServer() {
+  server.close();
+  server.closeAllConnections();
 }
 
 export async function upload(page, selector, files) {
@@ -220,7 +226,8 @@ export function pageProcessesMemory() {
 
 before(async () => {
   server = createServer((request, response) => {
-    const path = join(BUILD_WEB, new URL(request.url, 'http://localhost').pathname);
+    const asked = new URL(request.url, 'http://localhost').pathname;
+    const path = join(BUILD_WEB, asked.endsWith('/') ? asked + 'index.html' : asked);
     try {
       const body = readFileSync(path);
       response.writeHead(200, { 'Content-Type': TYPES[extname(path)] || 'application/octet-stream' });

@@ -1,0 +1,24 @@
+// The page kept for offline use: every file it needs, cached when it is
+// first served over http(s), then given from the cache, so that a second
+// visit works with the network off. The list and its version are written
+// in by tools/build_web.sh.
+'use strict';
+/* global PAGE_FILES, PAGE_VERSION */
+
+const CACHE = 'page-' + PAGE_VERSION;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));
+});
+
+// An older version's cache goes once this one is in charge.
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name.startsWith('page-') && name !== CACHE).map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(caches.match(event.request, { ignoreSearch: true }).then((cached) => cached || fetch(event.request)));
+});
