@@ -1,6 +1,6 @@
 // What the page asks of pubcvt's own rules, so that it never writes them
 // again: the names pubcvt would read and write for a name from the user's
-// disk, and what an ART file's header says. Built into the page's pubcvt
+// disk and how it shows them, and what an ART file's header says. Built into the page's pubcvt
 // only; the page calls these through the runtime's ccall, never main.
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "converter/art_source.h"
 #include "converter/command_line.h"
+#include "host/terminal_text.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ const char* page_input_name(const char* name) {
 // extension is `extension`.
 const char* page_output_name(const char* name, const char* extension) {
   page_answer = put_extension(name, extension);
+  return page_answer.c_str();
+}
+
+// `name` as the programs show a name from outside at a terminal: every
+// character that could act on it or turn a line around (controls,
+// direction marks) as the code page 437 glyphs of its bytes.
+const char* page_shown_name(const char* name) {
+  page_answer = text_as_glyphs(name);
   return page_answer.c_str();
 }
 

@@ -54,9 +54,9 @@ function removePicture(picture) {
 function cardHead(picture) {
   picture.card.dataset.name = picture.name;
   const remove = element('button', { type: 'button', className: 'remove', textContent: 'Remove' });
-  remove.setAttribute('aria-label', 'Remove ' + picture.folder + picture.name);
+  remove.setAttribute('aria-label', 'Remove ' + picture.shownFolder + picture.shownName);
   remove.addEventListener('click', () => removePicture(picture));
-  return [element('div', { className: 'name', textContent: picture.folder + picture.name }), remove];
+  return [element('div', { className: 'name', textContent: picture.shownFolder + picture.shownName }), remove];
 }
 
 function showWaiting(picture) {
@@ -71,7 +71,7 @@ function showCard(picture, switches) {
   revokeUrls(card);
   card.replaceChildren(...cardHead(picture));
   card.className = 'card';
-  if (result.status === 0) askPreview(card, picture.name, picture.source, switches);
+  if (result.status === 0) askPreview(card, picture.shownName, picture.source, switches);
   // The program's summary lines (below its banner and blank line), folded away.
   const summary = result.out.split('\n').slice(2).join('\n').trim();
   if (summary) {
@@ -85,8 +85,8 @@ function showCard(picture, switches) {
     if (result.rescue) card.append(rescueButton(picture, switches));
     return;
   }
-  card.append(element('p', { className: 'sizes', textContent: `${picture.name} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
-  card.append(fileLink(card, result.output, result.outputName, { className: 'download', textContent: 'Download ' + picture.folder + result.outputName }));
+  card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
+  card.append(fileLink(card, result.output, result.outputName, { className: 'download', textContent: 'Download ' + picture.shownFolder + result.outputName }));
 }
 
 // "Save the 62 rows that are there", for a picture cut short.
@@ -100,7 +100,7 @@ function rescueButton(picture, switches) {
       showFailure(picture.card, saved.err.trim());
       return;
     }
-    const link = fileLink(picture.card, saved.output, saved.outputName, { className: 'rescued', textContent: 'Download ' + picture.folder + saved.outputName });
+    const link = fileLink(picture.card, saved.output, saved.outputName, { className: 'rescued', textContent: 'Download ' + picture.shownFolder + saved.outputName });
     button.replaceWith(link);
     link.click();
   });
@@ -196,14 +196,27 @@ function showCardsDone() {
 
 // Takes [{ name, folder, source, held, drop }] as new cards, at the end of
 // the list; `drop` names what the user dropped that the picture came in.
+// Drops come in as cards in the order they came, each once its names are known.
+let dropsTaken = Promise.resolve();
+
 function addPictures(files) {
-  for (const { name, folder, source, held = 0, drop = null } of files) {
-    const picture = { name, folder, source, held, drop, card: element('li', { className: 'card' }), result: null, converting: false };
+  if (files.length === 0) return;
+  // The names as the programs show them, asked once for the whole drop.
+  const named = pictureJob('names', { names: files.flatMap(({ name, folder }) => [folder, name]) }, 0);
+  dropsTaken = dropsTaken.then(() => named).then(({ shown }) => addNamedPictures(files, shown), () => addNamedPictures(files, null));
+}
+
+function addNamedPictures(files, shown) {
+  files.forEach(({ name, folder, source, held = 0, drop = null }, i) => {
+    // Without the names (their job failed), what the names' characters are is shown, not what they do.
+    const plain = (text) => Array.from(text, (c) => (/[\p{Cc}\p{Cf}]/u.test(c) ? `<U+${c.codePointAt(0).toString(16).toUpperCase()}>` : c)).join('');
+    const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plain(folder), shownName: shown ? shown[2 * i + 1] : plain(name),
+      card: element('li', { className: 'card' }), result: null, converting: false };
     showWaiting(picture);
     ui.cards.append(picture.card);
     pictures.push(picture);
-  }
-  if (files.length > 0) convertWaiting();
+  });
+  convertWaiting();
 }
 
 // Every picture again with the new choices.
@@ -255,8 +268,8 @@ function clearAll() {
 async function downloadAll() {
   const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
-  const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.folder + picture.result.outputName), taken), file: picture.result.output }));
-  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.folder}${picture.name}: ` +
+  const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.shownFolder + picture.result.outputName), taken), file: picture.result.output }));
+  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
     (picture.result ? [picture.result.err.trim(), picture.result.sentence].filter(Boolean).join('; ') : 'not converted yet'))
     .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`));
   if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });

@@ -16,6 +16,12 @@ async function bytesOf(blob) {
   return new Uint8Array(await blob.arrayBuffer());
 }
 
+// Names as the programs show them (see convert).
+async function names({ names: given }) {
+  const rules = await pubcvtRules();
+  return { shown: given.map(rules.shownName) };
+}
+
 // A small picture is read at once; a large one where it lies, a block at
 // a time (each block a read of the Blob), never held whole.
 async function pictureInput(source) {
@@ -30,8 +36,10 @@ async function convert({ source, name, switches }) {
   const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], ...(await pictureInput(source)) });
   const produced = Object.keys(run.files).find((file) => file !== PAGE_INPUT);
   const extension = produced ? produced.slice(PAGE_OUTPUT.length + 1) : null;
-  const inputName = rules.inputName(name);
-  const outputName = extension ? rules.outputName(inputName, extension) : '';
+  // Names shown as the programs show them at a terminal: no control or
+  // direction mark of a name from the disk acts on the page or a file name.
+  const inputName = rules.shownName(rules.inputName(name));
+  const outputName = extension ? rules.shownName(rules.outputName(rules.inputName(name), extension)) : '';
   const inUserNames = (text) => text.split(PAGE_INPUT).join(inputName).split(PAGE_OUTPUT + '.' + extension).join(outputName);
   const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName };
   if (run.status !== 0) {
@@ -128,4 +136,4 @@ async function zip({ entries }) {
   return { zip: new Blob([fflate.zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
-serveJobs({ convert, rescue, preview, icopik, library, icons, zip }, programsCompiled);
+serveJobs({ convert, names, rescue, preview, icopik, library, icons, zip }, programsCompiled);

@@ -74,6 +74,7 @@ async function pubcvtRules() {
     rules = {
       inputName: (name) => program.ccall('page_input_name', 'string', ['string'], [name]),
       outputName: (name, extension) => program.ccall('page_output_name', 'string', ['string', 'string'], [name, extension]),
+      shownName: (name) => program.ccall('page_shown_name', 'string', ['string'], [name]),
       artFacts(head, size) {
         const place = program._malloc(8 + 20);
         program.HEAPU8.set(head.subarray(0, 8), place);

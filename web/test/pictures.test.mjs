@@ -149,6 +149,8 @@ test('names from the disk never act on the programs, and same-named outputs stay
   const names = ['-v.art', '-LOGO.ART', 'NOEXT', 'PREVIEW.gif', 'scan.2024-01-01T10:30'];
   const files = names.map((name) => fixture(name, art));
   files.push(fixture('one/ROSE.ART', art), fixture('two/ROSE.ART', randomArt(33, 7, 12)));
+  // A direction mark and a control: shown as the glyphs of their bytes, as the programs show them at a terminal.
+  files.push(fixture('invoice\u202etxt.art', art), fixture('bell\u0007.art', art));
   const page = await openPage();
   await convertFiles(page, files, '/fw');
   const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
@@ -156,6 +158,8 @@ test('names from the disk never act on the programs, and same-named outputs stay
     summary: card.querySelector('.summary') ? card.querySelector('.summary').textContent : null,
     download: card.querySelector('a.download') ? card.querySelector('a.download').getAttribute('download') : null,
   })));
+  assert.deepEqual(cards.slice(-2).map((card) => card.download), ['invoice\u0393\u00c7\u00abtxt.wpg', 'bell\u2022.wpg']);
+  assert.deepEqual(await page.$$eval('.card .name', (nodes) => nodes.slice(-2).map((node) => node.textContent)), ['invoice\u0393\u00c7\u00abtxt.art', 'bell\u2022.art']);
   for (const card of cards.slice(0, names.length)) {
     // A name without an extension is NAME.art to pubcvt: the native run reads that.
     let source = join(work, 'in', card.name);
@@ -170,7 +174,7 @@ test('names from the disk never act on the programs, and same-named outputs stay
   await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
   const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
   assert.deepEqual(Object.keys(zip).sort(), ['-LOGO.wpg', '-v.wpg', 'NOEXT.wpg', 'PREVIEW.wpg', 'ROSE (2).wpg', 'ROSE.wpg',
-    cards[4].download].sort());
+    cards[4].download, 'invoice\u0393\u00c7\u00abtxt.wpg', 'bell\u2022.wpg'].sort());
   assert.ok(!Buffer.from(zip['ROSE.wpg']).equals(Buffer.from(zip['ROSE (2).wpg'])));
   // Removing a card leaves the focus on the next card's Remove; clearing leaves none.
   await page.click('.card .remove');
