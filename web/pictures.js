@@ -45,9 +45,10 @@ function removePicture(picture) {
   pictures.splice(pictures.indexOf(picture), 1);
   releaseHeld(picture.held);
   picture.held = 0;
-  // The focus goes to the next card's Remove, not to the page.
-  const focus = next && next.querySelector('.remove');
-  if (focus && document.activeElement === document.body) focus.focus();
+  // The focus goes to the next card's Remove (the list's heading after the
+  // last card), not to the page.
+  const focus = (next && next.querySelector('.remove')) || document.getElementById('pictures-title');
+  if (document.activeElement === document.body) focus.focus();
   showProgress();
 }
 

@@ -114,6 +114,8 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   assert.equal(unnamed, 0);
   const labels = await page.$$eval('.library[data-base="SAMPLE"] canvas', (nodes) => nodes.map((n) => n.getAttribute('role') + ' ' + n.getAttribute('aria-label')));
   assert.equal(labels[2], 'img Icon 3 DIAMOND');
+  // "Save as" names the icon and the format chosen.
+  assert.equal(await page.$eval('.library[data-base="SAMPLE"] .icon[data-number="3"] button.save-picture', (b) => b.getAttribute('aria-label')), 'Save icon 3 DIAMOND as PNG');
   if (process.env.SCREENSHOT && !FIREFOX) await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
   await page.close();
 });

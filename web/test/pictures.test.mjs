@@ -182,5 +182,10 @@ test('names from the disk never act on the programs, and same-named outputs stay
   assert.equal(await page.evaluate(() => document.activeElement.className), 'remove');
   await page.click('#clear-all');
   assert.equal(await page.$$eval('.card', (nodes) => nodes.length), 0);
+  // Removing the last card leaves the focus on the list's heading.
+  await upload(page, '#picture-files', [files[0]]);
+  await converted(page, 1);
+  await page.click('.card .remove');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'pictures-title');
   await page.close();
 });
