@@ -122,7 +122,7 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
     document.getElementById('download-done').hidden, /^Download the \d+ done so far$/.test(document.getElementById('download-done').textContent)]),
   [true, 'Download all (zip) when done', false, true]);
   await converted(page, 200);
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-done').hidden]), [false, true]);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-done').offsetParent]), [false, null]);
   assert.equal(await page.evaluate(() => window.notInOrder), 0, 'a picture converted before one above it');
   // The progress is read out at the start, every tenth and the end: not 200 times.
   assert.ok(await page.evaluate(() => window.spoken) <= 12, `read out ${await page.evaluate(() => window.spoken)} times`);
