@@ -20,4 +20,5 @@ ui.clearAll.addEventListener('click', () => {
 });
 ui.format.addEventListener('change', showIconFormat);
 ui.onlyFailed.addEventListener('change', showOnlyFailed);
+ui.reverse.addEventListener('change', () => document.body.classList.toggle('reversed', ui.reverse.checked));
 document.body.dataset.ready = 'yes';

@@ -127,8 +127,8 @@ async function openArchive(source, label, folder, depth, held = 0) {
   try {
     const listing = await archiveJob('list', { archive: source }, source.size);
     if (!ARCHIVE_TYPES.has(listing.type)) {
-      note.firstChild.textContent = `${label}: not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : '');
-      note.classList.add('failed');
+      note.firstChild.textContent = `${label}: not opened`;
+      noteFailure(note, `${label} is not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : ''));
       return;
     }
     const files = listing.entries.filter((entry) => !entry.folder);

@@ -111,11 +111,16 @@ function rescueButton(picture, switches) {
 function showProgress() {
   const done = pictures.filter((p) => p.result && p.result.status === 0).length;
   const failed = pictures.filter((p) => p.result && p.result.status !== 0).length;
-  const firstFailed = pictures.find((p) => p.result && p.result.status !== 0);
-  ui.firstFailed.hidden = !firstFailed;
-  if (firstFailed) {
-    firstFailed.card.id ||= 'card-' + (++cardIds);
-    ui.firstFailed.href = '#' + firstFailed.card.id;
+  // Links to the failed pictures (the first ten by name).
+  const failedOnes = pictures.filter((p) => p.result && p.result.status !== 0);
+  for (const picture of failedOnes) picture.card.id ||= 'card-' + (++cardIds);
+  ui.firstFailed.hidden = failedOnes.length === 0;
+  if (failedOnes.length) ui.firstFailed.href = '#' + failedOnes[0].card.id;
+  const shown = failedOnes.slice(0, 10);
+  if (ui.failedLinks.dataset.shown !== shown.map((p) => p.card.id).join(' ')) {
+    ui.failedLinks.dataset.shown = shown.map((p) => p.card.id).join(' ');
+    ui.failedLinks.replaceChildren(...shown.map((p) => element('a', { href: '#' + p.card.id, textContent: p.shownFolder + p.shownName })));
+    if (failedOnes.length > shown.length) ui.failedLinks.append(`and ${failedOnes.length - shown.length} more`);
   }
   ui.progress.max = Math.max(pictures.length, 1);
   ui.progress.value = done + failed;

@@ -5,7 +5,7 @@
 
 const ui = {};
 const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'download-all', 'download-done', 'failed-bar', 'format', 'library-files',
-  'library-list', 'only-failed', 'first-failed', 'picture-files', 'progress', 'progress-text', 'progress-spoken', 'reverse', 'x-density', 'x-density-problem', 'y-density',
+  'library-list', 'only-failed', 'first-failed', 'failed-links', 'picture-files', 'progress', 'progress-text', 'progress-spoken', 'reverse', 'x-density', 'x-density-problem', 'y-density',
   'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-title', 'viewer-image', 'viewer-zoom', 'viewer-close'];
 for (const id of ELEMENT_IDS) {
   ui[id.replace(/-([a-z])/g, (match, letter) => letter.toUpperCase())] = document.getElementById(id);

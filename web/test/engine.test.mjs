@@ -99,6 +99,7 @@ test('memory and addresses are given back: rounds of pictures, each followed by 
     // Follow every link and open a viewer, as a user would, then clear.
     await page.evaluate(() => document.querySelectorAll('.card a.download').forEach((link) => link.dispatchEvent(new Event('focus'))));
     await previews(page, 1);
+    await page.$eval('.preview-button', (button) => button.scrollIntoView());
     await page.click('.preview-button');
     await page.click('#viewer-close');
     assert.ok(await page.evaluate(() => window.liveBlobUrls.size) >= kept + files.length);

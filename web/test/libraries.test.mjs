@@ -195,6 +195,13 @@ test('a library pairs across two drops, the same name from two archives is shown
   await page.waitForFunction(() => document.querySelectorAll('.library').length === 3);
   const titles = await page.$$eval('.library h3', (nodes) => nodes.map((node) => node.textContent).sort());
   assert.deepEqual(titles, ['A: lib/SAMPLE (SAMPLE.SDR, SAMPLE.SHP)', 'B: lib/SAMPLE (SAMPLE.SDR, SAMPLE.SHP)', 'SAMPLE (SAMPLE.SDR, SAMPLE.SHP)']);
+  // With Invert ticked the drawings show as the saved pictures will be: white on black.
+  await page.evaluate(() => {
+    const reverse = document.getElementById('reverse');
+    reverse.checked = true;
+    reverse.dispatchEvent(new Event('change'));
+  });
+  assert.equal(await page.$eval('.library .icon canvas', (canvas) => getComputedStyle(canvas).filter), 'invert(1)');
   await page.click('.library .remove');
   assert.equal(await page.$$eval('.library', (nodes) => nodes.length), 2);
   await page.click('#clear-all');

@@ -87,6 +87,8 @@ test('error cards carry the native messages and a plain sentence, and the other 
     ['NOTART.art', 'TRUNC.art', 'EMPTY.art', 'NARROW.art']);
   await page.click('#only-failed');
   assert.equal(await page.$eval('#first-failed', (a) => document.querySelector(a.getAttribute('href')).dataset.name), 'NOTART.art');
+  assert.deepEqual(await page.$$eval('#failed-links a', (links) => links.map((a) => [a.textContent, document.querySelector(a.getAttribute('href')).dataset.name])),
+    [['NOTART.art', 'NOTART.art'], ['TRUNC.art', 'TRUNC.art'], ['EMPTY.art', 'EMPTY.art'], ['NARROW.art', 'NARROW.art']]);
   assert.ok(await page.$('a[href="#libraries-title"]'));
   // The batch's zip says what it left out, and why.
   await page.click('#download-all');

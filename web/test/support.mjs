@@ -164,10 +164,15 @@ export async function converted(page, count) {
   }, { timeout: 120000, polling: 50 }, count);
 }
 
-// Waits until `count` cards show their previews (made once a card is in view).
+// Waits until `count` cards show their previews (made once a card is in
+// view), bringing into view, as a user scrolling would, the first
+// converted card still without one.
 export async function previews(page, count) {
-  await page.waitForFunction((count) => document.querySelectorAll('.card canvas.preview').length >= count &&
-      document.body.dataset.previewing !== 'yes', { timeout: 120000, polling: 50 }, count);
+  await page.waitForFunction((count) => {
+    const waiting = [...document.querySelectorAll('.card')].find((card) => card.querySelector('a.download') && !card.querySelector('canvas.preview'));
+    if (waiting && document.body.dataset.previewing !== 'yes') waiting.scrollIntoView();
+    return document.querySelectorAll('.card canvas.preview').length >= count && document.body.dataset.previewing !== 'yes';
+  }, { timeout: 120000, polling: 100 }, count);
 }
 
 // Waits until every archive note says what it took.
