@@ -4,7 +4,7 @@
 // left out with a sentence, every other one is taken. What the page holds
 // of unpacked members is bounded as a whole.
 'use strict';
-/* global ui, element, archiveJob, addPictures, addLibraries, JobFailure, showClearable */
+/* global ui, element, showFailure, archiveJob, addPictures, addLibraries, JobFailure, showClearable */
 
 const MEMBER_LIMIT = 64 * 1000 * 1000;
 const PAGE_LIMIT = 1000 * 1000 * 1000;
@@ -55,10 +55,6 @@ function clearNotes() {
   showClearable();
 }
 
-function noteFailure(note, text) {
-  note.append(element('p', { className: 'error', role: 'alert', textContent: text }));
-}
-
 // Takes members [{ path, source, held }] found in `label` (`folder` is
 // where its own folder starts), says in `note` what was taken, skipped and
 // refused ([{ path, reason }]), and opens the archives among them.
@@ -83,7 +79,7 @@ function takeMembers({ note, label, folder, depth }, members, { skipped = 0, ref
   if (refused.length) parts.push(refused.length + ' left out');
   note.firstChild.textContent = `${label}: ${parts.join('; ')}`;
   for (const { path, reason } of refused) {
-    noteFailure(note, `${folder}${path} ${reason}`);
+    showFailure(note, `${folder}${path} ${reason}`);
     if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason });
   }
   addPictures(pictures);
@@ -128,7 +124,7 @@ async function openArchive(source, label, folder, depth, held = 0) {
     const listing = await archiveJob('list', { archive: source }, source.size);
     if (!ARCHIVE_TYPES.has(listing.type)) {
       note.firstChild.textContent = `${label}: not opened`;
-      noteFailure(note, `${label} is not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : ''));
+      showFailure(note, `${label} is not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : ''));
       return;
     }
     const files = listing.entries.filter((entry) => !entry.folder);
@@ -150,11 +146,11 @@ async function openArchive(source, label, folder, depth, held = 0) {
       }
     }
     takeMembers({ note, label, folder, depth }, members, { skipped, refused });
-    if (listing.problems.length) noteFailure(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
+    if (listing.problems.length) showFailure(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;
     note.firstChild.textContent = `${label}: could not be opened`;
-    noteFailure(note, `${label} could not be opened as an archive: ${failure.message}`);
+    showFailure(note, `${label} could not be opened as an archive: ${failure.message}`);
   } finally {
     releaseHeld(held);
   }

@@ -2,7 +2,7 @@
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
 'use strict';
-/* global ui, element, showFailure, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
+/* global ui, element, showFailure, failureLine, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
    showClearable */
 
 // icopik's listing as it printed it after its first line: the number
@@ -60,7 +60,7 @@ async function saveIcon(library, icon, item) {
     if (!(failure instanceof BadChoices)) throw failure;
     picture = { error: failure.message };
   }
-  if (picture.error) showIconResult(item, element('p', { className: 'error', role: 'alert', textContent: picture.error }));
+  if (picture.error) showIconResult(item, failureLine(picture.error));
   else showIconResult(item, fileLink(item, picture.file, picture.name, { className: 'saved' }));
 }
 
@@ -68,7 +68,7 @@ async function saveIcon(library, icon, item) {
 async function extractIcon(library, icon, item) {
   const run = await pictureJob('icopik', { sdr: library.sdr, shp: library.shp, answer: String(icon.number) }, library.sdr.size + library.shp.size);
   if (run.status !== 0) {
-    showIconResult(item, element('p', { className: 'error', role: 'alert', textContent: run.out.trim().split('\n').pop() }));
+    showIconResult(item, failureLine(run.out.trim().split('\n').pop()));
     return;
   }
   const zip = await zipOf(['icopik.SDR', 'icopik.SHP'].map((name) => ({ path: name, file: run.files[name] })));

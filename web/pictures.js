@@ -212,11 +212,13 @@ function addPictures(files) {
   dropsTaken = dropsTaken.then(() => named).then(({ shown }) => addNamedPictures(files, shown), () => addNamedPictures(files, null));
 }
 
+// Without the names (their job failed), what a name's characters are is
+// shown, not what they do.
+const plainName = (text) => Array.from(text, (c) => (/[\p{Cc}\p{Cf}]/u.test(c) ? `<U+${c.codePointAt(0).toString(16).toUpperCase()}>` : c)).join('');
+
 function addNamedPictures(files, shown) {
   files.forEach(({ name, folder, source, held = 0, drop = null }, i) => {
-    // Without the names (their job failed), what the names' characters are is shown, not what they do.
-    const plain = (text) => Array.from(text, (c) => (/[\p{Cc}\p{Cf}]/u.test(c) ? `<U+${c.codePointAt(0).toString(16).toUpperCase()}>` : c)).join('');
-    const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plain(folder), shownName: shown ? shown[2 * i + 1] : plain(name),
+    const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
       card: element('li', { className: 'card' }), result: null, converting: false };
     showWaiting(picture);
     ui.cards.append(picture.card);

@@ -17,10 +17,14 @@ function element(tag, properties = {}, children = []) {
   return node;
 }
 
-// The one way the page shows a failure: a line of its own in `container`,
-// read out at once.
+// The one way the page shows a failure: a line of its own, read out at
+// once; showFailure puts it at the end of `container`.
+function failureLine(text) {
+  return element('p', { className: 'error', textContent: text, role: 'alert' });
+}
+
 function showFailure(container, text) {
-  const line = element('p', { className: 'error', textContent: text, role: 'alert' });
+  const line = failureLine(text);
   container.append(line);
   return line;
 }

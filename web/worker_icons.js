@@ -15,7 +15,9 @@ async function iconPictures(base, sdr, shp, numbers, switches) {
   const all = Array.from({ length: count }, (_, i) => i + 1);
   const pictures = [];
   for (const number of numbers || all) {
-    const fileBase = rules.iconFileBase(base, number, sdr.subarray((number - 1) * sizes.name, number * sizes.name));
+    const nameRecord = new Uint8Array(sizes.name);  // zeros past the name file's end
+    nameRecord.set(sdr.subarray((number - 1) * sizes.name, number * sizes.name));
+    const fileBase = rules.iconFileBase(base, number, nameRecord);
     const art = rules.iconArt(shp.subarray((number - 1) * sizes.shape, number * sizes.shape));
     if (!art) {
       pictures.push({ number, fileBase, error: 'no drawing' });

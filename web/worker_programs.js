@@ -109,9 +109,8 @@ async function pubcvtRules() {
         program._free(place);
         return art;
       },
-      iconFileBase(base, number, nameRecord) {
-        const record = new Uint8Array(16 > nameRecord.length ? 16 : nameRecord.length);
-        record.set(nameRecord);
+      // `record` is a whole name record (iconRecordSizes().name bytes).
+      iconFileBase(base, number, record) {
         const place = program._malloc(record.length);
         program.HEAPU8.set(record, place);
         const name = program.ccall('page_icon_file_base', 'string', ['string', 'number', 'number'], [base, number, place]);
