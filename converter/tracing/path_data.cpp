@@ -103,7 +103,8 @@ void path_data_add_curve(PathDataSink& sink, const TraceCurve& curve) {
     const CurveSegment& segment = curve.segments.items[k];
     if (segment.corner) {
       put_line(sink, segment.control1);
-      put_line(sink, segment.end);
+      // Between two corners the edge is one line; the closing one is z's.
+      if (!curve.segments.items[(k + 1) % m].corner) put_line(sink, segment.end);
     } else {
       put_curve(sink, segment);
     }
@@ -119,7 +120,9 @@ int path_data_finish(PathDataSink& sink) {
 }
 
 size_t path_data_segments(const TraceCurve& curve) {
+  const size_t m = curve.segments.count;
   size_t segments = 0;
-  for (size_t k = 0; k < curve.segments.count; ++k) segments += curve.segments.items[k].corner ? 2 : 1;
+  for (size_t k = 0; k < m; ++k)
+    segments += curve.segments.items[k].corner && !curve.segments.items[(k + 1) % m].corner ? 2 : 1;
   return segments;
 }

@@ -1,0 +1,22 @@
+// SVG output of traced outlines: the black pixels' areas as smooth closed
+// curves (cubic Béziers, and corners where the picture has them), traced
+// by the polygon-based method of converter/tracing, in the document every
+// SVG writer shares (svg_document.h). Holes wind against their outlines,
+// so the even-odd and the nonzero rule fill alike.
+//
+// The picture is read whole into a bitmap of one bit a pixel (a working
+// copy doubles it while tracing). A group of outlines, one <path>, is
+// closed once its path data passes SVG_CURVES_GROUP_BYTES at an outline
+// that no outline before it can enclose (it starts below all of them).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+int svg_curves_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+int svg_curves_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
+                     int reverse_video, int invert_input, FILE* in, FILE* out);
+int svg_curves_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+
+constexpr size_t SVG_CURVES_GROUP_BYTES = size_t{2} << 20;
