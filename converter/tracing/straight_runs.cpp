@@ -20,16 +20,25 @@ struct Cone {
   Direction to;
 };
 
-// The arc of directions whose line meets the square of side 2 around w.
-// False when the square holds point i (|w| at most 1): no limit then.
+int64_t sign_or_one(int64_t v) { return v < 0 ? -1 : 1; }
+
+// The arc of directions whose line meets the square of side 2 around w:
+// from the corner with the whole square on its positive side to the one
+// with it on its negative side. False when the square holds point i (|w|
+// at most 1): no limit then. (A corner c = w + (sx, sy) has the square on
+// its positive side when sx (w.y + sy) >= 0 and sy (w.x + sx) <= 0.)
 bool square_arc(Direction w, Direction& from, Direction& to) {
   if (w.x >= -1 && w.x <= 1 && w.y >= -1 && w.y <= 1) return false;
-  const Direction corners[4] = {{w.x - 1, w.y - 1}, {w.x + 1, w.y - 1}, {w.x + 1, w.y + 1}, {w.x - 1, w.y + 1}};
-  from = to = corners[0];
-  for (const Direction& c : corners) {
-    if (cross(from, c) < 0) from = c;
-    if (cross(to, c) > 0) to = c;
+  int64_t sx, sy, tx, ty;
+  if (w.y >= 2 || w.y <= -2) {
+    sx = sign_or_one(w.y), sy = -sign_or_one(w.x + sx);
+    tx = -sign_or_one(w.y), ty = sign_or_one(w.x + tx);
+  } else {
+    sy = -sign_or_one(w.x), sx = sign_or_one(w.y + sy);
+    ty = sign_or_one(w.x), tx = -sign_or_one(w.y + ty);
   }
+  from = {w.x + sx, w.y + sy};
+  to = {w.x + tx, w.y + ty};
   return true;
 }
 
@@ -66,34 +75,33 @@ int step_direction(GridPoint a, GridPoint b) {
 // direction to each point between lies between those to a and to b. Where
 // the end fails, the last point that passes is found by halves.
 bool straight_reach(const GridPoint* points, size_t count, TraceArray<size_t>& reach) {
-  TraceArray<size_t> run_end;  // for each point, where the run of steps it starts ends (counted on)
-  if (!trace_array_resize(run_end, count) || !trace_array_resize(reach, count)) {
+  // Two laps of the path, so that no index wraps: the points and, for each,
+  // the point where the run of steps it starts ends.
+  TraceArray<GridPoint> laps;
+  TraceArray<size_t> run_end;
+  const size_t n = count;
+  if (!trace_array_resize(laps, 2 * n + 1) || !trace_array_resize(run_end, 2 * n) || !trace_array_resize(reach, n)) {
+    trace_array_release(laps);
     trace_array_release(run_end);
     return false;
   }
-  const size_t n = count;
-  auto at = [&](size_t k) { return points[k % n]; };
-  auto direction_at = [&](size_t k) { return step_direction(at(k), at(k + 1)); };
-  size_t first_turn = 0;  // a point where a run begins
-  while (first_turn < n && direction_at(first_turn + n - 1) == direction_at(first_turn)) ++first_turn;
-  size_t end = first_turn + n;
-  for (size_t step = 0; step < n; ++step) {
-    const size_t k = first_turn + n - 1 - step;
-    if (direction_at(k) != direction_at(k + 1)) end = k + 1;
-    run_end.items[k % n] = end - (k - k % n);
-  }
+  for (size_t k = 0; k <= 2 * n; ++k) laps.items[k] = points[k < n ? k : k < 2 * n ? k - n : 0];
+  const GridPoint* at = laps.items;
+  run_end.items[2 * n - 1] = 2 * n;
+  for (size_t k = 2 * n - 1; k-- > 0;)
+    run_end.items[k] =
+        step_direction(at[k], at[k + 1]) == step_direction(at[k + 1], at[k + 2]) ? run_end.items[k + 1] : k + 1;
   for (size_t i = 0; i < n; ++i) {
-    const GridPoint origin = at(i);
-    auto offset = [&](size_t k) { return Direction{at(k).x - origin.x, at(k).y - origin.y}; };
+    const GridPoint origin = at[i];
+    auto offset = [&](size_t k) { return Direction{at[k].x - origin.x, at[k].y - origin.y}; };
     Cone cone{false, {0, 0}, {0, 0}};
     unsigned directions = 0;
     size_t j = i;
     for (;;) {
-      directions |= 1u << direction_at(j);
+      directions |= 1u << step_direction(at[j], at[j + 1]);
       if (directions == 15u) break;
       const size_t run_start = j + 1;
-      size_t last = run_end.items[j % n] + (j - j % n);
-      if (last > i + n - 1) last = i + n - 1;
+      const size_t last = run_end.items[j] < i + n - 1 ? run_end.items[j] : i + n - 1;
       // Point k of the run passes when its direction is in the cone and in
       // the arcs of the squares around the run's first point and point k - 1.
       auto passes = [&](size_t k) {
@@ -121,6 +129,7 @@ bool straight_reach(const GridPoint* points, size_t count, TraceArray<size_t>& r
     }
     reach.items[i] = j;
   }
+  trace_array_release(laps);
   trace_array_release(run_end);
   return true;
 }
