@@ -208,9 +208,9 @@ TEST(PathData, NumbersAsShortAsTheyGo) {
     std::vector<CurveSegment> segments;
     const char* text;
   } cases[] = {
-      {"lines of whole and half pixels",
-       {{true, {1, 0}, {1, 0}, {1, 2.5}, {}, 0}, {true, {0, 3}, {0, 3}, {0, 0}, {}, 0}},
-       "M0 0l1 0 0 2.5-1 .5 0-3z"},
+      {"an edge between two corners is one line",
+       {{true, {1, 0}, {1, 0}, {1, 2.5}, {}, 0}, {true, {0, 2.5}, {0, 2.5}, {0, 0}, {}, 0}},
+       "M0 0l1 0-1 2.5z"},
       {"a curve, its points relative to its start",
        {{false, {2.25, 1}, {3, 1.75}, {3, 3}, {}, 0}, {true, {1.5, 3}, {1.5, 3}, {1.5, 1}, {}, 0}},
        "M1.5 1c.75 0 1.5.75 1.5 2l-1.5 0 0-2z"},
@@ -218,8 +218,10 @@ TEST(PathData, NumbersAsShortAsTheyGo) {
        {{false, {0.25, 0.5}, {0.75, 0.5}, {1.01, 0.99}, {}, 0}, {true, {0, 1}, {0, 1}, {0, 0}, {}, 0}},
        "M0 0c.25.5.75.5 1.01.99l-1.01.01 0-1z"},
       {"rounding to hundredths never drifts",
-       {{true, {0.333, 0}, {0.333, 0}, {0.666, 0}, {}, 0}, {true, {0.999, 0}, {0.999, 0}, {0, 0.001}, {}, 0}},
-       "M0 0l.33 0 .34 0 .33 0-1 0z"},
+       {{true, {0.333, 0}, {0.333, 0}, {0.5, 0.5}, {}, 0},
+        {true, {0.666, 1}, {0.666, 1}, {0.8, 0.5}, {}, 0},
+        {true, {0.999, 0}, {0.999, 0}, {0, 0}, {}, 0}},
+       "M0 0l.33 0 .34 1 .33-1z"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
