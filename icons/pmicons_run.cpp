@@ -8,6 +8,7 @@
 #include "converter/conversion_run.h"
 #include "converter/format_table.h"
 #include "converter/terminal_names.h"
+#include "converter/writers/svg_document.h"
 #include "host/directory.h"
 #include "host/failure_code.h"
 #include "host/picture_files.h"
@@ -111,6 +112,7 @@ void write_file(const IconFile& file, const PictureChoice& choice, bool replace,
   char buffer[STREAM_BUFFER_SIZE];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
   IconPictureFailure failure;
+  svg_set_title(svg_title_from_file_name(file.path));  // an SVG is titled LIBRARY-N-NAME
   bool ok = write_icon_picture(file.shape.data(), choice, scratch, out, failure);
   int code = failure.code;
   if (!close_picture(out) && ok) {

@@ -36,6 +36,7 @@ struct OutlineTrace {
   char text[TEXT_SIZE];
   size_t text_used = 0;
   size_t group_bytes = 0;
+  size_t written = 0;  // path data of the groups before
   bool path_open = false;
   int reverse_video = 0;
   FILE* out = nullptr;
@@ -74,6 +75,7 @@ bool svg_begin_group(OutlineTrace& trace) {
 bool svg_end_group(OutlineTrace& trace) {
   if (!trace.path_open) return true;
   trace.path_open = false;
+  trace.written += trace.group_bytes;
   trace.group_bytes = 0;
   if (svg_flush_text(trace)) trace.ok = svg_path_end(trace.out) != 0;
   return trace.ok;
@@ -262,6 +264,15 @@ size_t row_changes(const uint8_t* row, size_t words, uint16_t* changes) {
   return count;
 }
 
+// Whether the band is closed before a line of `changes` colour changes
+// above and below it (see svg_outline_writer.h).
+bool band_too_long(const OutlineTrace& trace, size_t changes) {
+  if (trace.open > SVG_OUTLINE_CORNER_BOUND || trace.group_bytes > SVG_OUTLINE_GROUP_BYTES) return true;
+  if (trace.written + trace.group_bytes < SVG_OUTLINE_SHORT_AFTER) return false;
+  // Every corner kept may close on the next line, and each change adds one.
+  return trace.group_bytes + SVG_OUTLINE_CORNER_BYTES * (trace.open + changes) > SVG_OUTLINE_SHORT_GROUP_BYTES;
+}
+
 // The per-row buffers: two rows and, for each, its changes and their ends.
 struct OutlineRows {
   uint8_t* row[2];
@@ -326,8 +337,7 @@ int svg_outline_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int e
     }
     if (y > 0 && memcmp(rows.row[below], rows.row[above], layout.row_length) == 0) continue;
     const size_t below_count = row_changes(rows.row[below], words, rows.changes[below]);
-    const bool too_long = trace.open > SVG_OUTLINE_CORNER_BOUND || trace.group_bytes > SVG_OUTLINE_GROUP_BYTES;
-    if (above_count > 0 && too_long) {
+    if (above_count > 0 && band_too_long(trace, above_count + below_count)) {
       // The band is cut here: its outlines closed along the line, those
       // below begun anew in the next band.
       if (!outline_line(trace, y, rows.changes[above], rows.ends[above], above_count, nullptr, nullptr, 0)) break;

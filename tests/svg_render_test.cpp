@@ -1,0 +1,157 @@
+// SVG outlines as renderers show them: large generated pictures rendered
+// back at their size by librsvg and by Chromium, pixel for pixel the ART,
+// with and without reverse video, at unequal densities; and the largest
+// picture traced in flat memory, its paths still short enough for libxml2.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/pnm.h"
+#include "tests/support/pubcvt_runner.h"
+#include "tests/support/run_process.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+const char CHROMIUM[] = "/usr/bin/chromium";
+
+struct RenderCase {
+  const char* name;
+  Picture picture;
+  std::vector<std::string> switches;
+};
+
+// Diagonal stripes `half` pixels wide and apart: thousands of outlines
+// open on every row, corners on each, so that the picture is written in
+// bands.
+Picture stripes(int width, int height, int half) {
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.black.push_back((x + y) / half % 2 == 0);
+  return picture;
+}
+
+std::vector<RenderCase> render_cases() {
+  return {
+      {"SHAPES", shapes_picture(4000, 4000), {"/fs"}},
+      {"NOISE", random_picture(611, 301, 3), {"/fs", "/x150", "/y75"}},
+      {"NOISE_V", random_picture(611, 301, 3), {"/fs", "/v", "/x75", "/y150"}},
+      {"SPARSE_V", random_picture(333, 201, 4, 8), {"/fs", "/v"}},
+      {"STRIPES", stripes(4000, 300, 2), {"/fs", "/x300", "/y150"}},
+  };
+}
+
+Picture expected_of(const RenderCase& c) {
+  Picture expected = c.picture;
+  for (const std::string& s : c.switches)
+    if (s == "/v") expected.black.flip();
+  return expected;
+}
+
+std::string svg_made(const TempDir& dir, const RenderCase& c) {
+  write_file(dir.file(std::string(c.name) + ".art"), make_art(c.picture));
+  std::vector<std::string> args = {c.name};
+  args.insert(args.end(), c.switches.begin(), c.switches.end());
+  ProcessResult r = run_pubcvt(dir.path(), args);
+  EXPECT_EQ(r.exit_status, 0) << c.name << ": " << r.err;
+  return dir.file(std::string(c.name) + ".svg");
+}
+
+TEST(SvgRendering, LibrsvgShowsThePixels) {
+  TempDir dir;
+  for (const RenderCase& c : render_cases()) {
+    const std::string svg = svg_made(dir, c), pnm = svg + ".pnm";
+    ProcessResult lint = run_shell("xmllint --noout '" + svg + "'");
+    EXPECT_EQ(lint.exit_status, 0) << c.name << ": " << lint.err;
+    const std::string size = std::to_string(c.picture.width) + " -h " + std::to_string(c.picture.height);
+    ProcessResult r = run_shell("rsvg-convert -w " + size + " -b white '" + svg + "' | pngtopnm > '" + pnm + "'");
+    ASSERT_EQ(r.exit_status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(picture_difference(expected_of(c), read_pnm(pnm)), "") << c.name;
+  }
+}
+
+// Each SVG as an image of exactly its size in pixels on a page of that
+// size, shot by headless Chromium.
+TEST(SvgRendering, ChromiumShowsThePixels) {
+  TempDir dir;
+  for (const RenderCase& c : render_cases()) {
+    if (c.picture.width * c.picture.height > 4000 * 1000) continue;  // the page shot stays small
+    const std::string svg = svg_made(dir, c), page = svg + ".html", shot = svg + ".shot.png";
+    const std::string w = std::to_string(c.picture.width), h = std::to_string(c.picture.height);
+    const std::string html = "<!DOCTYPE html><body style=\"margin:0;background:white\"><img src=\"" +
+                             std::string(c.name) + ".svg\" style=\"display:block;width:" + w + "px;height:" + h +
+                             "px\"></body>";
+    write_file(page, Bytes(html.begin(), html.end()));
+    ProcessOptions options;
+    options.timeout_seconds = 120;
+    ProcessResult r = run_process(
+        {CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--force-device-scale-factor=1",
+         "--window-size=" + w + "," + h, "--screenshot=" + shot, "file://" + page},
+        options);
+    ASSERT_EQ(r.exit_status, 0) << c.name << ": " << r.err;
+    ProcessResult decode = run_shell("pngtopnm '" + shot + "' > '" + shot + ".pnm'");
+    ASSERT_EQ(decode.exit_status, 0) << decode.err;
+    EXPECT_EQ(picture_difference(expected_of(c), read_pnm(shot + ".pnm")), "") << c.name;
+  }
+}
+
+// Past 8 MB of paths the bands are kept short. libxml2 may stop at
+// 10,000,000 bytes into a document whose attributes are longer than about
+// 64 KB (where, depends on how its reads fall), never with shorter ones.
+TEST(SvgRendering, ALongDocumentStaysReadable) {
+  TempDir dir;
+  const RenderCase c{"LONG", stripes(4000, 2400, 4), {"/fs"}};
+  const std::string svg = svg_made(dir, c);
+  const Bytes bytes = read_file(svg);
+  const std::string text(bytes.begin(), bytes.end());
+  ASSERT_GT(text.size(), 11000000u);
+  for (size_t p = text.find("<path ", 10000000); p != std::string::npos; p = text.find("<path ", p + 1))
+    ASSERT_LT(text.find('>', p) - p, 64000u) << "the path at " << p;
+  ProcessResult lint = run_shell("xmllint --noout '" + svg + "'");
+  EXPECT_EQ(lint.exit_status, 0) << lint.err.substr(0, 2000);
+}
+
+// 65535 by 65535 pixels (512 MB of rows, a sparse file): 128 rows of
+// diagonal stripes across the whole width, cut into bands by the bound on
+// corners kept, then black. Traced in flat memory (PEAK_MEMORY_KB; more
+// under the sanitizers, whose runtime comes on top), and every path short
+// enough for libxml2, which takes at most 10,000,000 bytes in an attribute.
+TEST(SvgRendering, TheLargestPictureInFlatMemory) {
+  TempDir dir;
+  const std::string art = dir.file("HUGE.art");
+  {
+    FILE* file = fopen(art.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const uint8_t header[8] = {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
+    fwrite(header, 1, sizeof header, file);
+    for (int y = 0; y < 128; ++y) {
+      Bytes row(8192);
+      for (int x = 0; x < 65536; ++x)
+        if ((x + y) / 32 % 2 != 0) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      fwrite(row.data(), 1, row.size(), file);
+    }
+    fclose(file);
+    ASSERT_EQ(truncate(art.c_str(), 8 + 8192L * 65535), 0);
+  }
+  ProcessOptions options;
+  options.directory = dir.path();
+  options.timeout_seconds = 120;
+  ProcessResult r = run_process({"/usr/bin/time", "-v", PUBCVT_PATH, "HUGE", "/fs"}, options);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const size_t at = r.err.find("Maximum resident set size (kbytes): ");
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_LT(std::stol(r.err.substr(at + 36)), PEAK_MEMORY_KB);
+  const std::string svg = dir.file("HUGE.svg");
+  ProcessResult lint = run_shell("xmllint --noout '" + svg + "'");
+  EXPECT_EQ(lint.exit_status, 0) << lint.err.substr(0, 2000);
+  const Bytes bytes = read_file(svg);
+  const std::string text(bytes.begin(), bytes.end());
+  size_t paths = 0;
+  for (size_t p = text.find("<path "); p != std::string::npos; p = text.find("<path ", p + 1)) ++paths;
+  EXPECT_GE(paths, 2u);  // the stripes' bands, then the black below
+  EXPECT_EQ(text.substr(text.size() - 7), "</svg>\n");
+}
+
+}  // namespace
