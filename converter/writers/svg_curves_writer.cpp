@@ -7,9 +7,14 @@
 #include "converter/tracing/path_data.h"
 #include "converter/writers/row_buffer.h"
 #include "converter/writers/svg_document.h"
+#include "converter/writers/svg_outline_writer.h"
 #include "converter/writers/write_all.h"
 
 namespace {
+
+// What the path data of one segment may take at most, for the bound of a
+// short group: six numbers of up to 7 characters and a command letter.
+constexpr size_t SEGMENT_BYTES = 43;
 
 // Where the path data goes: the open <path> element, and what it holds.
 struct CurveGroups {
@@ -17,12 +22,14 @@ struct CurveGroups {
   int reverse_video;
   bool open;
   size_t bytes;    // of path data in the open group
+  size_t total;    // of path data in the document
   int32_t bottom;  // the lowest grid line any outline so far reaches
 };
 
 int put_path_data(const char* text, size_t length, void* context) {
   CurveGroups& groups = *static_cast<CurveGroups*>(context);
   groups.bytes += length;
+  groups.total += length;
   return write_all(text, length, groups.out);
 }
 
@@ -69,8 +76,14 @@ int write_curves(const TraceBitmap& bitmap, CurveGroups& groups) {
       found = -1;
       break;
     }
-    // A path starting below every outline so far lies inside none of them.
-    if (groups.open && groups.bytes >= SVG_CURVES_GROUP_BYTES && path.points.items[0].y >= groups.bottom) {
+    // A path starting below every outline so far lies inside none of them:
+    // the group may end before it, and must where it grows too long (the
+    // bounds of the exact outlines, which libxml2 reads in any document).
+    const bool short_groups = groups.total >= SVG_OUTLINE_SHORT_AFTER;
+    const size_t bound = short_groups ? SVG_OUTLINE_SHORT_GROUP_BYTES : SVG_OUTLINE_GROUP_BYTES;
+    const size_t next_bytes = short_groups ? path_data_segments(curve) * SEGMENT_BYTES : 0;
+    if (groups.open && groups.bytes > 0 && groups.bytes + next_bytes >= bound &&
+        path.points.items[0].y >= groups.bottom) {
       ok = path_data_finish(sink) && svg_path_end(groups.out);
       groups.open = false;
     }
@@ -109,7 +122,7 @@ int svg_curves_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
     return 0;
   }
   const bool complete = read_picture(bitmap, width, height, even_padded_rows, invert_input, in);
-  CurveGroups groups{out, reverse_video, false, 0, 0};
+  CurveGroups groups{out, reverse_video, false, 0, 0, 0};
   const int ok = stage_failure.kind != FailureKind::NoMemory && write_curves(bitmap, groups);
   trace_bitmap_release(bitmap);
   return ok && complete;

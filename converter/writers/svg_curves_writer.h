@@ -5,9 +5,12 @@
 // so the even-odd and the nonzero rule fill alike.
 //
 // The picture is read whole into a bitmap of one bit a pixel (a working
-// copy doubles it while tracing). A group of outlines, one <path>, is
-// closed once its path data passes SVG_CURVES_GROUP_BYTES at an outline
-// that no outline before it can enclose (it starts below all of them).
+// copy doubles it while tracing). A group of outlines, one <path>, ends
+// only before an outline that no outline before it can enclose (one that
+// starts below all of them), once it holds SVG_OUTLINE_GROUP_BYTES of path
+// data or, past SVG_OUTLINE_SHORT_AFTER bytes in the document, would pass
+// SVG_OUTLINE_SHORT_GROUP_BYTES with the next outline (svg_outline_writer.h).
+// Outlines that no such place separates stay in one group.
 #pragma once
 
 #include <cstddef>
@@ -18,5 +21,3 @@ int svg_curves_header(uint16_t width, uint16_t height, uint16_t x_density, uint1
 int svg_curves_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
                      int reverse_video, int invert_input, FILE* in, FILE* out);
 int svg_curves_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-
-constexpr size_t SVG_CURVES_GROUP_BYTES = size_t{2} << 20;
