@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/tracing/band_clipping.h"
 #include "converter/tracing/outline_tracer.h"
 #include "converter/tracing/path_data.h"
 #include "converter/tracing/straight_runs.h"
@@ -227,6 +228,87 @@ TEST(PathData, NumbersAsShortAsTheyGo) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(path_data_of(c.segments), c.text);
   }
+}
+
+// The outline as a polygon, each Bézier in 64 straight steps.
+std::vector<Point2> flattened(const CurveSegment* segments, size_t count) {
+  std::vector<Point2> points;
+  Point2 at = segments[count - 1].end;
+  for (size_t k = 0; k < count; ++k) {
+    const CurveSegment& s = segments[k];
+    if (s.corner) {
+      points.push_back(s.control1);
+      points.push_back(s.end);
+    } else {
+      for (int step = 1; step <= 64; ++step)
+        points.push_back(bezier_point(at, s.control1, s.control2, s.end, step / 64.0));
+    }
+    at = s.end;
+  }
+  return points;
+}
+
+// Crossings of the ray from p to the right: odd inside, by the even-odd rule.
+int crossings_right(const std::vector<Point2>& polygon, Point2 p) {
+  int count = 0;
+  for (size_t k = 0; k < polygon.size(); ++k) {
+    const Point2 a = polygon[k], b = polygon[(k + 1) % polygon.size()];
+    if ((a.y > p.y) == (b.y > p.y)) continue;
+    if (a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x) > p.x) ++count;
+  }
+  return count;
+}
+
+// Cut into bands, a picture's outlines fill the same pixels: sampled at
+// every pixel centre, the even-odd fill of the clipped loops of all bands
+// equals that of the whole outlines.
+TEST(BandClipping, BandsFillAsTheWholeOutlines) {
+  std::vector<std::string> rows(24, std::string(30, '.'));
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const double d = std::hypot(x - 11.5, y - 11.5);
+      if ((d < 10 && d > 5) || (x > 22 && (x + y) % 3 == 0) || (y == 2 && x > 20)) rows[size_t(y)][size_t(x)] = '#';
+    }
+  const Picture picture(rows);
+  PathDecomposition decomposition;
+  ASSERT_TRUE(path_decomposition_begin(decomposition, picture.bitmap));
+  TracePath path{};
+  OutlineTracer tracer{};
+  TraceCurve curve{};
+  BandClipWork work;
+  const double edges[] = {-1, 3, 4, 9, 11.25, 17, 25};
+  std::vector<int> whole(30 * 24, 0), banded(30 * 24, 0);
+  while (path_decomposition_next(decomposition, path) == 1) {
+    ASSERT_TRUE(trace_path(tracer, path, curve));
+    const std::vector<Point2> polygon = flattened(curve.segments.items, curve.segments.count);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 30; ++x) whole[size_t(y * 30 + x)] += crossings_right(polygon, {x + 0.5, y + 0.5});
+    for (size_t band = 0; band + 1 < sizeof edges / sizeof edges[0]; ++band) {
+      TraceArray<CurveSegment> loops;
+      TraceArray<size_t> loop_ends;
+      ASSERT_TRUE(clip_curve_to_band(curve, edges[band], edges[band + 1], work, loops, loop_ends));
+      for (size_t loop = 0, start = 0; loop < loop_ends.count; start = loop_ends.items[loop++]) {
+        const std::vector<Point2> part = flattened(loops.items + start, loop_ends.items[loop] - start);
+        for (int y = 0; y < 24; ++y) {
+          if (y + 0.5 <= edges[band] || y + 0.5 >= edges[band + 1]) continue;
+          for (int x = 0; x < 30; ++x) banded[size_t(y * 30 + x)] += crossings_right(part, {x + 0.5, y + 0.5});
+        }
+      }
+      trace_array_release(loops);
+      trace_array_release(loop_ends);
+    }
+  }
+  size_t filled = 0;
+  for (size_t k = 0; k < whole.size(); ++k) {
+    EXPECT_EQ(whole[k] % 2, banded[k] % 2) << "pixel " << k % 30 << "," << k / 30;
+    filled += size_t(whole[k] % 2);
+  }
+  EXPECT_GT(filled, 100u);
+  band_clip_work_release(work);
+  trace_array_release(curve.segments);
+  outline_tracer_release(tracer);
+  trace_array_release(path.points);
+  path_decomposition_end(decomposition);
 }
 
 }  // namespace

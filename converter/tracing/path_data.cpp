@@ -77,6 +77,10 @@ void put_line(PathDataSink& sink, Point2 p) {
   sink.y = hundredths(p.y);
 }
 
+bool ends_at_corner(const CurveSegment& segment) {
+  return segment.end.x == segment.control1.x && segment.end.y == segment.control1.y;
+}
+
 }  // namespace
 
 void path_data_begin(PathDataSink& sink, int (*flush)(const char*, size_t, void*), void* context) {
@@ -103,8 +107,9 @@ void path_data_add_curve(PathDataSink& sink, const TraceCurve& curve) {
     const CurveSegment& segment = curve.segments.items[k];
     if (segment.corner) {
       put_line(sink, segment.control1);
-      // Between two corners the edge is one line; the closing one is z's.
-      if (!curve.segments.items[(k + 1) % m].corner) put_line(sink, segment.end);
+      // Between two corners the edge is one line; the closing one is z's. A
+      // corner at its own end is a plain line.
+      if (!curve.segments.items[(k + 1) % m].corner && !ends_at_corner(segment)) put_line(sink, segment.end);
     } else {
       put_curve(sink, segment);
     }
@@ -123,6 +128,9 @@ size_t path_data_segments(const TraceCurve& curve) {
   const size_t m = curve.segments.count;
   size_t segments = 0;
   for (size_t k = 0; k < m; ++k)
-    segments += curve.segments.items[k].corner && !curve.segments.items[(k + 1) % m].corner ? 2 : 1;
+    segments += curve.segments.items[k].corner && !curve.segments.items[(k + 1) % m].corner &&
+                        !ends_at_corner(curve.segments.items[k])
+                    ? 2u
+                    : 1u;
   return segments;
 }
