@@ -41,7 +41,7 @@ const FormatWriter GIF = {gif_header, gif_image, gif_trailer, "GIF"};
 const FormatWriter PCX = {pcx_header, pcx_image, pcx_trailer, "PCX"};
 const FormatWriter PNG = {png_header, png_image, png_trailer, "PNG"};
 const FormatWriter SVG = {svg_outline_header, svg_outline_image, svg_outline_trailer, "SVG"};
-const FormatWriter SVG_CURVES = {svg_curves_header, svg_curves_image, svg_curves_trailer, "SVG"};
+const FormatWriter SVG_CURVES = {svg_outline_header, svg_curves_image, svg_outline_trailer, "SVG"};
 
 }  // namespace
 

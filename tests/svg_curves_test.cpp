@@ -50,7 +50,7 @@ Picture strokes() {
   Picture p = blank(201, 203);
   paint(p, [](int x, int y) {
     for (int k = 0; k < 8; ++k) {
-      const double a = k * M_PI / 16;
+      const double a = k * 3.14159265358979323846 / 16;
       const double d = std::fabs((x - 100) * std::sin(a) - (y - 100) * std::cos(a));
       const double r = std::hypot(x - 100, y - 100);
       if (d < 0.6 + k * 0.4 && r > 10 && r < 95) return true;

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr double MOST_TURN = 179.0 * M_PI / 180.0;
+constexpr double PI = 3.14159265358979323846;
+constexpr double MOST_TURN = 179.0 * PI / 180.0;
 
 // A Bézier from `start` along `start_tangent` to `end`, arriving along
 // `end_tangent`.

@@ -227,10 +227,6 @@ int write_banded(const TracedOutlines& traced, uint16_t height, CurveGroups& gro
 
 }  // namespace
 
-int svg_curves_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
-  return svg_document_begin(width, height, x_density, y_density, out);
-}
-
 // The picture is read whole, then traced. What was read of a picture that
 // ends early is traced and written all the same.
 int svg_curves_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
@@ -258,5 +254,3 @@ int svg_curves_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   trace_array_release(traced.outlines);
   return ok && complete;
 }
-
-int svg_curves_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return svg_document_end(out); }

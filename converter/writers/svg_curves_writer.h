@@ -2,7 +2,8 @@
 // curves (cubic Béziers, and corners where the picture has them), traced
 // by the polygon-based method of converter/tracing, in the document every
 // SVG writer shares (svg_document.h). Holes wind against their outlines,
-// so the even-odd and the nonzero rule fill alike.
+// so the even-odd and the nonzero rule fill alike. The header and the
+// trailer are the exact outlines' (svg_outline_header, svg_outline_trailer).
 //
 // The picture is read whole into a bitmap of one bit a pixel (a working
 // copy doubles it while tracing). A group of outlines, one <path>, ends
@@ -17,7 +18,5 @@
 #include <cstdint>
 #include <cstdio>
 
-int svg_curves_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
 int svg_curves_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
                      int reverse_video, int invert_input, FILE* in, FILE* out);
-int svg_curves_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
