@@ -111,7 +111,7 @@ bool straight_reach(const GridPoint* points, size_t count, TraceArray<size_t>& r
       };
       if (last >= run_start && passes(last)) {
         narrow(cone, offset(run_start));
-        narrow(cone, offset(last));
+        if (last != run_start) narrow(cone, offset(last));
         j = last;
         if (j == i + n - 1) break;
         continue;
