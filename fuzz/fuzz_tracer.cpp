@@ -17,9 +17,12 @@ int count_bytes(const char*, size_t length, void* context) {
   return 1;
 }
 
+// Finite, and no further off than the picture is large: a joined curve's
+// controls, on its end tangents, may well lie outside the picture.
 bool near_picture(Point2 p, const TraceBitmap& bitmap) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && p.x > -2 && p.y > -2 && p.x < bitmap.width + 2.0 &&
-         p.y < bitmap.height + 2.0;
+  const double margin = 2.0 + (bitmap.width > bitmap.height ? bitmap.width : bitmap.height);
+  return std::isfinite(p.x) && std::isfinite(p.y) && p.x > -margin && p.y > -margin && p.x < bitmap.width + margin &&
+         p.y < bitmap.height + margin;
 }
 
 }  // namespace
