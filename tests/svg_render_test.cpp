@@ -33,14 +33,19 @@ Picture stripes(int width, int height, int half) {
   return picture;
 }
 
-std::vector<RenderCase> render_cases() {
-  return {
-      {"SHAPES", shapes_picture(4000, 4000), {"/fs"}},
+// The pictures, with the largest only when `largest` (the page shots of
+// Chromium stay small).
+std::vector<RenderCase> render_cases(bool largest) {
+  std::vector<RenderCase> cases;
+  if (largest) cases.push_back({"SHAPES", shapes_picture(4000, 4000), {"/fs"}});
+  std::vector<RenderCase> rest = {
       {"NOISE", random_picture(611, 301, 3), {"/fs", "/x150", "/y75"}},
       {"NOISE_V", random_picture(611, 301, 3), {"/fs", "/v", "/x75", "/y150"}},
       {"SPARSE_V", random_picture(333, 201, 4, 8), {"/fs", "/v"}},
       {"STRIPES", stripes(4000, 300, 2), {"/fs", "/x300", "/y150"}},
   };
+  cases.insert(cases.end(), rest.begin(), rest.end());
+  return cases;
 }
 
 Picture expected_of(const RenderCase& c) {
@@ -61,7 +66,7 @@ std::string svg_made(const TempDir& dir, const RenderCase& c) {
 
 TEST(SvgRendering, LibrsvgShowsThePixels) {
   TempDir dir;
-  for (const RenderCase& c : render_cases()) {
+  for (const RenderCase& c : render_cases(true)) {
     const std::string svg = svg_made(dir, c), pnm = svg + ".pnm";
     ProcessResult lint = run_shell("xmllint --noout '" + svg + "'");
     EXPECT_EQ(lint.exit_status, 0) << c.name << ": " << lint.err;
@@ -76,8 +81,7 @@ TEST(SvgRendering, LibrsvgShowsThePixels) {
 // size, shot by headless Chromium.
 TEST(SvgRendering, ChromiumShowsThePixels) {
   TempDir dir;
-  for (const RenderCase& c : render_cases()) {
-    if (c.picture.width * c.picture.height > 4000 * 1000) continue;  // the page shot stays small
+  for (const RenderCase& c : render_cases(false)) {
     const std::string svg = svg_made(dir, c), page = svg + ".html", shot = svg + ".shot.png";
     const std::string w = std::to_string(c.picture.width), h = std::to_string(c.picture.height);
     const std::string html = "<!DOCTYPE html><body style=\"margin:0;background:white\"><img src=\"" +

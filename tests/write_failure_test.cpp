@@ -16,15 +16,16 @@ namespace {
 
 struct FormatCase {
   const char* extension;
-  const char* name;      // as in the stage messages
-  size_t header_bytes;   // what the header operation writes
-  size_t trailer_bytes;  // what the trailer operation writes
+  const char* name;              // as in the stage messages
+  size_t header_bytes;           // what the header operation writes
+  size_t trailer_bytes;          // what the trailer operation writes
+  int large_black_percent = 50;  // of the large picture's noise: outlines of sparse noise fill blocks enough
 };
 
 const FormatCase FORMATS[] = {
     {"wpg", "WPG", 24, 2},    {"tif", "TIFF", 134, 16},  {"bit", "BIT/RLE", 9, 0},
     {"rle", "BIT/RLE", 9, 0}, {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},
-    {"pcx", "PCX", 128, 0},   {"png", "PNG", 54, 12},    {"svg", "SVG", 150, 7},
+    {"pcx", "PCX", 128, 0},   {"png", "PNG", 54, 12},    {"svg", "SVG", 150, 7, 5},
 };
 
 enum Stage { HEADER, IMAGE, TRAILER };
@@ -63,7 +64,7 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
   const FormatCase format = GetParam();
   TempDir dir;
   write_file(dir.file("SMALL.art"), make_art(shapes_picture(203, 150)));
-  write_file(dir.file("LARGE.art"), make_art(random_picture(611, 301, 3)));
+  write_file(dir.file("LARGE.art"), make_art(random_picture(611, 301, 3, format.large_black_percent)));
   const std::regex message(std::string("Error #27: Can't write ") + format.name + " (header|image|trailer): OUT\\." +
                            format.extension + "\n");
   size_t tried = 0;
