@@ -3,9 +3,8 @@
 // with and without reverse video, at unequal densities; and the largest
 // picture traced in flat memory, its paths still short enough for libxml2.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "tests/support/largest_picture.h"
 #include "tests/support/pnm.h"
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/run_process.h"
@@ -124,29 +123,19 @@ TEST(SvgRendering, ALongDocumentStaysReadable) {
 // enough for libxml2, which takes at most 10,000,000 bytes in an attribute.
 TEST(SvgRendering, TheLargestPictureInFlatMemory) {
   TempDir dir;
-  const std::string art = dir.file("HUGE.art");
-  {
-    FILE* file = fopen(art.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    const uint8_t header[8] = {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
-    fwrite(header, 1, sizeof header, file);
-    for (int y = 0; y < 128; ++y) {
-      Bytes row(8192);
-      for (int x = 0; x < 65536; ++x)
-        if ((x + y) / 32 % 2 != 0) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-      fwrite(row.data(), 1, row.size(), file);
-    }
-    fclose(file);
-    ASSERT_EQ(truncate(art.c_str(), 8 + 8192L * 65535), 0);
-  }
+  std::vector<Bytes> stripes_rows(128, Bytes(8192));
+  for (size_t y = 0; y < stripes_rows.size(); ++y)
+    for (size_t x = 0; x < 65536; ++x)
+      if ((x + y) / 32 % 2 != 0) stripes_rows[y][x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  ASSERT_TRUE(write_largest_art(dir.file("HUGE.art"), stripes_rows));
   ProcessOptions options;
   options.directory = dir.path();
   options.timeout_seconds = 120;
   ProcessResult r = run_process({"/usr/bin/time", "-v", PUBCVT_PATH, "HUGE", "/fs"}, options);
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  const size_t at = r.err.find("Maximum resident set size (kbytes): ");
-  ASSERT_NE(at, std::string::npos) << r.err;
-  EXPECT_LT(std::stol(r.err.substr(at + 36)), PEAK_MEMORY_KB);
+  const long kilobytes = peak_resident_kilobytes(r.err);
+  ASSERT_GT(kilobytes, 0) << r.err;
+  EXPECT_LT(kilobytes, PEAK_MEMORY_KB);
   const std::string svg = dir.file("HUGE.svg");
   ProcessResult lint = run_shell("xmllint --noout '" + svg + "'");
   EXPECT_EQ(lint.exit_status, 0) << lint.err.substr(0, 2000);
