@@ -4,8 +4,6 @@
 // shape library's sheet; and the inputs it refuses, leaving no file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
