@@ -35,9 +35,10 @@ std::string path_data(const std::string& svg) {
   return all;
 }
 
-// The file, filled by the even-odd rule, shows the picture (reversed).
-void expect_shows(const WriterRun& run, const Picture& picture, bool reverse) {
-  const DecodedPicture decoded = decode_svg_outlines(run.output);
+// The file, filled by the even-odd rule or by the nonzero one, shows the
+// picture (reversed).
+void expect_shows(const WriterRun& run, const Picture& picture, bool reverse, bool nonzero = false) {
+  const DecodedPicture decoded = decode_svg_outlines(run.output, nonzero);
   ASSERT_EQ(decoded.error, "");
   ASSERT_EQ(decoded.width, picture.width);
   ASSERT_EQ(decoded.height, picture.height);
@@ -52,7 +53,7 @@ void expect_shows(const WriterRun& run, const Picture& picture, bool reverse) {
 
 // Noise of every density of black, odd and even sizes, one row and one
 // column: the outlines fill exactly the black pixels, and with reverse
-// video the white ones.
+// video the white ones, by either rule: holes run the other way round.
 TEST(SvgOutlines, NoiseFilledBackExactly) {
   const struct {
     int width, height, black_percent;
@@ -66,6 +67,7 @@ TEST(SvgOutlines, NoiseFilledBackExactly) {
       const WriterRun run = run_writer(FORMAT_SVG, make_art(noise), reverse);
       ASSERT_EQ(run.trailer_result, 1);
       expect_shows(run, noise, reverse);
+      expect_shows(run, noise, reverse, true);
     }
 }
 
@@ -78,8 +80,8 @@ TEST(SvgOutlines, PathDataOfSmallPictures) {
       {"a pixel", {"#"}, "M0 0h1v1h-1z"},
       {"a pixel inside white", {"...", ".#.", "..."}, "M1 1h1v1h-1z"},
       {"a checkerboard", {"#.#", ".#.", "#.#"}, "M0 0h1v1h-1zM2 0h1v1h-1zM1 1h1v1h-1zM0 2h1v1h-1zM2 2h1v1h-1z"},
-      {"a ring with a hole", {"###", "#.#", "###"}, "M1 1h1v1h-1zM0 0h3v3h-3z"},
-      {"a ring of two holes", {"#####", "#.#.#", "#####"}, "M1 1h1v1h-1zM3 1h1v1h-1zM0 0h5v3h-5z"},
+      {"a ring with a hole", {"###", "#.#", "###"}, "M1 1v1h1v-1zM0 0h3v3h-3z"},
+      {"a ring of two holes", {"#####", "#.#.#", "#####"}, "M1 1v1h1v-1zM3 1v1h1v-1zM0 0h5v3h-5z"},
       {"pixels touching down right", {"#.", ".#"}, "M0 0h1v1h-1zM1 1h1v1h-1z"},
       {"pixels touching down left", {".#", "#."}, "M1 0h1v1h-1zM0 1h1v1h-1z"},
       {"a full row", {"#################"}, "M0 0h17v1h-17z"},
@@ -189,6 +191,7 @@ TEST(SvgOutlines, ManyOpenOutlinesCutIntoBands) {
   const WriterRun run = run_writer(FORMAT_SVG, make_art(stripes));
   ASSERT_EQ(run.trailer_result, 1);
   expect_shows(run, stripes, false);
+  expect_shows(run, stripes, false, true);
   const std::string data = path_data(text_of(run.output));
   // About 4000 corners a row are kept: some 65 rows a band.
   const size_t bands = static_cast<size_t>(std::count(data.begin(), data.end(), '|')) + 1;

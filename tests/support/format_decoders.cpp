@@ -465,16 +465,17 @@ Bytes manuscript_runs_pixel_by_pixel(const Bytes& row, int flip) {
 
 namespace {
 
-// One path's data into the pixels it covers by the even-odd rule, through
-// the colour changes its vertical edges make along each row.
-std::string svg_fill_path(const std::string& data, int width, int height, std::vector<uint8_t>& inside) {
-  std::vector<uint8_t> toggles(static_cast<size_t>(width + 1) * static_cast<size_t>(height), 0);
+// One path's data into the pixels it covers by the even-odd or the nonzero
+// rule, through the windings its vertical edges (down +1, up -1) add along
+// each row.
+std::string svg_fill_path(const std::string& data, int width, int height, bool nonzero, std::vector<uint8_t>& inside) {
+  std::vector<int> windings(static_cast<size_t>(width + 1) * static_cast<size_t>(height), 0);
   long x = 0, y = 0, start_x = 0, start_y = 0;
   bool open = false;
   const auto vertical = [&](long to_y) {
     if (x < 0 || x > width || std::min(y, to_y) < 0 || std::max(y, to_y) > height) return false;
     for (long row = std::min(y, to_y); row < std::max(y, to_y); ++row)
-      toggles[static_cast<size_t>(row) * static_cast<size_t>(width + 1) + static_cast<size_t>(x)] ^= 1;
+      windings[static_cast<size_t>(row) * static_cast<size_t>(width + 1) + static_cast<size_t>(x)] += to_y > y ? 1 : -1;
     return true;
   };
   for (size_t at = 0; at < data.size();) {
@@ -500,8 +501,8 @@ std::string svg_fill_path(const std::string& data, int width, int height, std::v
         if (!vertical(to_y)) return "an edge off the picture";
         y = to_y;
       } else if (command == 'z' && open) {
-        if (x != start_x) return "a closing edge that is not vertical";
-        if (!vertical(start_y)) return "an edge off the picture";
+        if (x != start_x && y != start_y) return "a closing edge off the grid";
+        if (x == start_x && !vertical(start_y)) return "an edge off the picture";
         y = start_y;
         open = false;
       } else {
@@ -513,10 +514,11 @@ std::string svg_fill_path(const std::string& data, int width, int height, std::v
   }
   if (open) return "a subpath left open";
   for (int row = 0; row < height; ++row) {
-    uint8_t parity = 0;
+    int winding = 0;
     for (int column = 0; column < width; ++column) {
-      parity ^= toggles[static_cast<size_t>(row) * static_cast<size_t>(width + 1) + static_cast<size_t>(column)];
-      inside[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] = parity;
+      winding += windings[static_cast<size_t>(row) * static_cast<size_t>(width + 1) + static_cast<size_t>(column)];
+      inside[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] =
+          nonzero ? winding != 0 : (winding & 1) != 0;
     }
   }
   return "";
@@ -524,7 +526,7 @@ std::string svg_fill_path(const std::string& data, int width, int height, std::v
 
 }  // namespace
 
-DecodedPicture decode_svg_outlines(const Bytes& file) {
+DecodedPicture decode_svg_outlines(const Bytes& file, bool nonzero) {
   DecodedPicture p;
   const std::string text(file.begin(), file.end());
   const size_t box = text.find("viewBox=\"0 0 ");
@@ -551,7 +553,7 @@ DecodedPicture decode_svg_outlines(const Bytes& file) {
       return p;
     }
     const size_t data_end = text.find('"', d + 4);
-    p.error = svg_fill_path(text.substr(d + 4, data_end - d - 4), p.width, p.height, inside);
+    p.error = svg_fill_path(text.substr(d + 4, data_end - d - 4), p.width, p.height, nonzero, inside);
     if (!p.error.empty()) return p;
     for (size_t i = 0; i < count; ++i)
       if (inside[i]) black[i] = fills_black ? 1 : 0;
