@@ -92,7 +92,9 @@ std::vector<std::string> unpacked_paths(const std::vector<WantedMember>& wanted)
 }
 
 // A wanted member as 7-Zip left it: taken, or refused with its sentence.
-void judge_member(const ListedMember& listed, const WantedMember& wanted, const std::string& into,
+// The listed CRC is checked again where it is a CRC-32 (ZIP's and 7z's;
+// LZH's is 16 bits, and 7-Zip checks it itself).
+void judge_member(const ListedMember& listed, bool crc32_listed, const WantedMember& wanted, const std::string& into,
                   const std::string& relative, const std::string& flag, UnpackedDisk& disk) {
   uint64_t size = 0;
   if (!flag.empty()) {
@@ -104,8 +106,9 @@ void judge_member(const ListedMember& listed, const WantedMember& wanted, const 
     disk.refused.push_back({wanted.path, MEMBER_OVER_SIZE});
   } else {
     bool read = false;
-    const uint32_t crc = listed.has_crc ? crc_of(into + "/" + relative, read) : 0;
-    if (listed.has_crc && (!read || crc != listed.crc)) {
+    const bool check = crc32_listed && listed.has_crc;
+    const uint32_t crc = check ? crc_of(into + "/" + relative, read) : 0;
+    if (check && (!read || crc != listed.crc)) {
       disk.refused.push_back({wanted.path, member_problem("CRC Failed", READER)});
     } else {
       disk.members.push_back({wanted.path, into + "/" + relative});
@@ -170,8 +173,8 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& label, c
   for (const ListedMember& listed : listing.files) by_index[listed.index] = &listed;
   for (size_t i = 0; i < choice.wanted.size(); ++i) {
     const auto flag = flagged.find(choice.wanted[i].path);
-    judge_member(*by_index[choice.wanted[i].index], choice.wanted[i], into, paths[i],
-                 flag == flagged.end() ? "" : flag->second, disk);
+    judge_member(*by_index[choice.wanted[i].index], listing.type == "zip" || listing.type == "7z", choice.wanted[i],
+                 into, paths[i], flag == flagged.end() ? "" : flag->second, disk);
   }
   return disk;
 }

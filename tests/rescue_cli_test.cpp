@@ -1,0 +1,202 @@
+// pubcvt-rescue on disks made by their own tools (mtools, Info-ZIP's zip,
+// jlha) from the sample: each output folder holds, name for name and byte
+// for byte, what pubcvt and pmicons write for the members as another tool
+// (mtools, unzip, jlha) unpacks them; status codes, the report's lines, an
+// output it may not write, and an ending signal halfway.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "tests/support/run_process.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+const std::string SAMPLE = std::string(TESTS_DIR) + "/../examples/sample.art";
+const std::string LIBRARY = std::string(TESTS_DIR) + "/../examples/PM/SAMPLE";
+
+void shell(const std::string& command, const std::string& dir) {
+  const ProcessResult result = run_shell(command, dir);
+  ASSERT_EQ(result.exit_status, 0) << command << "\n" << result.err;
+}
+
+ProcessResult rescue(const std::vector<std::string>& arguments, const std::string& dir) {
+  std::vector<std::string> argv = {RESCUE_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ProcessOptions options;
+  options.directory = dir;
+  options.timeout_seconds = 120;
+  return run_process(argv, options);
+}
+
+// Every file below `folder`: relative path to bytes.
+std::map<std::string, Bytes> tree(const std::string& folder) {
+  std::map<std::string, Bytes> files;
+  const ProcessResult found = run_shell("cd '" + folder + "' && find . -type f | sort");
+  size_t start = 0;
+  while (start < found.out.size()) {
+    const size_t end = found.out.find('\n', start);
+    const std::string path = found.out.substr(start + 2, end - start - 2);
+    files[path] = read_file(folder + "/" + path);
+    start = end + 1;
+  }
+  return files;
+}
+
+// What native pubcvt and pmicons give for the members unpacked in `members`,
+// placed as the rescue places them.
+std::map<std::string, Bytes> expected(const std::string& members, const std::string& dir) {
+  shell("mkdir -p want && cd '" + members + "' && find . -iname '*.art' | while read -r f; do d=\"" + dir +
+            "/want/$(dirname \"$f\")\"; mkdir -p \"$d\"; '" + PUBCVT_PATH +
+            "' /fn -- \"$f\" \"$d/$(basename \"${f%.*}\").png\" >/dev/null || exit 1; done",
+        dir);
+  shell("cd '" + members + "' && find . -iname '*.sdr' | while read -r f; do d=\"" + dir +
+            "/want/${f%.*}\"; mkdir -p \"$d\"; '" + PMICONS_PATH + "' /fn -- \"$f\" \"$d\" >/dev/null || exit 1; done",
+        dir);
+  std::map<std::string, Bytes> files = tree(dir + "/want");
+  shell("rm -rf want", dir);
+  return files;
+}
+
+// A disk of the sample: CAT.ART, SUB/DOG.ART and the library, in `dir`/disk.
+void sample_disk(const std::string& dir) {
+  shell("mkdir -p disk/SUB disk/LIB && cp '" + SAMPLE + "' disk/CAT.ART && cp '" + SAMPLE +
+            "' disk/SUB/DOG.ART && cp '" + LIBRARY + ".SDR' disk/LIB/SAMPLE.SDR && cp '" + LIBRARY +
+            ".SHP' disk/LIB/SAMPLE.SHP",
+        dir);
+}
+
+}  // namespace
+
+TEST(RescueCli, EveryKindOfDiskGivesThePicturesAndIconsOfItsMembers) {
+  const struct {
+    const char* input;
+    const char* make;    // in dir, from disk/
+    const char* unpack;  // into u/, by a tool the program does not use
+  } cases[] = {
+      {"FLOPPY.IMG",
+       "mkfs.fat -C -F 12 FLOPPY.IMG 1440 >/dev/null && mmd -i FLOPPY.IMG ::SUB ::LIB && mcopy -i FLOPPY.IMG "
+       "disk/CAT.ART :: && mcopy -i FLOPPY.IMG disk/SUB/DOG.ART ::SUB && mcopy -i FLOPPY.IMG disk/LIB/SAMPLE.SDR "
+       "disk/LIB/SAMPLE.SHP ::LIB",
+       "mkdir u && mcopy -s -i FLOPPY.IMG '::*' u/"},
+      {"DISK.ZIP", "cd disk && zip -q -r ../DISK.ZIP .", "unzip -q DISK.ZIP -d u"},
+      {"DISK.LZH", "cd disk && jlha aq ../DISK.LZH CAT.ART SUB/DOG.ART LIB/SAMPLE.SDR LIB/SAMPLE.SHP",
+       "mkdir u && cd u && jlha xq ../DISK.LZH"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    sample_disk(dir.path());
+    shell(c.make, dir.path());
+    shell(c.unpack, dir.path());
+    const ProcessResult run = rescue({"/fn", "/r", "report.json", c.input, "out"}, dir.path());
+    EXPECT_EQ(run.exit_status, 0) << c.input << run.err;
+    const std::string drop = std::string(c.input).substr(0, std::string(c.input).find('.'));
+    EXPECT_EQ(tree(dir.file("out/" + drop + " (PNG)")), expected(dir.file("u"), dir.path())) << c.input;
+    EXPECT_EQ(run.out,
+              std::string(c.input) + ": 2 pictures converted, 1 library (6 icons) -> out/" + drop + " (PNG)\n");
+    const Bytes report = read_file(dir.file("report.json"));
+    EXPECT_EQ(
+        std::string(report.begin(), report.end()),
+        "{\"input\":\"" + std::string(c.input) + "\",\"folder\":\"out/" + drop +
+            " (PNG)\",\"pictures\":2,\"not_converted\":0,\"libraries\":1,\"icons\":6,\"skipped\":0,\"left_out\":[]}\n");
+    EXPECT_EQ(run_shell("ls -A " + dir.file("out")).out, drop + " (PNG)\n");  // no scratch folder left
+  }
+}
+
+TEST(RescueCli, BadMembersAreLeftOutWithTheirLinesAndTheRestTaken) {
+  TempDir dir;
+  shell("cp '" + SAMPLE + "' CAT.ART && printf 'not a picture' > BAD.ART && zip -q -P secret SECRET.zip CAT.ART",
+        dir.path());
+  // A zip holding a damaged copy, a climbing name, the Mac's files, two of one name, three deep.
+  shell(
+      "python3 -c \"\nimport zipfile\nart=open('CAT.ART','rb').read()\nz=zipfile.ZipFile('HOSTILE.zip','w')\n"
+      "for n in ['../../x.ART','__MACOSX/._CAT.ART','._CAT.ART','TWIN.ART','TWIN.ART','BAD.ART']:\n"
+      "  z.writestr(n, art if n!='BAD.ART' else b'not a picture')\nz.close()\n"
+      "d=zipfile.ZipFile('L3.zip','w'); d.writestr('DEEP.ART', art); d.writestr('L4.ZIP', b'PK'); d.close()\n"
+      "for inner, outer in [('L3.zip','L2.zip'),('L2.zip','DEEP.zip')]:\n"
+      "  z=zipfile.ZipFile(outer,'w'); z.write(inner, inner.upper()); z.close()\n"
+      "z=zipfile.ZipFile('CRC.zip','w',zipfile.ZIP_STORED); z.writestr('CRC.ART', art); z.close()\n"
+      "b=bytearray(open('CRC.zip','rb').read()); b[200]^=0x10; open('CRC.zip','wb').write(b)\n\" 2>/dev/null",
+      dir.path());
+  const ProcessResult run =
+      rescue({"/fn", "/j2", "HOSTILE.zip", "SECRET.zip", "DEEP.zip", "CRC.zip", "out"}, dir.path());
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+  const std::map<std::string, Bytes> hostile = tree(dir.file("out/HOSTILE (PNG)"));
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : hostile) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"NOT CONVERTED.txt", "TWIN (2).png", "TWIN.png", "x.png"}));
+  const ProcessResult native = run_shell("'" + std::string(PUBCVT_PATH) + "' /fn CAT.ART", dir.path());
+  ASSERT_EQ(native.exit_status, 0);
+  EXPECT_EQ(hostile.at("x.png"), read_file(dir.file("CAT.png")));
+  const Bytes left = hostile.at("NOT CONVERTED.txt");
+  EXPECT_EQ(std::string(left.begin(), left.end()),
+            "BAD.ART: Error #200: Not an FP ART file: BAD.ART; BAD.ART is a text file, not a First Publisher ART "
+            "picture\r\n");
+  const Bytes secret = read_file(dir.file("out/SECRET (PNG)/NOT CONVERTED.txt"));
+  EXPECT_EQ(std::string(secret.begin(), secret.end()), "CAT.ART: is encrypted (left in its archive)\r\n");
+  const std::map<std::string, Bytes> deep = tree(dir.file("out/DEEP (PNG)"));
+  EXPECT_EQ(deep.count("L2.ZIP/L3.ZIP/DEEP.png"), 1u);
+  const Bytes deep_left = deep.at("NOT CONVERTED.txt");
+  EXPECT_EQ(std::string(deep_left.begin(), deep_left.end()),
+            "L2.ZIP/L3.ZIP/L4.ZIP: is an archive inside 3 others: not opened (left in its archive)\r\n");
+  const Bytes crc = read_file(dir.file("out/CRC (PNG)/NOT CONVERTED.txt"));
+  EXPECT_EQ(std::string(crc.begin(), crc.end()),
+            "CRC.ART: is damaged (its checksum does not match) (left in its archive)\r\n");
+  EXPECT_EQ(run_shell("find / -maxdepth 3 -name x.png -newer " + dir.file("CAT.ART") + " 2>/dev/null").out, "");
+}
+
+TEST(RescueCli, OutputsItMayNotWriteEndTheRunWithStatusTwo) {
+  TempDir dir;
+  shell("cp '" + SAMPLE + "' CAT.ART && mkdir -p 'out/pictures (WPG)' ro && chmod 555 ro", dir.path());
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {{"CAT.ART", "out"}, 2},        // its folder is there
+      {{"/o", "CAT.ART", "out"}, 0},  // the user's word
+      {{"/q", "CAT.ART", "out"}, 2}, {{"CAT.ART"}, 2}, {{"MISSING.ART", "out2"}, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rescue(c.arguments, dir.path()).exit_status, c.status) << c.arguments[0];
+  if (geteuid() != 0) {
+    EXPECT_EQ(rescue({"CAT.ART", "ro"}, dir.path()).exit_status, 2);
+  }
+  const ProcessResult nobody =
+      run_shell("chmod 777 . && su nobody -s /bin/sh -c \"'" + std::string(RESCUE_PATH) + "' CAT.ART ro\"", dir.path());
+  EXPECT_EQ(nobody.exit_status, 2) << nobody.err;
+  // A full disk: every file limited to 100 bytes.
+  const ProcessResult full =
+      run_shell("prlimit --fsize=100 '" + std::string(RESCUE_PATH) + "' CAT.ART full", dir.path());
+  EXPECT_NE(full.exit_status, 0);
+  EXPECT_EQ(run_shell("ls -A full", dir.path()).out, "pictures (WPG)\n");
+}
+
+TEST(RescueCli, AnEndingSignalHalfwayLeavesNoScratchFolder) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    shell(
+        "for i in $(seq 1 30); do mkdir -p d$i && for j in $(seq 1 20); do cp '" + SAMPLE + "' d$i/P$j.ART; done; done",
+        dir.path());
+    std::string command = "exec '" + std::string(RESCUE_PATH) + "' /fn /j1";
+    for (int i = 1; i <= 30; ++i) command += " d" + std::to_string(i);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      chdir(dir.path().c_str());
+      execl("/bin/sh", "sh", "-c", (command + " out >/dev/null 2>&1").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Halfway: once the first disk's folder is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!file_exists_at(dir.file("out/d1 (PNG)/d1/P1.png")) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(pid, signal_number);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_EQ(run_shell("ls -A out | grep -c '^\\.pubcvt-rescue'", dir.path()).out, "0\n");
+  }
+}
