@@ -27,7 +27,7 @@ lintian --fail-on error,warning "$package"
 
 dpkg -x "$package" "$work/root"
 bin=$work/root/usr/bin
-for program in pubcvt icopik pmicons pubcvt-thumbnailer; do
+for program in pubcvt icopik pmicons pubcvt-thumbnailer pubcvt-rescue; do
   readelf -d "$bin/$program" | grep -q 'NEEDED.*libc\.so' || { echo "$program: not linked to the shared C library" >&2; exit 1; }
   readelf -d "$bin/$program" | grep -q 'FLAGS.*BIND_NOW' || { echo "$program: not linked with -z now" >&2; exit 1; }
   readelf -lW "$bin/$program" | grep -q GNU_RELRO || { echo "$program: no RELRO" >&2; exit 1; }
