@@ -20,6 +20,7 @@ struct ChildRun {
   bool out_cut = false;
   bool ended = false;
   int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
+  bool own_group = false;
 };
 
 // How a started program runs: in `folder`, each file it writes at most
@@ -39,16 +40,17 @@ bool start_program(const std::vector<std::string>& arguments, const ChildLimits&
 
 // Runs `main_line(argc, argv)` in a copy of this program (what it returns
 // or passes to exit is the status), standard output dropped unless `keep_out`,
-// standard error kept, both up to `kept` bytes.
+// standard error kept, both up to `kept` bytes. With `own_group` the copy
+// and all it starts are a process group of their own, ended together.
 bool start_copy(int (*main_line)(int, const char* const*), const std::vector<std::string>& arguments, bool keep_out,
-                size_t kept, ChildRun& run, std::string& failure);
+                size_t kept, ChildRun& run, std::string& failure, bool own_group = false);
 
 // Waits until some child has ended (reading what they write meanwhile) or
 // an ending signal came, at most `milliseconds` (-1: no bound). Returns
 // the children that ended, each once.
 std::vector<ChildRun*> wait_children(const std::vector<ChildRun*>& running, int milliseconds);
 
-// Ends a child at once and waits for it.
+// Ends a child at once (with its group, when it has one) and waits for it.
 void end_child(ChildRun& run);
 
 // From now on SIGINT, SIGTERM and SIGHUP (unless ignored at start) are

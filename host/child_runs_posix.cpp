@@ -40,6 +40,8 @@ void as_child() {
     close(notice_pipe[0]);
     close(notice_pipe[1]);
   }
+  notice_pipe[0] = notice_pipe[1] = -1;
+  noticed_signal = 0;
 }
 
 bool make_pipe(int fds[2]) {
@@ -61,7 +63,8 @@ void child_descriptors(int out, int err) {
   dup2(null, 0);
   dup2(out >= 0 ? out : null, 1);
   dup2(err >= 0 ? err : null, 2);
-  if (null > 2) close(null);
+  for (int fd : {null, out, err})
+    if (fd > 2) close(fd);
 }
 
 struct Pipes {
@@ -157,7 +160,7 @@ bool start_program(const std::vector<std::string>& arguments, const ChildLimits&
 }
 
 bool start_copy(int (*main_line)(int, const char* const*), const std::vector<std::string>& arguments, bool keep_out,
-                size_t kept, ChildRun& run, std::string& failure) {
+                size_t kept, ChildRun& run, std::string& failure, bool own_group) {
   Pipes pipes;
   if (!open_pipes(keep_out, pipes, failure)) return false;
   std::vector<char*> argv = argv_of(arguments);
@@ -170,13 +173,16 @@ bool start_copy(int (*main_line)(int, const char* const*), const std::vector<std
   }
   if (pid == 0) {
     as_child();
+    if (own_group) setpgid(0, 0);
     child_descriptors(pipes.out[1], pipes.err[1]);
     const int status = main_line(static_cast<int>(arguments.size()), argv.data());
     fflush(stdout);
     fflush(stderr);
     _exit(status);
   }
+  if (own_group) setpgid(pid, pid);  // as the child does: whichever comes first
   parent_side(pipes, pid, kept, run);
+  run.own_group = own_group;
   return true;
 }
 
@@ -217,6 +223,7 @@ std::vector<ChildRun*> wait_children(const std::vector<ChildRun*>& running, int 
 
 void end_child(ChildRun& run) {
   if (run.ended || run.pid < 0) return;
+  if (run.own_group) kill(-run.pid, SIGKILL);  // what it started, too
   kill(run.pid, SIGKILL);
   drain(run);
   int wait_status = 0;

@@ -4,6 +4,8 @@
 // icons as pictures, and NOT CONVERTED.txt for what was left out and why.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "host/process_start.h"
 #include "host/rescue_folders.h"
 #include "host/terminal.h"
+#include "host/terminal_text.h"
 #include "pubcvt-rescue/drop_rescue.h"
 #include "pubcvt-rescue/rescue_arguments.h"
 #include "pubcvt-rescue/rescue_report.h"
@@ -22,6 +25,7 @@
 
 namespace {
 
+constexpr size_t DROP_TOLD_LIMIT = 1u << 24;  // bytes of a drop's lines kept
 constexpr int ALL_CONVERTED = 0;
 constexpr int SOME_LEFT_OUT = 1;
 constexpr int COULD_NOT_RUN = 2;
@@ -81,17 +85,83 @@ void show_progress() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.start).count() + 1e-9;
   const double rate = static_cast<double>(progress.jobs_done) / seconds;
-  char line[160];
   const double per_disk = progress.disks_done > 0 ? seconds / static_cast<double>(progress.disks_done) : 0;
   const double left = per_disk * static_cast<double>(progress.disks - progress.disks_done);
+  char line[160];
   snprintf(line, sizeof line, "\r%zu of %zu disks, %zu pictures, %.0f a second, %.0f s left \x1b[K",
            progress.disks_done, progress.disks, progress.jobs_done, rate, left);
   write_text(stderr, line);
 }
 
-void job_done() {
-  ++progress.jobs_done;
-  show_progress();
+// What a drop's copy tells the program, a line each: "+" for every
+// picture or library done, then "S" its status, "L" its line for standard
+// output, "J" its report line and "E" what kept its folder from being written.
+std::vector<DropInput> drops;
+RescueSettings settings;
+
+void tell_job_done() {
+  write_text(stdout, "+\n");
+  fflush(stdout);
+}
+
+int rescue_one_drop(int argc, const char* const* argv) {
+  if (argc < 2) return COULD_NOT_RUN;
+  const size_t i = std::strtoul(argv[1], nullptr, 10);
+  rescue_job_done = tell_job_done;
+  const DropOutcome outcome = rescue_drop(drops[i], settings, static_cast<int>(i));
+  if (outcome.interrupted) return COULD_NOT_RUN;
+  const std::string shown = drops[i].kind == DropKind::SingleFiles ? "(single files)" : drops[i].label;
+  const int status = !outcome.failure.empty() ? COULD_NOT_RUN : outcome.left_out.empty() ? ALL_CONVERTED : SOME_LEFT_OUT;
+  std::string told = "S " + std::to_string(status) + "\nL " + summary_line(shown, drops[i].output, outcome) + "\nJ " +
+                     report_line(shown, drops[i].output, outcome) + "\n";
+  if (!outcome.failure.empty()) told += "E " + text_as_glyphs(drops[i].output + ": " + outcome.failure) + "\n";
+  write_text(stdout, told);
+  return fflush(stdout) == 0 ? 0 : COULD_NOT_RUN;
+}
+
+// A drop's copy as it runs: its "+" lines counted (and dropped), the rest kept.
+void count_jobs_done(ChildRun& run) {
+  std::string kept;
+  size_t start = 0;
+  while (start < run.out.size()) {
+    const size_t end = run.out.find('\n', start);
+    if (end == std::string::npos) break;
+    if (run.out.compare(start, end - start, "+") == 0)
+      ++progress.jobs_done;
+    else
+      kept += run.out.substr(start, end - start + 1);
+    start = end + 1;
+  }
+  run.out = kept + run.out.substr(start);
+}
+
+struct DropTold {
+  int status = COULD_NOT_RUN;
+  std::string line;
+  std::string report;
+  std::string failure;
+};
+
+DropTold told_by(const ChildRun& run, const DropInput& drop) {
+  DropTold told;
+  told.failure = drop.output + ": could not be rescued (its run ended with status " + std::to_string(run.status) + ")";
+  size_t start = 0;
+  while (start < run.out.size()) {
+    size_t end = run.out.find('\n', start);
+    if (end == std::string::npos) end = run.out.size();
+    const std::string line = run.out.substr(start, end - start);
+    start = end + 1;
+    if (line.size() < 2) continue;
+    const std::string text = line.substr(2);
+    if (line[0] == 'S') {
+      told.status = std::atoi(text.c_str());
+      if (told.status != COULD_NOT_RUN) told.failure.clear();
+    }
+    if (line[0] == 'L') told.line = text;
+    if (line[0] == 'J') told.report = text;
+    if (line[0] == 'E') told.failure = text;
+  }
+  return told;
 }
 
 }  // namespace
@@ -107,7 +177,7 @@ int main(int argc, char** argv) {
     return could_not_run(problem);
   const OutputFormat format = rescue_format(request);
   const std::string folder = without_slashes(request.folder);
-  std::vector<DropInput> drops = drops_of(request, format);
+  drops = drops_of(request, format);
   for (const std::string& input : request.inputs)
     if (!name_exists(without_slashes(input))) return could_not_run(input + " is not there");
   if (!is_folder(folder) && !make_folder(folder)) return could_not_run(folder + " could not be made");
@@ -123,32 +193,67 @@ int main(int argc, char** argv) {
   if (!request.report.empty() && (report = fopen(request.report.c_str(), "wb")) == nullptr)
     return could_not_run(request.report + " cannot be written");
 
-  RescueSettings settings;
   settings.format = format;
   settings.switches = request.switches;
-  settings.workers = request.workers != 0 ? request.workers : processor_count();
   settings.scratch = scratch_folder;
+  // Every input stands alone: a copy of the program each, as many at once
+  // as there are workers, the workers shared among those running.
+  const unsigned workers = request.workers != 0 ? request.workers : processor_count();
+  const size_t at_once = drops.size() < workers ? drops.size() : workers;
+  settings.workers = at_once > 0 ? workers / static_cast<unsigned>(at_once) : 1;
   progress.shown = stream_is_terminal(stderr);
   progress.disks = drops.size();
   progress.start = std::chrono::steady_clock::now();
-  rescue_job_done = job_done;
   int status = ALL_CONVERTED;
-  for (size_t i = 0; i < drops.size(); ++i) {
-    const DropOutcome outcome = rescue_drop(drops[i], settings, static_cast<int>(i));
-    if (outcome.interrupted) break;
-    ++progress.disks_done;
-    show_progress();
-    const std::string shown = drops[i].kind == DropKind::SingleFiles ? "(single files)" : drops[i].label;
-    if (progress.shown) write_text(stderr, "\r\x1b[K");
-    write_text(stdout, summary_line(shown, drops[i].output, outcome) + "\n");
-    if (report != nullptr) write_text(report, report_line(shown, drops[i].output, outcome) + "\n");
-    if (!outcome.failure.empty()) {
-      write_text(stderr, "pubcvt-rescue: " + drops[i].output + ": " + outcome.failure + "\n");
-      status = COULD_NOT_RUN;
-    } else if (!outcome.left_out.empty() && status == ALL_CONVERTED) {
-      status = SOME_LEFT_OUT;
+  std::vector<ChildRun> runs(at_once);
+  std::vector<size_t> run_drop(at_once, 0);
+  std::vector<bool> busy(at_once, false);
+  std::map<size_t, DropTold> finished;
+  size_t next = 0;
+  size_t printed = 0;
+  while (printed < drops.size() && ending_signal_noticed() == 0) {
+    for (size_t slot = 0; slot < at_once && next < drops.size(); ++slot) {
+      if (busy[slot]) continue;
+      std::string failure;
+      if (!start_copy(rescue_one_drop, {"pubcvt-rescue", std::to_string(next)}, true, DROP_TOLD_LIMIT, runs[slot],
+                      failure, true)) {
+        finished[next] = DropTold{COULD_NOT_RUN, "", "", drops[next].output + ": could not be rescued: " + failure};
+      } else {
+        busy[slot] = true;
+        run_drop[slot] = next;
+      }
+      ++next;
+    }
+    std::vector<ChildRun*> running;
+    for (size_t slot = 0; slot < at_once; ++slot)
+      if (busy[slot]) running.push_back(&runs[slot]);
+    if (!running.empty()) {
+      const std::vector<ChildRun*> ended = wait_children(running, -1);
+      for (size_t slot = 0; slot < at_once; ++slot) {
+        if (!busy[slot]) continue;
+        count_jobs_done(runs[slot]);
+        if (!runs[slot].ended) continue;
+        busy[slot] = false;
+        finished[run_drop[slot]] = told_by(runs[slot], drops[run_drop[slot]]);
+        ++progress.disks_done;
+      }
+      show_progress();
+    }
+    // The inputs' lines in the order given.
+    for (auto found = finished.find(printed); found != finished.end(); found = finished.find(printed)) {
+      const DropTold& told = found->second;
+      if (progress.shown) write_text(stderr, "\r\x1b[K");
+      if (!told.line.empty()) write_text(stdout, told.line + "\n");
+      if (report != nullptr && !told.report.empty()) write_text(report, told.report + "\n");
+      if (!told.failure.empty()) write_text(stderr, "pubcvt-rescue: " + told.failure + "\n");
+      if (told.status > status) status = told.status;
+      finished.erase(found);
+      ++printed;
+      show_progress();
     }
   }
+  for (size_t slot = 0; slot < at_once; ++slot)
+    if (busy[slot]) end_child(runs[slot]);
   remove_tree(scratch_folder);
   if (progress.shown) write_text(stderr, "\r\x1b[K");
   if (report != nullptr && fclose(report) != 0) status = could_not_run(request.report + " could not be written");
