@@ -12,6 +12,7 @@
 #include <map>
 #include <thread>
 
+#include "tests/support/pty_session.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_files.h"
 
@@ -95,6 +96,7 @@ TEST(RescueCli, EveryKindOfDiskGivesThePicturesAndIconsOfItsMembers) {
     shell(c.unpack, dir.path());
     const ProcessResult run = rescue({"/fn", "/r", "report.json", c.input, "out"}, dir.path());
     EXPECT_EQ(run.exit_status, 0) << c.input << run.err;
+    EXPECT_EQ(run.err, "");  // no progress line off a terminal
     const std::string drop = std::string(c.input).substr(0, std::string(c.input).find('.'));
     EXPECT_EQ(tree(dir.file("out/" + drop + " (PNG)")), expected(dir.file("u"), dir.path())) << c.input;
     EXPECT_EQ(run.out,
@@ -199,4 +201,85 @@ TEST(RescueCli, AnEndingSignalHalfwayLeavesNoScratchFolder) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
     EXPECT_EQ(run_shell("ls -A out | grep -c '^\\.pubcvt-rescue'", dir.path()).out, "0\n");
   }
+}
+
+// Python's zipfile makes the bombs: sizes in both headers patched to say
+// more than the member holds (refused before a byte is unpacked), and one
+// that says less than it inflates to.
+TEST(RescueCli, BombsPastEveryBoundAreRefusedWithTheirLinesAndTheRestTaken) {
+  TempDir dir;
+  shell("cp '" + SAMPLE +
+            "' CAT.ART && python3 -c \"\nimport zipfile, struct\nart=open('CAT.ART','rb').read()\n"
+            "def patch(b, name, size):\n  i=0\n  while True:\n    i=b.find(b'PK\\x01\\x02', i)\n    if i<0: return\n"
+            "    n=struct.unpack_from('<H',b,i+28)[0]\n    if b[i+46:i+46+n]==name.encode():\n"
+            "      struct.pack_into('<I',b,i+24,size); "
+            "struct.pack_into('<I',b,struct.unpack_from('<I',b,i+42)[0]+22,size)\n"
+            "    i+=4\nz=zipfile.ZipFile('BOMBS.zip','w',zipfile.ZIP_DEFLATED)\n"
+            "for n in ['BIG.ART']+['Z%02d.ART'%k for k in range(16)]+['LIAR.ART','OK.ART']: z.writestr(n, "
+            "art)\nz.close()\n"
+            "b=bytearray(open('BOMBS.zip','rb').read())\npatch(b,'BIG.ART',100000000)\n"
+            "for k in range(16): patch(b,'Z%02d.ART'%k,63000000)\npatch(b,'LIAR.ART',100)\n"
+            "open('BOMBS.zip','wb').write(b)\n\"",
+        dir.path());
+  const ProcessResult run = rescue({"/fn", "/r", "r.json", "BOMBS.zip", "out"}, dir.path());
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+  const Bytes left = read_file(dir.file("out/BOMBS (PNG)/NOT CONVERTED.txt"));
+  const std::string text(left.begin(), left.end());
+  for (const char* line : {"BIG.ART: is larger than 64 MB (left in its archive)\r\n",
+                           "Z15.ART: would take the disk past 1 GB of unpacked files (left in its archive)\r\n",
+                           "LIAR.ART: is damaged (its data cannot be unpacked) (left in its archive)\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  EXPECT_EQ(read_file(dir.file("out/BOMBS (PNG)/OK.png")).empty(), false);
+  const Bytes report = read_file(dir.file("r.json"));
+  EXPECT_NE(std::string(report.begin(), report.end()).find("\"left_out\":[\"BIG.ART: is larger than 64 MB"),
+            std::string::npos);
+}
+
+TEST(RescueCli, LinksFoldersAndLibraryHalvesAsThePageTakesThem) {
+  TempDir dir;
+  shell("cp '" + SAMPLE + "' CAT.ART && mkdir -p one two DISK1/SUB DISK1/__MACOSX && cp '" + LIBRARY +
+            ".SDR' one/SAMPLE.SDR && cp '" + LIBRARY +
+            ".SHP' two/sample.shp && cp CAT.ART DISK1/SUB/DOG.ART && "
+            "printf x > DISK1/._DOG.ART && cp CAT.ART DISK1/__MACOSX/CAT.ART && printf readme > DISK1/README.TXT && "
+            "ln -s /etc/passwd link.ART && zip -q -y LINKS.zip CAT.ART link.ART",
+        dir.path());
+  // Single files pair across folders, as files dropped together on the page.
+  ProcessResult run = rescue({"/fn", "one/SAMPLE.SDR", "two/sample.shp", "CAT.ART", "out"}, dir.path());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  shell("mkdir lib && cp one/SAMPLE.SDR lib/SAMPLE.SDR && cp two/sample.shp lib/SAMPLE.SHP && mkdir want && '" +
+            std::string(PMICONS_PATH) + "' /fn lib/SAMPLE want >/dev/null && '" + PUBCVT_PATH +
+            "' /fn CAT.ART want/CAT.png",
+        dir.path());
+  std::map<std::string, Bytes> want;
+  for (const auto& [name, bytes] : tree(dir.file("want"))) want[name == "CAT.png" ? name : "SAMPLE/" + name] = bytes;
+  EXPECT_EQ(tree(dir.file("out/pictures (PNG)")), want);
+  // A folder: read as an archive is, the Mac's files skipped, other files counted.
+  run = rescue({"/fn", "/r", "r.json", "DISK1", "LINKS.zip", "out2"}, dir.path());
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+  const std::map<std::string, Bytes> folder = tree(dir.file("out2/DISK1 (PNG)"));
+  ASSERT_EQ(folder.size(), 1u);
+  EXPECT_EQ(folder.begin()->first, "DISK1/SUB/DOG.png");
+  const Bytes links = read_file(dir.file("out2/LINKS (PNG)/NOT CONVERTED.txt"));
+  EXPECT_EQ(std::string(links.begin(), links.end()),
+            "link.ART: is not a plain file (a link or a device): not taken (left in its archive)\r\n");
+  const Bytes report = read_file(dir.file("r.json"));
+  const std::string first =
+      "{\"input\":\"DISK1/\",\"folder\":\"out2/DISK1 (PNG)\",\"pictures\":1,\"not_converted\":0,\"libraries\":0,"
+      "\"icons\":0,\"skipped\":1,\"left_out\":[]}\n{\"input\":\"LINKS.zip\"";
+  EXPECT_EQ(std::string(report.begin(), report.end()).substr(0, first.size()), first);
+}
+
+TEST(RescueCli, AtATerminalAProgressLineAndCtrlCLeavesNoScratchFolder) {
+  TempDir dir;
+  shell("for i in $(seq 1 40); do mkdir -p d$i && for j in $(seq 1 20); do cp '" + SAMPLE + "' d$i/P$j.ART; done; done",
+        dir.path());
+  std::vector<std::string> argv = {RESCUE_PATH, "/fn", "/j2"};
+  for (int i = 1; i <= 40; ++i) argv.push_back("d" + std::to_string(i));
+  argv.push_back("out");
+  PtySession session(argv, dir.path());
+  EXPECT_TRUE(session.wait_for(" of 40 disks, ", 60000)) << session.output();
+  EXPECT_TRUE(session.wait_for("d1/: 20 pictures converted -> out/d1 (PNG)", 60000)) << session.output();
+  session.interrupt();
+  EXPECT_EQ(session.wait_exit(60000), 128 + SIGINT);
+  EXPECT_EQ(run_shell("ls -A out | grep -c '^\\.pubcvt-rescue'", dir.path()).out, "0\n");
 }
