@@ -72,6 +72,16 @@ void sample_disk(const std::string& dir) {
         dir);
 }
 
+// Folders d1 to dFOLDERS of 20 pictures each: more work than a run does
+// before the tests that end it halfway send their signal.
+constexpr int FOLDERS = 100;
+
+void many_folders(const std::string& dir) {
+  shell("mkdir d1 && for j in $(seq 1 20); do cp '" + SAMPLE + "' d1/P$j.ART; done && for i in $(seq 2 " +
+            std::to_string(FOLDERS) + "); do cp -r d1 d$i; done",
+        dir);
+}
+
 }  // namespace
 
 TEST(RescueCli, EveryKindOfDiskGivesThePicturesAndIconsOfItsMembers) {
@@ -180,11 +190,9 @@ TEST(RescueCli, OutputsItMayNotWriteEndTheRunWithStatusTwo) {
 TEST(RescueCli, AnEndingSignalHalfwayLeavesNoScratchFolder) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     TempDir dir;
-    shell(
-        "for i in $(seq 1 30); do mkdir -p d$i && for j in $(seq 1 20); do cp '" + SAMPLE + "' d$i/P$j.ART; done; done",
-        dir.path());
+    many_folders(dir.path());
     std::string command = "exec '" + std::string(RESCUE_PATH) + "' /fn /j1";
-    for (int i = 1; i <= 30; ++i) command += " d" + std::to_string(i);
+    for (int i = 1; i <= FOLDERS; ++i) command += " d" + std::to_string(i);
     const pid_t pid = fork();
     if (pid == 0) {
       chdir(dir.path().c_str());
@@ -271,13 +279,12 @@ TEST(RescueCli, LinksFoldersAndLibraryHalvesAsThePageTakesThem) {
 
 TEST(RescueCli, AtATerminalAProgressLineAndCtrlCLeavesNoScratchFolder) {
   TempDir dir;
-  shell("for i in $(seq 1 40); do mkdir -p d$i && for j in $(seq 1 20); do cp '" + SAMPLE + "' d$i/P$j.ART; done; done",
-        dir.path());
+  many_folders(dir.path());
   std::vector<std::string> argv = {RESCUE_PATH, "/fn", "/j2"};
-  for (int i = 1; i <= 40; ++i) argv.push_back("d" + std::to_string(i));
+  for (int i = 1; i <= FOLDERS; ++i) argv.push_back("d" + std::to_string(i));
   argv.push_back("out");
   PtySession session(argv, dir.path());
-  EXPECT_TRUE(session.wait_for(" of 40 disks, ", 60000)) << session.output();
+  EXPECT_TRUE(session.wait_for(" of " + std::to_string(FOLDERS) + " disks, ", 60000)) << session.output();
   EXPECT_TRUE(session.wait_for("d1/: 20 pictures converted -> out/d1 (PNG)", 60000)) << session.output();
   session.interrupt();
   EXPECT_EQ(session.wait_exit(60000), 128 + SIGINT);
