@@ -126,6 +126,24 @@ void drain(ChildRun& run) {
   close_fd(run.err_fd);
 }
 
+// Forks with the pipes open: the child (0) has its descriptors and signals
+// set up; the parent gets the pid, or -1 with the pipes closed and `failure` set.
+pid_t fork_child(Pipes& pipes, bool own_group, std::string& failure) {
+  fflush(nullptr);  // nothing buffered here is written twice by the child
+  const pid_t pid = fork();
+  if (pid < 0) {
+    failure = std::strerror(errno);
+    for (int* fd : {&pipes.out[0], &pipes.out[1], &pipes.err[0], &pipes.err[1]}) close_fd(*fd);
+  } else if (pid == 0) {
+    as_child();
+    if (own_group) setpgid(0, 0);
+    child_descriptors(pipes.out[1], pipes.err[1]);
+  } else if (own_group) {
+    setpgid(pid, pid);  // as the child does: whichever comes first
+  }
+  return pid;
+}
+
 }  // namespace
 
 bool start_program(const std::vector<std::string>& arguments, const ChildLimits& limits, size_t kept, ChildRun& run,
@@ -133,15 +151,9 @@ bool start_program(const std::vector<std::string>& arguments, const ChildLimits&
   Pipes pipes;
   if (!open_pipes(true, pipes, failure)) return false;
   std::vector<char*> argv = argv_of(arguments);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    failure = std::strerror(errno);
-    for (int* fd : {&pipes.out[0], &pipes.out[1], &pipes.err[0], &pipes.err[1]}) close_fd(*fd);
-    return false;
-  }
+  const pid_t pid = fork_child(pipes, false, failure);
+  if (pid < 0) return false;
   if (pid == 0) {
-    as_child();
-    child_descriptors(pipes.out[1], pipes.err[1]);
     if (!limits.folder.empty() && chdir(limits.folder.c_str()) != 0) _exit(127);
     if (limits.file_limit > 0) {
       struct rlimit size = {static_cast<rlim_t>(limits.file_limit), static_cast<rlim_t>(limits.file_limit)};
@@ -164,23 +176,14 @@ bool start_copy(int (*main_line)(int, const char* const*), const std::vector<std
   Pipes pipes;
   if (!open_pipes(keep_out, pipes, failure)) return false;
   std::vector<char*> argv = argv_of(arguments);
-  fflush(nullptr);  // nothing buffered here is written twice by the copy
-  const pid_t pid = fork();
-  if (pid < 0) {
-    failure = std::strerror(errno);
-    for (int* fd : {&pipes.out[0], &pipes.out[1], &pipes.err[0], &pipes.err[1]}) close_fd(*fd);
-    return false;
-  }
+  const pid_t pid = fork_child(pipes, own_group, failure);
+  if (pid < 0) return false;
   if (pid == 0) {
-    as_child();
-    if (own_group) setpgid(0, 0);
-    child_descriptors(pipes.out[1], pipes.err[1]);
     const int status = main_line(static_cast<int>(arguments.size()), argv.data());
     fflush(stdout);
     fflush(stderr);
     _exit(status);
   }
-  if (own_group) setpgid(pid, pid);  // as the child does: whichever comes first
   parent_side(pipes, pid, kept, run);
   run.own_group = own_group;
   return true;

@@ -111,7 +111,9 @@ int rescue_one_drop(int argc, const char* const* argv) {
   const DropOutcome outcome = rescue_drop(drops[i], settings, static_cast<int>(i));
   if (outcome.interrupted) return COULD_NOT_RUN;
   const std::string shown = drops[i].kind == DropKind::SingleFiles ? "(single files)" : drops[i].label;
-  const int status = !outcome.failure.empty() ? COULD_NOT_RUN : outcome.left_out.empty() ? ALL_CONVERTED : SOME_LEFT_OUT;
+  const int status = !outcome.failure.empty()   ? COULD_NOT_RUN
+                     : outcome.left_out.empty() ? ALL_CONVERTED
+                                                : SOME_LEFT_OUT;
   std::string told = "S " + std::to_string(status) + "\nL " + summary_line(shown, drops[i].output, outcome) + "\nJ " +
                      report_line(shown, drops[i].output, outcome) + "\n";
   if (!outcome.failure.empty()) told += "E " + text_as_glyphs(drops[i].output + ": " + outcome.failure) + "\n";

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "rescue/path_parts.h"
+
 namespace {
 
 using Fields = std::map<std::string, std::string>;
@@ -91,18 +93,7 @@ ArchiveListing parse_archive_listing(const std::string& text) {
   return listing;
 }
 
-std::string unpacked_path(const std::string& listed) {
-  std::string path;
-  size_t start = 0;
-  while (start <= listed.size()) {
-    size_t end = listed.find('/', start);
-    if (end == std::string::npos) end = listed.size();
-    const std::string part = listed.substr(start, end - start);
-    if (!part.empty() && part != "." && part != "..") path += (path.empty() ? "" : "/") + part;
-    start = end + 1;
-  }
-  return path;
-}
+std::string unpacked_path(const std::string& listed) { return joined_path(path_parts(listed, "/", nullptr)); }
 
 std::string renamed_path(const std::string& path, int n) {
   const size_t slash = path.rfind('/');

@@ -2,24 +2,19 @@
 
 #include <algorithm>
 
+#include "rescue/path_parts.h"
+
 namespace {
 
-std::string upper_ascii(const std::string& text) {
-  std::string upper = text;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
 bool is_names_file(const std::string& name) {
-  return name.size() >= 4 && upper_ascii(name.substr(name.size() - 4)) == ".SDR";
+  return name.size() >= 4 && lower_ascii(name.substr(name.size() - 4)) == ".sdr";
 }
 
 }  // namespace
 
 void take_library_half(DropPlan& plan, const FoundFile& half) {
   const std::string base = half.name.substr(0, half.name.size() - 4);
-  const std::string key = upper_ascii(half.folder + base);
+  const std::string key = lower_ascii(half.folder + base);
   auto found = plan.halves.find(key);
   if (found == plan.halves.end()) {
     LibraryPair pair;

@@ -1,18 +1,11 @@
 #include "rescue/member_rules.h"
 
-#include <cctype>
+#include "rescue/path_parts.h"
 
 namespace {
 
 const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "7z", "arj", "cab"};
 const char* const DISK_TYPES[] = {"zip", "7z", "Lzh", "Arj", "Cab", "Rar", "Rar5", "tar", "FAT", "NTFS", "Iso", "Udf"};
-
-std::string lower_ascii(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 // The characters after the name's last ".", lower-case; empty with none.
 std::string ending_of(const std::string& name) {

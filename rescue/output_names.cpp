@@ -2,6 +2,7 @@
 
 #include "converter/command_line.h"
 #include "host/terminal_text.h"
+#include "rescue/path_parts.h"
 
 namespace {
 
@@ -21,25 +22,9 @@ std::string safe_part(const std::string& part) {
 
 }  // namespace
 
-std::string lower_name(const std::string& path) {
-  std::string lower = path;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
+std::string lower_name(const std::string& path) { return lower_ascii(path); }
 
-std::string safe_output_path(const std::string& path) {
-  std::string safe;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = safe_part(path.substr(start, end - start));
-    if (!part.empty() && part != "." && part != "..") safe += (safe.empty() ? "" : "/") + part;
-    start = end + 1;
-  }
-  return safe;
-}
+std::string safe_output_path(const std::string& path) { return joined_path(path_parts(path, "/\\", safe_part)); }
 
 std::string unique_output_path(const std::string& path, std::set<std::string>& taken) {
   const size_t dot = path.rfind('.');
