@@ -1,6 +1,7 @@
 #include "pubcvt-rescue/drop_rescue.h"
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "converter/command_line.h"
@@ -8,6 +9,7 @@
 #include "host/directory.h"
 #include "host/rescue_folders.h"
 #include "host/terminal_text.h"
+#include "icons/icon_picture.h"
 #include "pubcvt-rescue/disk_unpack.h"
 #include "pubcvt-rescue/rescue_jobs.h"
 #include "rescue/drop_plan.h"
@@ -124,13 +126,18 @@ DropPlan plan_of(const DropInput& input) {
 }
 
 // pubcvt's run of one picture, into the scratch folder.
+// pubcvt's run of one picture, into the scratch folder. pubcvt reads a
+// name as DOS would ("\\" between folders, NAME.art for a name without an
+// extension): a member unpacked is moved to a name of the program's own,
+// and a file of the user's whose name pubcvt would read otherwise is
+// copied to one.
 RescueJob picture_job(const FoundFile& picture, const RescueSettings& settings, Workspace& space, std::string& output) {
   std::string input = picture.source;
-  // pubcvt reads NAME.art for a name without an extension: such a file
-  // (a single file the user gave) is read under a name of its own.
-  if (name_extension(input).empty() || name_extension(file_part(input)).empty()) {
-    const std::string copy = space.fresh("p") + ".art";
-    if (copy_file(input, copy)) input = copy;
+  const std::string own = space.fresh("p") + ".art";
+  if (input.rfind(settings.scratch + "/", 0) == 0) {
+    if (std::rename(input.c_str(), own.c_str()) == 0) input = own;
+  } else if (input.find('\\') != std::string::npos || name_extension(input).empty()) {
+    if (copy_file(input, own)) input = own;
   }
   output = space.fresh("o") + "." + format_extension(settings.format);
   RescueJob job;
@@ -140,22 +147,39 @@ RescueJob picture_job(const FoundFile& picture, const RescueSettings& settings, 
   return job;
 }
 
-// pmicons' run of one library: its two files side by side under its name.
+// The name pubcvt was given for the picture it read.
+const std::string& job_input(const RescueJob& job) { return job.arguments[job.arguments.size() - 2]; }
+
+// The library's two files side by side under the program's own name, so
+// that no name from the disk reaches pmicons as a path.
+const char STAGED_BASE[] = "L";
+
+// pmicons' run of one library, into the scratch folder.
 RescueJob library_job(const LibraryPair& library, const RescueSettings& settings, Workspace& space,
                       std::string& folder) {
   const std::string staged = space.fresh("l");
   folder = space.fresh("i");
   make_folder(staged);
   make_folder(folder);
-  const std::string names = staged + "/" + library.base + ".SDR";
+  const std::string names = staged + "/" + STAGED_BASE + ".SDR";
   copy_file(library.names_source, names);
-  copy_file(library.shapes_source, staged + "/" + library.base + ".SHP");
+  copy_file(library.shapes_source, staged + "/" + STAGED_BASE + ".SHP");
   RescueJob job;
   job.library = true;
   job.arguments = {"pmicons", format_switch(settings.format)};
   job.arguments.insert(job.arguments.end(), settings.switches.begin(), settings.switches.end());
   job.arguments.insert(job.arguments.end(), {"--", names, folder});
   return job;
+}
+
+// An icon's file as pmicons names it for the library's own name: its
+// LIBRARY part made by the icons' rule, the rest as written for STAGED_BASE.
+std::string icon_file_name(const std::string& base, const std::string& written) {
+  IconNameRecord blank;
+  std::memset(blank.bytes, ' ', sizeof blank.bytes);
+  std::string library = icon_file_base(base, 0, blank);
+  library.resize(library.size() - 3);  // "-0-"
+  return library + file_part(written).substr(sizeof STAGED_BASE - 1);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -244,12 +268,11 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     }
     std::remove(outputs[i].c_str());
     // pubcvt's line in the user's names, as the page shows it.
-    const std::vector<std::string>& run = jobs[i].arguments;
-    std::string said = replaced(jobs[i].err, run[run.size() - 2], shown_input_name(picture.name));
-    said = replaced(said, run.back(), shown_output_name(picture.name, settings.format));
+    std::string said = replaced(jobs[i].err, job_input(jobs[i]), shown_input_name(picture.name));
+    said = replaced(said, jobs[i].arguments.back(), shown_output_name(picture.name, settings.format));
     std::vector<uint8_t> head;
-    read_head(picture.source, head, SENTENCE_HEAD);
-    const uint64_t size = file_size(picture.source);
+    read_head(job_input(jobs[i]), head, SENTENCE_HEAD);
+    const uint64_t size = file_size(job_input(jobs[i]));
     failed.push_back(not_converted_line(folder + text_as_glyphs(picture.name), said,
                                         plain_sentence(picture.name, head.data(), head.size(), size)));
     ++outcome.not_converted;
@@ -264,7 +287,8 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     }
     ++outcome.libraries;
     for (const std::string& written : lines_of(job.out)) {
-      const std::string path = unique_output_path(safe_output_path(where + "/" + file_part(written)), taken);
+      const std::string path =
+          unique_output_path(safe_output_path(where + "/" + icon_file_name(library.base, written)), taken);
       if (!place(written, input.output, path)) outcome.failure = path + " could not be written";
       ++outcome.icons;
     }

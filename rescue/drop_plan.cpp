@@ -65,8 +65,8 @@ void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<
         break;
       case MemberKind::Library: take_library_half(plan, found); break;
       case MemberKind::Archive:
-        plan.archives.push_back(
-            {where.label + "/" + member.path, folder + name + "/", member.path, member.source, where.depth + 1});
+        plan.archives.push_back({where.label + (where.label.back() == '/' ? "" : "/") + member.path,
+                                 folder + name + "/", member.path, member.source, where.depth + 1});
         break;
       case MemberKind::Other: ++plan.skipped; break;
     }

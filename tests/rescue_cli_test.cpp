@@ -127,7 +127,9 @@ TEST(RescueCli, BadMembersAreLeftOutWithTheirLinesAndTheRestTaken) {
   // A zip holding a damaged copy, a climbing name, the Mac's files, two of one name, three deep.
   shell(
       "python3 -c \"\nimport zipfile\nart=open('CAT.ART','rb').read()\nz=zipfile.ZipFile('HOSTILE.zip','w')\n"
-      "for n in ['../../x.ART','__MACOSX/._CAT.ART','._CAT.ART','TWIN.ART','TWIN.ART','BAD.ART']:\n"
+      "for n in "
+      "['../../x.ART','..'+chr(92)+'..'+chr(92)+'back.ART','C:../drive.ART','/root.ART','__MACOSX/"
+      "._CAT.ART','._CAT.ART','TWIN.ART','TWIN.ART','BAD.ART']:\n"
       "  z.writestr(n, art if n!='BAD.ART' else b'not a picture')\nz.close()\n"
       "d=zipfile.ZipFile('L3.zip','w'); d.writestr('DEEP.ART', art); d.writestr('L4.ZIP', b'PK'); d.close()\n"
       "for inner, outer in [('L3.zip','L2.zip'),('L2.zip','DEEP.zip')]:\n"
@@ -141,10 +143,12 @@ TEST(RescueCli, BadMembersAreLeftOutWithTheirLinesAndTheRestTaken) {
   const std::map<std::string, Bytes> hostile = tree(dir.file("out/HOSTILE (PNG)"));
   std::vector<std::string> names;
   for (const auto& [name, bytes] : hostile) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"NOT CONVERTED.txt", "TWIN (2).png", "TWIN.png", "x.png"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"NOT CONVERTED.txt", "TWIN (2).png", "TWIN.png", "back.png", "drive.png",
+                                             "root.png", "x.png"}));
   const ProcessResult native = run_shell("'" + std::string(PUBCVT_PATH) + "' /fn CAT.ART", dir.path());
   ASSERT_EQ(native.exit_status, 0);
-  EXPECT_EQ(hostile.at("x.png"), read_file(dir.file("CAT.png")));
+  for (const char* name : {"x.png", "back.png", "drive.png", "root.png", "TWIN.png"})
+    EXPECT_EQ(hostile.at(name), read_file(dir.file("CAT.png"))) << name;
   const Bytes left = hostile.at("NOT CONVERTED.txt");
   EXPECT_EQ(std::string(left.begin(), left.end()),
             "BAD.ART: Error #200: Not an FP ART file: BAD.ART; BAD.ART is a text file, not a First Publisher ART "
