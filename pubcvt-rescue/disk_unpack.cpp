@@ -16,15 +16,17 @@ constexpr unsigned SEVEN_ZIP_SECONDS = 600;  // of processor time, for one archi
 const char READER[] = "pubcvt-rescue";
 
 // Runs 7zz with `arguments` in `folder` and waits for it.
-bool run_seven_zip(const std::vector<std::string>& arguments, const std::string& folder, uint64_t file_limit,
-                   ChildRun& run, std::string& failure) {
+bool run_seven_zip(const std::vector<std::string>& arguments, uint64_t file_limit, ChildRun& run, std::string& failure,
+                   bool& missing) {
   std::vector<std::string> command = {"7zz"};
   command.insert(command.end(), arguments.begin(), arguments.end());
   ChildLimits limits;
-  (void)folder;
   limits.file_limit = file_limit;
   limits.seconds = SEVEN_ZIP_SECONDS;
-  if (!start_program(command, limits, LISTING_LIMIT, run, failure)) return false;
+  if (!start_program(command, limits, LISTING_LIMIT, run, failure)) {
+    missing = true;
+    return false;
+  }
   while (!run.ended) {
     wait_children({&run}, -1);
     if (ending_signal_noticed() != 0) {
@@ -35,6 +37,7 @@ bool run_seven_zip(const std::vector<std::string>& arguments, const std::string&
   }
   if (run.status == 127) {
     failure = "7zz could not be started (Debian's package 7zip)";
+    missing = true;
     return false;
   }
   return true;
@@ -119,14 +122,13 @@ void judge_member(const ListedMember& listed, bool crc32_listed, const WantedMem
 
 }  // namespace
 
-UnpackedDisk unpack_disk(const std::string& archive, const std::string& label, const std::string& into, int depth,
-                         uint64_t held) {
+UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, int depth, uint64_t held) {
   UnpackedDisk disk;
   ChildRun run;
   std::string failure;
   // "-p-": never a prompt; an encrypted member is refused.
-  if (!run_seven_zip({"l", "-slt", "-bsp0", "-sccUTF-8", "-p-", "--", archive}, into, 0, run, failure)) {
-    disk.failure = label + " could not be opened as an archive: " + failure;
+  if (!run_seven_zip({"l", "-slt", "-bsp0", "-sccUTF-8", "-p-", "--", archive}, 0, run, failure, disk.no_seven_zip)) {
+    disk.failure = "could not be opened as an archive: " + failure;
     return disk;
   }
   const ArchiveListing listing = parse_archive_listing(run.out);
@@ -135,7 +137,7 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& label, c
   if (!opened || !is_disk_type(listing.type) || run.out_cut) {
     std::string said = run.err;
     while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
-    disk.failure = label + " is not an archive or disk image " + READER + " can read";
+    disk.failure = std::string("is not an archive or disk image ") + READER + " can read";
     if (!said.empty()) disk.failure += " (7-Zip: " + said.substr(said.rfind('\n') + 1) + ")";
     return disk;
   }
@@ -149,7 +151,7 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& label, c
   const std::string list_path = into + ".list";
   FILE* list = fopen(list_path.c_str(), "wb");
   if (list == nullptr) {
-    disk.failure = label + " could not be unpacked: no room for its list";
+    disk.failure = "could not be unpacked: no room for its list";
     disk.opened = false;
     return disk;
   }
@@ -160,10 +162,10 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& label, c
   ChildRun unpacking;
   const bool ran = run_seven_zip({"x", "-bsp0", "-bso0", "-sccUTF-8", "-scsUTF-8", "-p-", "-y", "-aou", "-spd",
                                   "-o" + into, "-i@" + list_path, "--", archive},
-                                 into, largest + 1, unpacking, failure);
+                                 largest + 1, unpacking, failure, disk.no_seven_zip);
   remove(list_path.c_str());
   if (!ran) {
-    disk.failure = label + " could not be unpacked: " + failure;
+    disk.failure = "could not be unpacked: " + failure;
     disk.opened = false;
     return disk;
   }

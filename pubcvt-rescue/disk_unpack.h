@@ -13,7 +13,8 @@
 
 struct UnpackedDisk {
   bool opened = false;
-  std::string failure;  // why it was not opened, as the line says it
+  std::string failure;        // why it was not opened, the sentence after its name
+  bool no_seven_zip = false;  // 7zz could not be started at all
   std::vector<FoundMember> members;
   std::vector<RefusedMember> refused;
   std::vector<std::string> problems;  // 7-Zip's word on damaged headers
@@ -23,8 +24,7 @@ struct UnpackedDisk {
 
 // Lists and unpacks `archive` into the new folder `into`, `depth` deep,
 // `held` bytes of the disk already unpacked.
-UnpackedDisk unpack_disk(const std::string& archive, const std::string& label, const std::string& into, int depth,
-                         uint64_t held);
+UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, int depth, uint64_t held);
 
 // The bytes of a file, whole, up to `limit`; false when it cannot be read.
 bool read_head(const std::string& path, std::vector<uint8_t>& bytes, size_t limit);

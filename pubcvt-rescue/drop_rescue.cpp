@@ -13,6 +13,7 @@
 #include "pubcvt-rescue/disk_unpack.h"
 #include "pubcvt-rescue/rescue_jobs.h"
 #include "rescue/drop_plan.h"
+#include "rescue/not_converted.h"
 #include "rescue/output_names.h"
 #include "rescue/picture_sentences.h"
 
@@ -79,8 +80,9 @@ struct Workspace {
   std::string fresh(const std::string& what) { return folder + "/" + what + std::to_string(next++); }
 };
 
-// Opens every archive of the plan, those found inside them too.
-bool open_archives(DropPlan& plan, Workspace& space) {
+// Opens every archive of the plan, those found inside them too. False
+// when an ending signal came; `no_seven_zip` when 7zz is not there.
+bool open_archives(DropPlan& plan, Workspace& space, bool& no_seven_zip) {
   uint64_t held = 0;
   for (size_t i = 0; i < plan.archives.size(); ++i) {
     const ArchiveToOpen archive = plan.archives[i];
@@ -89,11 +91,12 @@ bool open_archives(DropPlan& plan, Workspace& space) {
       archive_not_opened(plan, archive.label, "could not be unpacked: no room in the scratch folder");
       continue;
     }
-    const UnpackedDisk disk = unpack_disk(archive.source, archive.label, into, archive.depth, held);
+    const UnpackedDisk disk = unpack_disk(archive.source, into, archive.depth, held);
     if (ending_signal_noticed() != 0) return false;
+    no_seven_zip = no_seven_zip || disk.no_seven_zip;
     held += disk.bytes;
     if (!disk.opened) {
-      plan.others_left.push_back(disk.failure);
+      archive_not_opened(plan, archive.label, disk.failure);
       continue;
     }
     take_members(plan, archive, disk.members, disk.refused, disk.skipped);
@@ -225,11 +228,13 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     return outcome;
   }
   DropPlan plan = plan_of(input);
-  if (!open_archives(plan, space)) {
+  bool no_seven_zip = false;
+  if (!open_archives(plan, space, no_seven_zip)) {
     outcome.interrupted = true;
     remove_tree(space.folder);
     return outcome;
   }
+  if (no_seven_zip) outcome.failure = "7zz could not be started (Debian's package 7zip)";
   close_halves(plan);
   outcome.skipped = plan.skipped;
 
@@ -255,7 +260,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     return outcome;
   }
   std::set<std::string> taken;
-  std::vector<std::string> failed;
+  std::vector<LeftOut> failed;
   for (size_t i = 0; i < plan.pictures.size(); ++i) {
     const FoundFile& picture = plan.pictures[i];
     const std::string folder = text_as_glyphs(picture.folder);
@@ -273,8 +278,8 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     std::vector<uint8_t> head;
     read_head(job_input(jobs[i]), head, SENTENCE_HEAD);
     const uint64_t size = file_size(job_input(jobs[i]));
-    failed.push_back(not_converted_line(folder + text_as_glyphs(picture.name), said,
-                                        plain_sentence(picture.name, head.data(), head.size(), size)));
+    failed.push_back(picture_left_out(folder + text_as_glyphs(picture.name), said,
+                                      plain_sentence(picture.name, head.data(), head.size(), size)));
     ++outcome.not_converted;
   }
   for (size_t k = 0; k < plan.libraries.size(); ++k) {
@@ -282,7 +287,12 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     const RescueJob& job = jobs[plan.pictures.size() + k];
     const std::string where = text_as_glyphs(library.folder + library.base);
     if (job.status != 0) {
-      failed.push_back(where + ": " + last_line(job.err));
+      // pmicons' line in the library's own names.
+      const std::string staged = job_input(job).substr(0, job_input(job).size() - 4);
+      std::string said =
+          replaced(last_line(job.err), staged + ".SDR", text_as_glyphs(library.folder + library.names_file));
+      said = replaced(said, staged + ".SHP", text_as_glyphs(library.folder + library.shapes_file));
+      failed.push_back({where, said});
       continue;
     }
     ++outcome.libraries;
@@ -298,7 +308,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
   outcome.left_out.insert(outcome.left_out.end(), plan.others_left.begin(), plan.others_left.end());
   if (!outcome.left_out.empty()) {
     const std::string path = unique_output_path("NOT CONVERTED.txt", taken);
-    if (!write_whole(input.output + "/" + path, not_converted_text(outcome.left_out.data(), outcome.left_out.size())))
+    if (!write_whole(input.output + "/" + path, not_converted_text(outcome.left_out)))
       outcome.failure = path + " could not be written";
   }
   remove_tree(space.folder);

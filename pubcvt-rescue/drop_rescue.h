@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter/conversion_job.h"
+#include "rescue/not_converted.h"
 
 enum class DropKind { Archive, Folder, SingleFiles };
 
@@ -31,9 +32,9 @@ struct DropOutcome {
   int libraries = 0;
   int icons = 0;
   int skipped = 0;
-  std::vector<std::string> left_out;  // NOT CONVERTED.txt's lines
-  std::string failure;                // what kept its folder from being written; empty when none
-  bool interrupted = false;           // an ending signal came
+  std::vector<LeftOut> left_out;  // NOT CONVERTED.txt's lines
+  std::string failure;            // what kept its folder from being written; empty when none
+  bool interrupted = false;       // an ending signal came
 };
 
 // Rescues one input into its output folder (made here).

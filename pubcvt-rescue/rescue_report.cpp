@@ -51,6 +51,8 @@ std::string report_line(const std::string& input, const std::string& folder, con
   line += ",\"icons\":" + std::to_string(outcome.icons);
   line += ",\"skipped\":" + std::to_string(outcome.skipped);
   line += ",\"left_out\":[";
-  for (size_t i = 0; i < outcome.left_out.size(); ++i) line += (i ? "," : "") + json_text(outcome.left_out[i]);
+  for (size_t i = 0; i < outcome.left_out.size(); ++i)
+    line += std::string(i ? "," : "") + "{\"path\":" + json_text(outcome.left_out[i].path) +
+            ",\"why\":" + json_text(outcome.left_out[i].why) + "}";
   return line + "]}";
 }

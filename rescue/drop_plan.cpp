@@ -72,7 +72,7 @@ void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<
     }
   }
   for (const RefusedMember& member : refused) {
-    const std::string line = where.folder + member.path + ": " + member.reason + " (left in its archive)";
+    const LeftOut line{where.folder + member.path, member.reason + " (left in its archive)"};
     if (member_kind(member.path) == MemberKind::Picture)
       plan.pictures_left.push_back(line);
     else
@@ -86,13 +86,14 @@ void close_halves(DropPlan& plan) {
     const bool has_names = !pair.names_file.empty();
     const std::string here = has_names ? pair.names_file : pair.shapes_file;
     const std::string missing = pair.base + (has_names ? ".SHP" : ".SDR");
-    plan.others_left.push_back(pair.folder + here + ": " + pair.folder + missing +
-                               ", the library's other file, is not there: its icons are not written");
+    plan.others_left.push_back(
+        {pair.folder + here,
+         pair.folder + missing + ", the library's other file, is not there: its icons are not written"});
   }
   plan.halves.clear();
   plan.halves_order.clear();
 }
 
-void archive_not_opened(DropPlan& plan, const std::string& label, const std::string& reason) {
-  plan.others_left.push_back(label + ": " + reason);
+void archive_not_opened(DropPlan& plan, const std::string& label, const std::string& why) {
+  plan.others_left.push_back({label, why});
 }

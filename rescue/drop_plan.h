@@ -12,6 +12,7 @@
 
 #include "converter/conversion_job.h"
 #include "rescue/member_rules.h"
+#include "rescue/not_converted.h"
 
 // A file found: its name, the folder it is in within the drop ("" or
 // "DISK1/SUB/", "/" ended) and where its bytes are.
@@ -59,8 +60,8 @@ struct DropPlan {
   int skipped = 0;
   // What was left out: pictures of archives refused (as the page's NOT
   // CONVERTED.txt lists them), then every other member and archive.
-  std::vector<std::string> pictures_left;
-  std::vector<std::string> others_left;
+  std::vector<LeftOut> pictures_left;
+  std::vector<LeftOut> others_left;
 };
 
 // Takes a drop's or an archive's members found below `folder` (`label` the
@@ -80,5 +81,5 @@ void take_single_file(DropPlan& plan, const FoundFile& file);
 // A line for every half whose other file never came, into others_left.
 void close_halves(DropPlan& plan);
 
-// The line of an archive that could not be opened or read.
-void archive_not_opened(DropPlan& plan, const std::string& label, const std::string& reason);
+// An archive or folder that could not be opened or read.
+void archive_not_opened(DropPlan& plan, const std::string& label, const std::string& why);

@@ -56,20 +56,3 @@ std::string plain_sentence(const std::string& name, const uint8_t* head, size_t 
            " rows are there";
   return "";
 }
-
-std::string not_converted_line(const std::string& shown_path, const std::string& error, const std::string& sentence) {
-  std::string said = error;
-  while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ')) said.pop_back();
-  size_t lead = 0;
-  while (lead < said.size() && (said[lead] == '\n' || said[lead] == ' ')) ++lead;
-  said = said.substr(lead);
-  std::string line = shown_path + ": ";
-  if (!said.empty() && !sentence.empty()) return line + said + "; " + sentence;
-  return line + said + sentence;
-}
-
-std::string not_converted_text(const std::string* lines, size_t count) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) text += lines[i] + "\r\n";
-  return text;
-}

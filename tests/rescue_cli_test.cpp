@@ -184,6 +184,14 @@ TEST(RescueCli, OutputsItMayNotWriteEndTheRunWithStatusTwo) {
   const ProcessResult nobody =
       run_shell("chmod 777 . && su nobody -s /bin/sh -c \"'" + std::string(RESCUE_PATH) + "' CAT.ART ro\"", dir.path());
   EXPECT_EQ(nobody.exit_status, 2) << nobody.err;
+  // No 7-Zip to open a disk with: the run could not be made.
+  shell("zip -q DISK.zip CAT.ART", dir.path());
+  ProcessOptions no_path;
+  no_path.directory = dir.path();
+  no_path.environment = {"PATH=/nonexistent"};
+  const ProcessResult no_seven_zip = run_process({RESCUE_PATH, "DISK.zip", "nozip"}, no_path);
+  EXPECT_EQ(no_seven_zip.exit_status, 2);
+  EXPECT_NE(no_seven_zip.err.find("7zz could not be started"), std::string::npos) << no_seven_zip.err;
   // A full disk: every file limited to 100 bytes.
   const ProcessResult full =
       run_shell("prlimit --fsize=100 '" + std::string(RESCUE_PATH) + "' CAT.ART full", dir.path());
@@ -243,7 +251,8 @@ TEST(RescueCli, BombsPastEveryBoundAreRefusedWithTheirLinesAndTheRestTaken) {
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   EXPECT_EQ(read_file(dir.file("out/BOMBS (PNG)/OK.png")).empty(), false);
   const Bytes report = read_file(dir.file("r.json"));
-  EXPECT_NE(std::string(report.begin(), report.end()).find("\"left_out\":[\"BIG.ART: is larger than 64 MB"),
+  EXPECT_NE(std::string(report.begin(), report.end())
+                .find("\"left_out\":[{\"path\":\"BIG.ART\",\"why\":\"is larger than 64 MB (left in its archive)\"},"),
             std::string::npos);
 }
 
@@ -253,7 +262,8 @@ TEST(RescueCli, LinksFoldersAndLibraryHalvesAsThePageTakesThem) {
             ".SDR' one/SAMPLE.SDR && cp '" + LIBRARY +
             ".SHP' two/sample.shp && cp CAT.ART DISK1/SUB/DOG.ART && "
             "printf x > DISK1/._DOG.ART && cp CAT.ART DISK1/__MACOSX/CAT.ART && printf readme > DISK1/README.TXT && "
-            "ln -s /etc/passwd link.ART && zip -q -y LINKS.zip CAT.ART link.ART",
+            "ln -s /etc/passwd link.ART && printf 'ICON NAME ONE   ' > JUNK.SDR && head -c 600 /dev/zero > JUNK.SHP && "
+            "zip -q -y LINKS.zip CAT.ART link.ART JUNK.SDR JUNK.SHP",
         dir.path());
   // Single files pair across folders, as files dropped together on the page.
   ProcessResult run = rescue({"/fn", "one/SAMPLE.SDR", "two/sample.shp", "CAT.ART", "out"}, dir.path());
@@ -273,6 +283,7 @@ TEST(RescueCli, LinksFoldersAndLibraryHalvesAsThePageTakesThem) {
   EXPECT_EQ(folder.begin()->first, "DISK1/SUB/DOG.png");
   const Bytes links = read_file(dir.file("out2/LINKS (PNG)/NOT CONVERTED.txt"));
   EXPECT_EQ(std::string(links.begin(), links.end()),
+            "JUNK: pmicons: JUNK.SHP holds no PrintMaster icon shape: not an icon library\r\n"
             "link.ART: is not a plain file (a link or a device): not taken (left in its archive)\r\n");
   const Bytes report = read_file(dir.file("r.json"));
   const std::string first =

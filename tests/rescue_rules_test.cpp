@@ -6,6 +6,7 @@
 #include "rescue/archive_listing.h"
 #include "rescue/drop_plan.h"
 #include "rescue/member_rules.h"
+#include "rescue/not_converted.h"
 #include "rescue/output_names.h"
 #include "rescue/picture_sentences.h"
 #include "tests/support/test_files.h"
@@ -140,10 +141,11 @@ TEST(RescueRules, PlainSentencesSayWhatTheFileIs) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(plain_sentence("X.ART", c.bytes.data(), c.bytes.size(), c.bytes.size()), c.sentence);
-  EXPECT_EQ(not_converted_line("SUB/X.ART", "Error #200: Not an FP ART file: X.ART\n", "X.ART is a text file"),
-            "SUB/X.ART: Error #200: Not an FP ART file: X.ART; X.ART is a text file");
-  const std::string lines[] = {"A", "B"};
-  EXPECT_EQ(not_converted_text(lines, 2), "A\r\nB\r\n");
+  const LeftOut left = picture_left_out("SUB/X.ART", "Error #200: Not an FP ART file: X.ART\n", "X.ART is a text file");
+  EXPECT_EQ(not_converted_line(left), "SUB/X.ART: Error #200: Not an FP ART file: X.ART; X.ART is a text file");
+  EXPECT_EQ(picture_left_out("Y.ART", "Error #102: Can't write PNG image: Y.png\n", "").why,
+            "Error #102: Can't write PNG image: Y.png");
+  EXPECT_EQ(not_converted_text({{"A", "a"}, {"B", "b"}}), "A: a\r\nB: b\r\n");
 }
 
 TEST(RescueRules, LibrariesPairWithinAFolderAndWaitNamedOtherwise) {
@@ -168,10 +170,12 @@ TEST(RescueRules, LibrariesPairWithinAFolderAndWaitNamedOtherwise) {
   EXPECT_EQ(plan.archives[0].depth, 2);
   EXPECT_EQ(plan.pictures.size(), 1u);
   EXPECT_EQ(plan.skipped, 2);
-  EXPECT_EQ(plan.pictures_left, std::vector<std::string>{"BIG.ART: is larger than 64 MB (left in its archive)"});
-  EXPECT_EQ(plan.others_left,
+  std::vector<std::string> lines;
+  for (const std::vector<LeftOut>* list : {&plan.pictures_left, &plan.others_left})
+    for (const LeftOut& left : *list) lines.push_back(not_converted_line(left));
+  EXPECT_EQ(lines,
             (std::vector<std::string>{
-                "DEEP.ZIP: is encrypted (left in its archive)",
+                "BIG.ART: is larger than 64 MB (left in its archive)", "DEEP.ZIP: is encrypted (left in its archive)",
                 "a/HALF.SDR: a/HALF.SHP, the library's other file, is not there: its icons are not written",
                 "b/HALF.SHP: b/HALF.SDR, the library's other file, is not there: its icons are not written"}));
   // Single files pair whatever folders they came from, as files dropped together.
