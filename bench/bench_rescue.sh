@@ -60,6 +60,16 @@ for _ in $(seq "$rounds"); do
   rescue_times+=("$(seconds "$rescue" /fn -- "$work"/disks/*.IMG "$work/rescued")")
 done
 median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+# Memory flat in the number of inputs: the largest process's peak RSS
+# (wait4's) for a tenth of the shelf and for all of it.
+peak_kb() {
+  rm -rf "$work/peak"
+  /usr/bin/time -f %M -o "$work/peak.kb" "$rescue" /fn -- "$@" "$work/peak" >/dev/null 2>&1
+  cat "$work/peak.kb"
+}
+mapfile -t images < <(printf '%s\n' "$work"/disks/*.IMG)
+peak_tenth=$(peak_kb "${images[@]:0:$((disks / 10))}")
+peak_all=$(peak_kb "${images[@]}")
 plain=$(median "${plain_times[@]}")
 rescued=$(median "${rescue_times[@]}")
 pictures=$(find "$work/rescued" -name '*.png' | wc -l)
@@ -78,6 +88,9 @@ converted to PNG on $cores cores, the median of $rounds rounds run side by side:
 |---|---:|---:|
 | pubcvt-rescue | $rescued | $(awk -v d="$disks" -v s="$rescued" 'BEGIN { printf "%.0f", d * 3600 / s }') |
 | 7zz, then xargs -P pubcvt | $plain | $(awk -v d="$disks" -v s="$plain" 'BEGIN { printf "%.0f", d * 3600 / s }') |
+
+The largest process of pubcvt-rescue peaked at $((peak_tenth / 1024)) MB for $((disks / 10)) images and at
+$((peak_all / 1024)) MB for all $disks (the resident set wait4 reports).
 
 pubcvt-rescue takes $(awk -v a="$rescued" -v b="$plain" 'BEGIN { printf "%.2f", a / b }') times the pipeline's time,
 and also lists every image, judges every member and writes each disk's folder and report.
