@@ -23,21 +23,6 @@ namespace {
 
 constexpr size_t SENTENCE_HEAD = 512;
 
-std::string format_switch(OutputFormat format) {
-  switch (format) {
-    case FORMAT_TIFF: return "/ft";
-    case FORMAT_BIT: return "/fb";
-    case FORMAT_RLE: return "/fr";
-    case FORMAT_IMG: return "/fi";
-    case FORMAT_GIF: return "/fg";
-    case FORMAT_PCX: return "/fp";
-    case FORMAT_PNG: return "/fn";
-    case FORMAT_WPG:
-    case FORMAT_NONE: break;
-  }
-  return "/fw";
-}
-
 bool copy_file(const std::string& from, const std::string& to) {
   FILE* in = fopen(from.c_str(), "rb");
   if (in == nullptr) return false;
@@ -144,7 +129,7 @@ RescueJob picture_job(const FoundFile& picture, const RescueSettings& settings, 
   }
   output = space.fresh("o") + "." + format_extension(settings.format);
   RescueJob job;
-  job.arguments = {"pubcvt", format_switch(settings.format)};
+  job.arguments = {"pubcvt"};  // the format from /f, else from the output's extension
   job.arguments.insert(job.arguments.end(), settings.switches.begin(), settings.switches.end());
   job.arguments.insert(job.arguments.end(), {"--", input, output});
   return job;
@@ -169,7 +154,7 @@ RescueJob library_job(const LibraryPair& library, const RescueSettings& settings
   copy_file(library.shapes_source, staged + "/" + STAGED_BASE + ".SHP");
   RescueJob job;
   job.library = true;
-  job.arguments = {"pmicons", format_switch(settings.format)};
+  job.arguments = {"pmicons"};
   job.arguments.insert(job.arguments.end(), settings.switches.begin(), settings.switches.end());
   job.arguments.insert(job.arguments.end(), {"--", names, folder});
   return job;

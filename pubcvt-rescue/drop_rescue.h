@@ -21,7 +21,7 @@ struct DropInput {
 
 struct RescueSettings {
   OutputFormat format = FORMAT_WPG;
-  std::vector<std::string> switches;  // pubcvt's /x /y /v as given
+  std::vector<std::string> switches;  // pubcvt's as given, and /fw when no /f was
   unsigned workers = 1;
   std::string scratch;  // the private folder
 };

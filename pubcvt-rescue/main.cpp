@@ -85,12 +85,17 @@ void show_progress() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.start).count() + 1e-9;
   const double rate = static_cast<double>(progress.jobs_done) / seconds;
-  const double per_disk = progress.disks_done > 0 ? seconds / static_cast<double>(progress.disks_done) : 0;
-  const double left = per_disk * static_cast<double>(progress.disks - progress.disks_done);
   char line[160];
-  snprintf(line, sizeof line, "\r%zu of %zu disks, %zu pictures, %.0f a second, %.0f s left \x1b[K",
-           progress.disks_done, progress.disks, progress.jobs_done, rate, left);
-  write_text(stderr, line);
+  int length = snprintf(line, sizeof line, "\r%zu of %zu disks, %zu pictures, %.0f a second", progress.disks_done,
+                        progress.disks, progress.jobs_done, rate);
+  // The time left once a disk has shown how long one takes.
+  if (progress.disks_done > 0 && length > 0 && static_cast<size_t>(length) < sizeof line) {
+    const double left =
+        seconds / static_cast<double>(progress.disks_done) * static_cast<double>(progress.disks - progress.disks_done);
+    snprintf(line + length, sizeof line - static_cast<size_t>(length), ", %.0f s left", left);
+  }
+  const std::string shown = std::string(line) + "\x1b[K";
+  write_text(stderr, shown);
 }
 
 // What a drop's copy tells the program, a line each: "+" for every
@@ -197,6 +202,8 @@ int main(int argc, char** argv) {
 
   settings.format = format;
   settings.switches = request.switches;
+  // pubcvt's default said outright: pmicons' own is PNG.
+  if (request.job.requested_format == FORMAT_NONE) settings.switches.push_back("/fw");
   settings.scratch = scratch_folder;
   // Every input stands alone: a copy of the program each, as many at once
   // as there are workers, the workers shared among those running.

@@ -49,15 +49,17 @@ std::map<std::string, Bytes> tree(const std::string& folder) {
   return files;
 }
 
-// What native pubcvt and pmicons give for the members unpacked in `members`,
-// placed as the rescue places them.
-std::map<std::string, Bytes> expected(const std::string& members, const std::string& dir) {
+// What native pubcvt and pmicons give with `switches` for the members
+// unpacked in `members`, placed as the rescue places them.
+std::map<std::string, Bytes> expected(const std::string& members, const std::string& dir, const std::string& switches,
+                                      const std::string& extension) {
   shell("mkdir -p want && cd '" + members + "' && find . -iname '*.art' | while read -r f; do d=\"" + dir +
-            "/want/$(dirname \"$f\")\"; mkdir -p \"$d\"; '" + PUBCVT_PATH +
-            "' /fn -- \"$f\" \"$d/$(basename \"${f%.*}\").png\" >/dev/null || exit 1; done",
+            "/want/$(dirname \"$f\")\"; mkdir -p \"$d\"; '" + PUBCVT_PATH + "' " + switches +
+            " -- \"$f\" \"$d/$(basename \"${f%.*}\")." + extension + "\" >/dev/null || exit 1; done",
         dir);
   shell("cd '" + members + "' && find . -iname '*.sdr' | while read -r f; do d=\"" + dir +
-            "/want/${f%.*}\"; mkdir -p \"$d\"; '" + PMICONS_PATH + "' /fn -- \"$f\" \"$d\" >/dev/null || exit 1; done",
+            "/want/${f%.*}\"; mkdir -p \"$d\"; '" + PMICONS_PATH + "' " + switches +
+            " -- \"$f\" \"$d\" >/dev/null || exit 1; done",
         dir);
   std::map<std::string, Bytes> files = tree(dir + "/want");
   shell("rm -rf want", dir);
@@ -89,34 +91,53 @@ TEST(RescueCli, EveryKindOfDiskGivesThePicturesAndIconsOfItsMembers) {
     const char* input;
     const char* make;    // in dir, from disk/
     const char* unpack;  // into u/, by a tool the program does not use
+    std::vector<std::string> switches;
+    const char* format;     // as the folder names it
+    const char* extension;  // of the pictures
+    const char* native;     // the switches for pubcvt and pmicons
   } cases[] = {
       {"FLOPPY.IMG",
        "mkfs.fat -C -F 12 FLOPPY.IMG 1440 >/dev/null && mmd -i FLOPPY.IMG ::SUB ::LIB && mcopy -i FLOPPY.IMG "
        "disk/CAT.ART :: && mcopy -i FLOPPY.IMG disk/SUB/DOG.ART ::SUB && mcopy -i FLOPPY.IMG disk/LIB/SAMPLE.SDR "
        "disk/LIB/SAMPLE.SHP ::LIB",
-       "mkdir u && mcopy -s -i FLOPPY.IMG '::*' u/"},
-      {"DISK.ZIP", "cd disk && zip -q -r ../DISK.ZIP .", "unzip -q DISK.ZIP -d u"},
-      {"DISK.LZH", "cd disk && jlha aq ../DISK.LZH CAT.ART SUB/DOG.ART LIB/SAMPLE.SDR LIB/SAMPLE.SHP",
-       "mkdir u && cd u && jlha xq ../DISK.LZH"},
+       "mkdir u && mcopy -s -i FLOPPY.IMG '::*' u/",
+       {"/fn"},
+       "PNG",
+       "png",
+       "/fn"},
+      {"DISK.ZIP",
+       "cd disk && zip -q -r ../DISK.ZIP .",
+       "unzip -q DISK.ZIP -d u",
+       {"/FG", "/v", "/x300"},
+       "GIF",
+       "gif",
+       "/FG /v /x300"},
+      {"DISK.LZH",
+       "cd disk && jlha aq ../DISK.LZH CAT.ART SUB/DOG.ART LIB/SAMPLE.SDR LIB/SAMPLE.SHP",
+       "mkdir u && cd u && jlha xq ../DISK.LZH",
+       {"/y96"},
+       "WPG",
+       "wpg",
+       "/fw /y96"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     sample_disk(dir.path());
     shell(c.make, dir.path());
     shell(c.unpack, dir.path());
-    const ProcessResult run = rescue({"/fn", "/r", "report.json", c.input, "out"}, dir.path());
+    std::vector<std::string> arguments = c.switches;
+    arguments.insert(arguments.end(), {"/r", "report.json", c.input, "out"});
+    const ProcessResult run = rescue(arguments, dir.path());
     EXPECT_EQ(run.exit_status, 0) << c.input << run.err;
     EXPECT_EQ(run.err, "");  // no progress line off a terminal
-    const std::string drop = std::string(c.input).substr(0, std::string(c.input).find('.'));
-    EXPECT_EQ(tree(dir.file("out/" + drop + " (PNG)")), expected(dir.file("u"), dir.path())) << c.input;
-    EXPECT_EQ(run.out,
-              std::string(c.input) + ": 2 pictures converted, 1 library (6 icons) -> out/" + drop + " (PNG)\n");
+    const std::string drop = std::string(c.input).substr(0, std::string(c.input).find('.')) + " (" + c.format + ")";
+    EXPECT_EQ(tree(dir.file("out/" + drop)), expected(dir.file("u"), dir.path(), c.native, c.extension)) << c.input;
+    EXPECT_EQ(run.out, std::string(c.input) + ": 2 pictures converted, 1 library (6 icons) -> out/" + drop + "\n");
     const Bytes report = read_file(dir.file("report.json"));
-    EXPECT_EQ(
-        std::string(report.begin(), report.end()),
-        "{\"input\":\"" + std::string(c.input) + "\",\"folder\":\"out/" + drop +
-            " (PNG)\",\"pictures\":2,\"not_converted\":0,\"libraries\":1,\"icons\":6,\"skipped\":0,\"left_out\":[]}\n");
-    EXPECT_EQ(run_shell("ls -A " + dir.file("out")).out, drop + " (PNG)\n");  // no scratch folder left
+    EXPECT_EQ(std::string(report.begin(), report.end()),
+              "{\"input\":\"" + std::string(c.input) + "\",\"folder\":\"out/" + drop +
+                  "\",\"pictures\":2,\"not_converted\":0,\"libraries\":1,\"icons\":6,\"skipped\":0,\"left_out\":[]}\n");
+    EXPECT_EQ(run_shell("ls -A " + dir.file("out")).out, drop + "\n");  // no scratch folder left
   }
 }
 
