@@ -252,8 +252,10 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     if (jobs[i].status == 0) {
       const std::string path =
           unique_output_path(safe_output_path(folder + shown_output_name(picture.name, settings.format)), taken);
-      if (!place(outputs[i], input.output, path)) outcome.failure = path + " could not be written";
-      ++outcome.pictures;
+      if (place(outputs[i], input.output, path))
+        ++outcome.pictures;
+      else
+        outcome.failure = path + " could not be written";
       continue;
     }
     std::remove(outputs[i].c_str());
@@ -284,8 +286,10 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     for (const std::string& written : lines_of(job.out)) {
       const std::string path =
           unique_output_path(safe_output_path(where + "/" + icon_file_name(library.base, written)), taken);
-      if (!place(written, input.output, path)) outcome.failure = path + " could not be written";
-      ++outcome.icons;
+      if (place(written, input.output, path))
+        ++outcome.icons;
+      else
+        outcome.failure = path + " could not be written";
     }
   }
   outcome.left_out = failed;
