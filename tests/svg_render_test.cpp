@@ -1,5 +1,5 @@
 // SVG outlines as renderers show them: large generated pictures rendered
-// back at their size by librsvg and by Chromium, pixel for pixel the ART,
+// back at their size by librsvg, Chromium and Firefox, pixel for pixel the ART,
 // with and without reverse video, at unequal densities; and the largest
 // picture traced in flat memory, its paths still short enough for libxml2.
 #include <gtest/gtest.h>
@@ -11,8 +11,6 @@
 #include "tests/support/test_files.h"
 
 namespace {
-
-const char CHROMIUM[] = "/usr/bin/chromium";
 
 struct RenderCase {
   const char* name;
@@ -76,28 +74,55 @@ TEST(SvgRendering, LibrsvgShowsThePixels) {
   }
 }
 
+// The command line of a browser that shoots the page `page` at w by h
+// pixels into `shot`.
+struct Browser {
+  const char* name;
+  std::vector<std::string> (*command)(const std::string& page, const std::string& shot, const std::string& w,
+                                      const std::string& h);
+};
+
+const Browser BROWSERS[] = {
+    {"chromium",
+     [](const std::string& page, const std::string& shot, const std::string& w, const std::string& h) {
+       return std::vector<std::string>{"/usr/bin/chromium",
+                                       "--headless",
+                                       "--no-sandbox",
+                                       "--disable-gpu",
+                                       "--hide-scrollbars",
+                                       "--force-device-scale-factor=1",
+                                       "--window-size=" + w + "," + h,
+                                       "--screenshot=" + shot,
+                                       "file://" + page};
+     }},
+    {"firefox",
+     [](const std::string& page, const std::string& shot, const std::string& w, const std::string& h) {
+       return std::vector<std::string>{"/usr/bin/firefox-esr",         "--headless",    "--screenshot", shot,
+                                       "--window-size=" + w + "," + h, "file://" + page};
+     }},
+};
+
 // Each SVG as an image of exactly its size in pixels on a page of that
-// size, shot by headless Chromium.
-TEST(SvgRendering, ChromiumShowsThePixels) {
+// size, shot by headless Chromium and Firefox.
+TEST(SvgRendering, BrowsersShowThePixels) {
   TempDir dir;
-  for (const RenderCase& c : render_cases(false)) {
-    const std::string svg = svg_made(dir, c), page = svg + ".html", shot = svg + ".shot.png";
-    const std::string w = std::to_string(c.picture.width), h = std::to_string(c.picture.height);
-    const std::string html = "<!DOCTYPE html><body style=\"margin:0;background:white\"><img src=\"" +
-                             std::string(c.name) + ".svg\" style=\"display:block;width:" + w + "px;height:" + h +
-                             "px\"></body>";
-    write_file(page, Bytes(html.begin(), html.end()));
-    ProcessOptions options;
-    options.timeout_seconds = 120;
-    ProcessResult r = run_process(
-        {CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--force-device-scale-factor=1",
-         "--window-size=" + w + "," + h, "--screenshot=" + shot, "file://" + page},
-        options);
-    ASSERT_EQ(r.exit_status, 0) << c.name << ": " << r.err;
-    ProcessResult decode = run_shell("pngtopnm '" + shot + "' > '" + shot + ".pnm'");
-    ASSERT_EQ(decode.exit_status, 0) << decode.err;
-    EXPECT_EQ(picture_difference(expected_of(c), read_pnm(shot + ".pnm")), "") << c.name;
-  }
+  for (const Browser& browser : BROWSERS)
+    for (const RenderCase& c : render_cases(false)) {
+      const std::string svg = svg_made(dir, c), page = svg + ".html", shot = svg + "." + browser.name + ".png";
+      const std::string w = std::to_string(c.picture.width), h = std::to_string(c.picture.height);
+      const std::string html = "<!DOCTYPE html><body style=\"margin:0;background:white\"><img src=\"" +
+                               std::string(c.name) + ".svg\" style=\"display:block;width:" + w + "px;height:" + h +
+                               "px\"></body>";
+      write_file(page, Bytes(html.begin(), html.end()));
+      ProcessOptions options;
+      options.timeout_seconds = 120;
+      options.environment = {"HOME=" + dir.path()};  // Firefox's profile
+      ProcessResult r = run_process(browser.command(page, shot, w, h), options);
+      ASSERT_EQ(r.exit_status, 0) << browser.name << " " << c.name << ": " << r.err;
+      ProcessResult decode = run_shell("pngtopnm '" + shot + "' > '" + shot + ".pnm'");
+      ASSERT_EQ(decode.exit_status, 0) << decode.err;
+      EXPECT_EQ(picture_difference(expected_of(c), read_pnm(shot + ".pnm")), "") << browser.name << " " << c.name;
+    }
 }
 
 // Past 8 MB of paths the bands are kept short. libxml2 may stop at
