@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes bench/RESULTS.md on standard output: how the runs are made, the
 # timing table of one run of the bench program and the instruction counts
-# of callgrind, each with the date and the machine's core count, and the
-# traced SVG outlines timed beside potrace.
+# of callgrind, each with the date and the machine's core count,
+# pubcvt-rescue on a shelf of floppy images against a plain pipeline, and
+# the traced SVG outlines timed beside potrace.
 set -euo pipefail
 
 build=${1:-build}
@@ -35,6 +36,8 @@ TEXT
 "$root/$build/bench" "$root/$build/bench-work" "$root/$build/pubcvt" "$rounds" "$batch"
 printf '\nInstructions per pixel (callgrind, 16 MP), a figure that does not drift with load:\n\n'
 bash "$root/bench/bench_ir.sh" "$build"
+printf '\n'
+bash "$root/bench/bench_rescue.sh" "$build"
 cat <<TEXT
 
 ## Traced SVG outlines against potrace

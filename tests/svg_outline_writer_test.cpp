@@ -8,6 +8,7 @@
 
 #include "converter/writers/svg_document.h"
 #include "converter/writers/svg_outline_writer.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/writer_runner.h"
 
 namespace {
@@ -34,6 +35,42 @@ std::string path_data(const std::string& svg) {
   return all;
 }
 
+// The file, filled by the even-odd rule or by the nonzero one, shows the
+// picture (reversed).
+void expect_shows(const WriterRun& run, const Picture& picture, bool reverse, bool nonzero = false) {
+  const DecodedPicture decoded = decode_svg_outlines(run.output, nonzero);
+  ASSERT_EQ(decoded.error, "");
+  ASSERT_EQ(decoded.width, picture.width);
+  ASSERT_EQ(decoded.height, picture.height);
+  const size_t row_length = (static_cast<size_t>(picture.width) + 7) / 8;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const bool black =
+          (decoded.rows[static_cast<size_t>(y) * row_length + static_cast<size_t>(x) / 8] >> (7 - x % 8) & 1) != 0;
+      ASSERT_EQ(black, picture.at(x, y) != reverse) << x << "," << y;
+    }
+}
+
+// Noise of every density of black, odd and even sizes, one row and one
+// column: the outlines fill exactly the black pixels, and with reverse
+// video the white ones, by either rule: holes run the other way round.
+TEST(SvgOutlines, NoiseFilledBackExactly) {
+  const struct {
+    int width, height, black_percent;
+  } cases[] = {{1, 1, 50},   {1, 9, 50},    {9, 1, 50},     {64, 3, 50},  {65, 7, 20},
+               {77, 31, 50}, {128, 40, 80}, {203, 150, 50}, {300, 90, 5}, {17, 300, 95}};
+  for (const auto& c : cases)
+    for (bool reverse : {false, true}) {
+      const Picture noise =
+          random_picture(c.width, c.height, static_cast<unsigned>(c.width * 7 + c.height), c.black_percent);
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (reverse ? " reversed" : ""));
+      const WriterRun run = run_writer(FORMAT_SVG, make_art(noise), reverse);
+      ASSERT_EQ(run.trailer_result, 1);
+      expect_shows(run, noise, reverse);
+      expect_shows(run, noise, reverse, true);
+    }
+}
+
 TEST(SvgOutlines, PathDataOfSmallPictures) {
   const struct {
     const char* what;
@@ -43,8 +80,8 @@ TEST(SvgOutlines, PathDataOfSmallPictures) {
       {"a pixel", {"#"}, "M0 0h1v1h-1z"},
       {"a pixel inside white", {"...", ".#.", "..."}, "M1 1h1v1h-1z"},
       {"a checkerboard", {"#.#", ".#.", "#.#"}, "M0 0h1v1h-1zM2 0h1v1h-1zM1 1h1v1h-1zM0 2h1v1h-1zM2 2h1v1h-1z"},
-      {"a ring with a hole", {"###", "#.#", "###"}, "M1 1h1v1h-1zM0 0h3v3h-3z"},
-      {"a ring of two holes", {"#####", "#.#.#", "#####"}, "M1 1h1v1h-1zM3 1h1v1h-1zM0 0h5v3h-5z"},
+      {"a ring with a hole", {"###", "#.#", "###"}, "M1 1v1h1v-1zM0 0h3v3h-3z"},
+      {"a ring of two holes", {"#####", "#.#.#", "#####"}, "M1 1v1h1v-1zM3 1v1h1v-1zM0 0h5v3h-5z"},
       {"pixels touching down right", {"#.", ".#"}, "M0 0h1v1h-1zM1 1h1v1h-1z"},
       {"pixels touching down left", {".#", "#."}, "M1 0h1v1h-1zM0 1h1v1h-1z"},
       {"a full row", {"#################"}, "M0 0h17v1h-17z"},
@@ -153,6 +190,8 @@ TEST(SvgOutlines, ManyOpenOutlinesCutIntoBands) {
     for (int x = 0; x < stripes.width; ++x) stripes.black.push_back((x + y) / 2 % 2 == 0);
   const WriterRun run = run_writer(FORMAT_SVG, make_art(stripes));
   ASSERT_EQ(run.trailer_result, 1);
+  expect_shows(run, stripes, false);
+  expect_shows(run, stripes, false, true);
   const std::string data = path_data(text_of(run.output));
   // About 4000 corners a row are kept: some 65 rows a band.
   const size_t bands = static_cast<size_t>(std::count(data.begin(), data.end(), '|')) + 1;

@@ -1,19 +1,16 @@
 // SVG outlines as renderers show them: large generated pictures rendered
-// back at their size by librsvg and by Chromium, pixel for pixel the ART,
+// back at their size by librsvg, Chromium and Firefox, pixel for pixel the ART,
 // with and without reverse video, at unequal densities; and the largest
 // picture traced in flat memory, its paths still short enough for libxml2.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "tests/support/largest_picture.h"
 #include "tests/support/pnm.h"
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-const char CHROMIUM[] = "/usr/bin/chromium";
 
 struct RenderCase {
   const char* name;
@@ -33,14 +30,19 @@ Picture stripes(int width, int height, int half) {
   return picture;
 }
 
-std::vector<RenderCase> render_cases() {
-  return {
-      {"SHAPES", shapes_picture(4000, 4000), {"/fs"}},
+// The pictures, with the largest only when `largest` (the page shots of
+// Chromium stay small).
+std::vector<RenderCase> render_cases(bool largest) {
+  std::vector<RenderCase> cases;
+  if (largest) cases.push_back({"SHAPES", shapes_picture(4000, 4000), {"/fs"}});
+  std::vector<RenderCase> rest = {
       {"NOISE", random_picture(611, 301, 3), {"/fs", "/x150", "/y75"}},
       {"NOISE_V", random_picture(611, 301, 3), {"/fs", "/v", "/x75", "/y150"}},
       {"SPARSE_V", random_picture(333, 201, 4, 8), {"/fs", "/v"}},
       {"STRIPES", stripes(4000, 300, 2), {"/fs", "/x300", "/y150"}},
   };
+  cases.insert(cases.end(), rest.begin(), rest.end());
+  return cases;
 }
 
 Picture expected_of(const RenderCase& c) {
@@ -61,7 +63,7 @@ std::string svg_made(const TempDir& dir, const RenderCase& c) {
 
 TEST(SvgRendering, LibrsvgShowsThePixels) {
   TempDir dir;
-  for (const RenderCase& c : render_cases()) {
+  for (const RenderCase& c : render_cases(true)) {
     const std::string svg = svg_made(dir, c), pnm = svg + ".pnm";
     ProcessResult lint = run_shell("xmllint --noout '" + svg + "'");
     EXPECT_EQ(lint.exit_status, 0) << c.name << ": " << lint.err;
@@ -72,29 +74,55 @@ TEST(SvgRendering, LibrsvgShowsThePixels) {
   }
 }
 
+// The command line of a browser that shoots the page `page` at w by h
+// pixels into `shot`.
+struct Browser {
+  const char* name;
+  std::vector<std::string> (*command)(const std::string& page, const std::string& shot, const std::string& w,
+                                      const std::string& h);
+};
+
+const Browser BROWSERS[] = {
+    {"chromium",
+     [](const std::string& page, const std::string& shot, const std::string& w, const std::string& h) {
+       return std::vector<std::string>{"/usr/bin/chromium",
+                                       "--headless",
+                                       "--no-sandbox",
+                                       "--disable-gpu",
+                                       "--hide-scrollbars",
+                                       "--force-device-scale-factor=1",
+                                       "--window-size=" + w + "," + h,
+                                       "--screenshot=" + shot,
+                                       "file://" + page};
+     }},
+    {"firefox",
+     [](const std::string& page, const std::string& shot, const std::string& w, const std::string& h) {
+       return std::vector<std::string>{"/usr/bin/firefox-esr",         "--headless",    "--screenshot", shot,
+                                       "--window-size=" + w + "," + h, "file://" + page};
+     }},
+};
+
 // Each SVG as an image of exactly its size in pixels on a page of that
-// size, shot by headless Chromium.
-TEST(SvgRendering, ChromiumShowsThePixels) {
+// size, shot by headless Chromium and Firefox.
+TEST(SvgRendering, BrowsersShowThePixels) {
   TempDir dir;
-  for (const RenderCase& c : render_cases()) {
-    if (c.picture.width * c.picture.height > 4000 * 1000) continue;  // the page shot stays small
-    const std::string svg = svg_made(dir, c), page = svg + ".html", shot = svg + ".shot.png";
-    const std::string w = std::to_string(c.picture.width), h = std::to_string(c.picture.height);
-    const std::string html = "<!DOCTYPE html><body style=\"margin:0;background:white\"><img src=\"" +
-                             std::string(c.name) + ".svg\" style=\"display:block;width:" + w + "px;height:" + h +
-                             "px\"></body>";
-    write_file(page, Bytes(html.begin(), html.end()));
-    ProcessOptions options;
-    options.timeout_seconds = 120;
-    ProcessResult r = run_process(
-        {CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--force-device-scale-factor=1",
-         "--window-size=" + w + "," + h, "--screenshot=" + shot, "file://" + page},
-        options);
-    ASSERT_EQ(r.exit_status, 0) << c.name << ": " << r.err;
-    ProcessResult decode = run_shell("pngtopnm '" + shot + "' > '" + shot + ".pnm'");
-    ASSERT_EQ(decode.exit_status, 0) << decode.err;
-    EXPECT_EQ(picture_difference(expected_of(c), read_pnm(shot + ".pnm")), "") << c.name;
-  }
+  for (const Browser& browser : BROWSERS)
+    for (const RenderCase& c : render_cases(false)) {
+      const std::string svg = svg_made(dir, c), page = svg + ".html", shot = svg + "." + browser.name + ".png";
+      const std::string w = std::to_string(c.picture.width), h = std::to_string(c.picture.height);
+      const std::string html = "<!DOCTYPE html><body style=\"margin:0;background:white\"><img src=\"" +
+                               std::string(c.name) + ".svg\" style=\"display:block;width:" + w + "px;height:" + h +
+                               "px\"></body>";
+      write_file(page, Bytes(html.begin(), html.end()));
+      ProcessOptions options;
+      options.timeout_seconds = 120;
+      options.environment = {"HOME=" + dir.path()};  // Firefox's profile
+      ProcessResult r = run_process(browser.command(page, shot, w, h), options);
+      ASSERT_EQ(r.exit_status, 0) << browser.name << " " << c.name << ": " << r.err;
+      ProcessResult decode = run_shell("pngtopnm '" + shot + "' > '" + shot + ".pnm'");
+      ASSERT_EQ(decode.exit_status, 0) << decode.err;
+      EXPECT_EQ(picture_difference(expected_of(c), read_pnm(shot + ".pnm")), "") << browser.name << " " << c.name;
+    }
 }
 
 // Past 8 MB of paths the bands are kept short. libxml2 may stop at
@@ -120,29 +148,19 @@ TEST(SvgRendering, ALongDocumentStaysReadable) {
 // enough for libxml2, which takes at most 10,000,000 bytes in an attribute.
 TEST(SvgRendering, TheLargestPictureInFlatMemory) {
   TempDir dir;
-  const std::string art = dir.file("HUGE.art");
-  {
-    FILE* file = fopen(art.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    const uint8_t header[8] = {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
-    fwrite(header, 1, sizeof header, file);
-    for (int y = 0; y < 128; ++y) {
-      Bytes row(8192);
-      for (int x = 0; x < 65536; ++x)
-        if ((x + y) / 32 % 2 != 0) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-      fwrite(row.data(), 1, row.size(), file);
-    }
-    fclose(file);
-    ASSERT_EQ(truncate(art.c_str(), 8 + 8192L * 65535), 0);
-  }
+  std::vector<Bytes> stripes_rows(128, Bytes(8192));
+  for (size_t y = 0; y < stripes_rows.size(); ++y)
+    for (size_t x = 0; x < 65536; ++x)
+      if ((x + y) / 32 % 2 != 0) stripes_rows[y][x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  ASSERT_TRUE(write_largest_art(dir.file("HUGE.art"), stripes_rows));
   ProcessOptions options;
   options.directory = dir.path();
   options.timeout_seconds = 120;
   ProcessResult r = run_process({"/usr/bin/time", "-v", PUBCVT_PATH, "HUGE", "/fs"}, options);
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  const size_t at = r.err.find("Maximum resident set size (kbytes): ");
-  ASSERT_NE(at, std::string::npos) << r.err;
-  EXPECT_LT(std::stol(r.err.substr(at + 36)), PEAK_MEMORY_KB);
+  const long kilobytes = peak_resident_kilobytes(r.err);
+  ASSERT_GT(kilobytes, 0) << r.err;
+  EXPECT_LT(kilobytes, PEAK_MEMORY_KB);
   const std::string svg = dir.file("HUGE.svg");
   ProcessResult lint = run_shell("xmllint --noout '" + svg + "'");
   EXPECT_EQ(lint.exit_status, 0) << lint.err.substr(0, 2000);

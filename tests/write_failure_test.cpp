@@ -19,13 +19,16 @@ struct FormatCase {
   const char* name;                     // as in the stage messages
   size_t header_bytes;                  // what the header operation writes
   size_t trailer_bytes;                 // what the trailer operation writes
+  int large_black_percent = 50;         // of the large picture's noise: outlines of sparse noise fill blocks enough
   const char* format_switch = nullptr;  // for a format the extension alone does not choose
 };
 
 const FormatCase FORMATS[] = {
-    {"wpg", "WPG", 24, 2},     {"tif", "TIFF", 134, 16},      {"bit", "BIT/RLE", 9, 0}, {"rle", "BIT/RLE", 9, 0},
-    {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},         {"pcx", "PCX", 128, 0},   {"png", "PNG", 54, 12},
-    {"svg", "SVG", 150, 7},    {"svg", "SVG", 150, 7, "/fc"},
+    {"wpg", "WPG", 24, 2},     {"tif", "TIFF", 134, 16},
+    {"bit", "BIT/RLE", 9, 0},  {"rle", "BIT/RLE", 9, 0},
+    {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},
+    {"pcx", "PCX", 128, 0},    {"png", "PNG", 54, 12},
+    {"svg", "SVG", 150, 7, 5}, {"svg", "SVG", 150, 7, 50, "/fc"},
 };
 
 enum Stage { HEADER, IMAGE, TRAILER };
@@ -69,7 +72,8 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
   // Traced, noise of that size runs for a while at each of its many offsets:
   // a smaller one still spans some 20 of the stream's blocks.
   const bool traced = format.format_switch != nullptr;
-  write_file(dir.file("LARGE.art"), make_art(random_picture(traced ? 203 : 611, traced ? 150 : 301, 3)));
+  write_file(dir.file("LARGE.art"),
+             make_art(random_picture(traced ? 203 : 611, traced ? 150 : 301, 3, format.large_black_percent)));
   const std::regex message(std::string("Error #27: Can't write ") + format.name + " (header|image|trailer): OUT\\." +
                            format.extension + "\n");
   size_t tried = 0;

@@ -22,8 +22,9 @@ constexpr size_t LONGEST_STEP = 16;  // "M65535 65535" or "h-65535", with room
 // knows the chain's other end (a lone corner is both ends of its chain).
 struct OutlineCorner {
   uint16_t x, y;
-  uint32_t link[2];  // the neighbours, NO_CORNER while not yet known
-  uint32_t partner;  // at a chain's end: the other end
+  uint32_t link[2];        // the neighbours, NO_CORNER while not yet known
+  uint32_t partner;        // at a chain's end: the other end
+  bool black_below_right;  // of a corner that begins a chain: the pixel at (x, y) is black
 };
 
 // The state of one image operation: the corners (open ones and a list of
@@ -83,7 +84,7 @@ bool svg_end_group(OutlineTrace& trace) {
 
 // A new corner, or NO_CORNER with no memory noted. The store grows to at
 // most max_corners, which the trace never needs more than.
-uint32_t corner_new(OutlineTrace& trace, uint16_t x, uint16_t y) {
+uint32_t corner_new(OutlineTrace& trace, uint16_t x, uint16_t y, bool black_below_right = false) {
   uint32_t at = trace.free_head;
   if (at != NO_CORNER) {
     trace.free_head = trace.corners[at].link[0];
@@ -101,7 +102,7 @@ uint32_t corner_new(OutlineTrace& trace, uint16_t x, uint16_t y) {
     }
     at = trace.used++;
   }
-  trace.corners[at] = OutlineCorner{x, y, {NO_CORNER, NO_CORNER}, at};
+  trace.corners[at] = OutlineCorner{x, y, {NO_CORNER, NO_CORNER}, at, black_below_right};
   ++trace.open;
   return at;
 }
@@ -136,9 +137,11 @@ uint32_t chain_extend(OutlineTrace& trace, uint32_t end, uint16_t x, uint16_t y)
   return corner;
 }
 
-// A closed outline into the path data, from its top left corner, first
-// along the grid's row: "M0 0h1v1h-1z" for a pixel at the origin. Its
-// corners are freed.
+// A closed outline into the path data, from its top left corner: an outer
+// one first along the grid's row, clockwise ("M0 0h1v1h-1z" for a pixel at
+// the origin), a hole's first down, the other way round, so that the
+// nonzero rule fills the picture too, for a program that ignores the
+// even-odd rule. Its corners are freed.
 void outline_write(OutlineTrace& trace, uint32_t start) {
   uint32_t first = start, before = NO_CORNER;
   for (uint32_t at = start;;) {
@@ -154,7 +157,9 @@ void outline_write(OutlineTrace& trace, uint32_t start) {
   const OutlineCorner top = trace.corners[first];
   svg_put_step(trace, 'M', top.x, top.y, true);
   before = first;
-  uint32_t at = trace.corners[top.link[0]].y == top.y ? top.link[0] : top.link[1];
+  // The top left corner began its chain: it knows whether the outline is a hole's.
+  const bool along_row = trace.corners[top.link[0]].y == top.y;
+  uint32_t at = along_row == top.black_below_right ? top.link[0] : top.link[1];
   while (at != first) {
     const OutlineCorner from = trace.corners[before], to = trace.corners[at];
     if (from.y == to.y)
@@ -226,7 +231,7 @@ bool outline_line(OutlineTrace& trace, uint16_t y, const uint16_t* above, const 
       const uint16_t x = below[j];
       uint32_t corner;
       if (pending == NO_CORNER) {
-        corner = corner_new(trace, x, y);  // a new chain, running right and down
+        corner = corner_new(trace, x, y, j % 2 == 0);  // a new chain, running right and down
         pending = corner;
       } else {
         corner = chain_extend(trace, pending, x, y);
