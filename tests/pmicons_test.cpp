@@ -155,10 +155,15 @@ TEST(PmiconsChoice, IconsWithoutADrawingLeftOutOrRefused) {
   ProcessResult all = run_pmicons(dir.path(), {"odd"});
   EXPECT_EQ(all.exit_status, 0);
   EXPECT_EQ(all.out, "odd-1-GOOD.png\n");
-  EXPECT_EQ(all.err, "pmicons: left out, no drawing: 2-_BAD_, 3-GONE\n");
-  ProcessResult one = run_pmicons(dir.path(), {"odd", "3"});
+  EXPECT_EQ(all.err,
+            "pmicons: 1 name of odd.SDR left out: odd.SHP holds 2 shapes\n"
+            "pmicons: left out, no drawing: 2-_BAD_\n");
+  ProcessResult one = run_pmicons(dir.path(), {"odd", "2"});
   EXPECT_EQ(one.exit_status, 1);
-  EXPECT_EQ(one.err, "pmicons: icon 3 3-GONE has no drawing\n");
+  EXPECT_EQ(one.err, "pmicons: icon 2-_BAD_ has no drawing\n");
+  ProcessResult past = run_pmicons(dir.path(), {"odd", "3"});
+  EXPECT_EQ(past.exit_status, 1);
+  EXPECT_EQ(past.err, "pmicons: no icon 3: the library holds icons 1 to 2\n");
 }
 
 TEST(PmiconsFiles, NothingOverwrittenWithoutO) {

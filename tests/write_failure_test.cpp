@@ -104,28 +104,27 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, WriteFailure, ::testing::ValuesIn(FORMATS),
                            return std::string(param_info.param.extension);
                          });
 
+// A disk that fills anywhere in either record leaves no file of the run:
+// a library of a name and no shape is none.
 TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
   TempDir drive;
   run_shell("mkdir -p '" + drive.file("PM") + "'");
   write_library(drive.file("PM"), "ANIMALS", {"CAT", "DOG"});
   for (size_t n = 0; n <= 577; ++n) {
-    run_shell("rm -f '" + drive.file("icopik.SDR") + "' '" + drive.file("icopik.SHP") + "'");
     IcopikRun how;
     how.input = "2\n";
     how.file_size_limit = static_cast<long>(n);
     ProcessResult r = run_icopik(drive.path(), {"animals"}, how);
-    const Bytes sdr = read_file(drive.file("icopik.SDR")), shp = read_file(drive.file("icopik.SHP"));
     if (n == 577) {
       EXPECT_EQ(r.exit_status, 0);
-      EXPECT_EQ(shp, shape_record(2));
+      EXPECT_EQ(read_file(drive.file("icopik.SDR")), name_record("DOG"));
+      EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(2));
       continue;
     }
     ASSERT_EQ(r.exit_status, 1) << n;
     ASSERT_NE(r.out.find("\nDisk full in module ICOPIK\n"), std::string::npos) << n << ": " << r.out;
-    const Bytes name = name_record("DOG");
-    ASSERT_EQ(sdr, Bytes(name.begin(), name.begin() + static_cast<long>(std::min<size_t>(n, 16)))) << n;
-    const Bytes shape = shape_record(2);
-    ASSERT_EQ(shp, n < 16 ? Bytes() : Bytes(shape.begin(), shape.begin() + static_cast<long>(n))) << n;
+    ASSERT_FALSE(file_exists_at(drive.file("icopik.SDR"))) << n;
+    ASSERT_FALSE(file_exists_at(drive.file("icopik.SHP"))) << n;
   }
 }
 
