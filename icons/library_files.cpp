@@ -20,6 +20,12 @@ bool has_extension(const std::string& name, const char* extension) {
   return name[name.size() - found.size() - 1] == '.';
 }
 
+}  // namespace
+
+bool names_a_shape_file(const std::string& name) { return has_extension(name, "shp"); }
+
+namespace {
+
 // The name without a last ".sdr" or ".shp" (in any case).
 std::string library_stem(const std::string& name) {
   if (has_extension(name, "sdr") || has_extension(name, "shp")) return name.substr(0, name.size() - 4);

@@ -45,3 +45,6 @@ LibraryFault open_library(const std::string& given, LibraryFiles& library, std::
 bool read_icon(LibraryFiles& library, uint32_t number, IconNameRecord& name, uint8_t* shape, size_t& shape_length);
 
 void close_library(LibraryFiles& library);
+
+// Whether the name ends in ".shp" (in any case), as a shape file's does.
+bool names_a_shape_file(const std::string& name);

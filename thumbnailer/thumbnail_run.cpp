@@ -17,6 +17,7 @@
 #include "host/output_file.h"
 #include "host/picture_files.h"
 #include "host/terminal.h"
+#include "icons/library_files.h"
 #include "thumbnailer/block_average.h"
 #include "thumbnailer/shape_sheet.h"
 
@@ -188,6 +189,8 @@ int run_thumbnailer(int argc, const char* const* argv) {
   ShapeSheet sheet;
   if (got >= 3 && icon_has_shape_head(head))
     take_library(run, sheet, rows);
+  else if (names_a_shape_file(run.input_name))  // a GIS shapefile is *.shp too
+    fail(run.input_name + " is not a PrintMaster shape library");
   else if (got < ART_HEADER_SIZE)
     fail(run.input_name + " is cut short: " + std::to_string(got) + " bytes, less than an ART header");
   else if (head[0] == 0 && head[1] == 0)
