@@ -128,4 +128,44 @@ TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
   }
 }
 
+// A disk that fills while pmicons writes a picture (or its scratch copy
+// of the icon) leaves no part of that picture, nor a file it replaces
+// changed; the pictures before it are whole.
+TEST(PmiconsWriteFailure, NoHalfPictureLeft) {
+  const std::string sample = std::string(TESTS_DIR) + "/../examples/PM";
+  TempDir good;
+  for (const char* file : {"SAMPLE.SDR", "SAMPLE.SHP"}) write_file(good.file(file), read_file(sample + "/" + file));
+  ProcessOptions options;
+  options.directory = good.path();
+  ASSERT_EQ(run_process({PMICONS_PATH, "/fb", "SAMPLE", "1-2"}, options).exit_status, 0);
+  const Bytes first = read_file(good.file("SAMPLE-1-DISC.bit"));
+  for (bool old : {false, true}) {
+    for (long n : {0L, 16L, 100L, 1000L, 3439L, static_cast<long>(first.size()) - 1}) {  // 3441 bytes each
+      TempDir dir;
+      for (const char* file : {"SAMPLE.SDR", "SAMPLE.SHP"}) write_file(dir.file(file), read_file(sample + "/" + file));
+      if (old) write_file(dir.file("SAMPLE-2-CHECKER.bit"), Bytes{'o', 'l', 'd'});
+      ProcessOptions limited;
+      limited.directory = dir.path();
+      limited.file_size_limit = n;
+      ProcessResult r = run_process({PMICONS_PATH, "/o", "/fb", "SAMPLE", "1-2"}, limited);
+      ASSERT_EQ(r.exit_status, 1) << n;
+      ASSERT_EQ(r.err.rfind("pmicons: can't write BIT/RLE picture SAMPLE-", 0), 0u) << n << ": " << r.err;
+      ASSERT_NE(r.err.find(": File too large\n"), std::string::npos) << n << ": " << r.err;
+      const bool first_whole = r.out == "SAMPLE-1-DISC.bit\n";
+      if (first_whole) {
+        ASSERT_EQ(read_file(dir.file("SAMPLE-1-DISC.bit")), first) << n;
+      } else {
+        ASSERT_FALSE(file_exists_at(dir.file("SAMPLE-1-DISC.bit"))) << n;
+      }
+      if (old) {
+        ASSERT_EQ(read_file(dir.file("SAMPLE-2-CHECKER.bit")), (Bytes{'o', 'l', 'd'})) << n;
+      } else {
+        ASSERT_FALSE(file_exists_at(dir.file("SAMPLE-2-CHECKER.bit"))) << n;
+      }
+      ASSERT_EQ(run_shell("ls -A | wc -l", dir.path()).out, std::to_string(first_whole ? 3 : 2 + (old ? 1 : 0)) + "\n")
+          << n << ": no temporary file left";
+    }
+  }
+}
+
 }  // namespace
