@@ -45,4 +45,4 @@ bool record_file_exists(const std::string& path);
 bool failure_is_out_of_handles(int code);     // no handle or file left in the system
 bool failure_is_lock_conflict(int code);      // another program holds a lock or share
 bool failure_is_disk_full(int code);          // no room, quota or size limit
-bool failure_is_no_room_to_create(int code);  // no directory entry for a new file
+bool failure_is_no_room_to_create(int code);  // no directory entry or inode for a new file

@@ -104,6 +104,27 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, WriteFailure, ::testing::ValuesIn(FORMATS),
                            return std::string(param_info.param.extension);
                          });
 
+// A picture cut short whose output has already met a full disk: the write
+// failed first, and is what the run reports, by pubcvt and the thumbnailer.
+TEST(WriteFailure, ACutPictureOnAFullDiskIsTheWrite) {
+  TempDir dir;
+  const Bytes whole = make_art(random_picture(1600, 1600, 5));  // PNG data of several 64 KB chunks
+  write_file(dir.file("CUT.art"), Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 4)));
+  ProcessOptions options;
+  options.directory = dir.path();
+  options.file_size_limit = 1000;
+  for (const FormatCase& format : FORMATS) {
+    const std::string out = std::string("OUT.") + format.extension;
+    ProcessResult r = run_process({PUBCVT_PATH, "CUT.art", out}, options);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, "Error #27: Can't write " + std::string(format.name) + " image: " + out + "\n");
+  }
+  ProcessResult r = run_process({THUMBNAILER_PATH, "-s", "1600", "CUT.art", "T.png"}, options);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "pubcvt-thumbnailer: can't write T.png: File too large\n");
+  EXPECT_FALSE(file_exists_at(dir.file("T.png")));
+}
+
 // A disk that fills anywhere in either record leaves no file of the run:
 // a library of a name and no shape is none.
 TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
