@@ -37,8 +37,7 @@ bool same_time(const struct timespec& a, const struct timespec& b) {
 void remove_if_unchanged(CreatedFile& file) {
   file.live = 0;
   struct stat info;
-  if (lstat(file.path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != file.device ||
-      info.st_ino != file.inode)
+  if (lstat(file.path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != file.device || info.st_ino != file.inode)
     return;
   if (file.watched && (info.st_size != file.size || !same_time(info.st_mtim, file.changed))) return;
   unlink(file.path);

@@ -39,9 +39,8 @@ bool unchanged(const CreatedFile& created, const BY_HANDLE_FILE_INFORMATION& inf
   if (info.dwVolumeSerialNumber != created.volume || info.nFileIndexHigh != created.index_high ||
       info.nFileIndexLow != created.index_low || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
     return false;
-  return !created.watched ||
-         (info.nFileSizeHigh == created.size_high && info.nFileSizeLow == created.size_low &&
-          CompareFileTime(&info.ftLastWriteTime, &created.changed) == 0);
+  return !created.watched || (info.nFileSizeHigh == created.size_high && info.nFileSizeLow == created.size_low &&
+                              CompareFileTime(&info.ftLastWriteTime, &created.changed) == 0);
 }
 
 // The check and the deletion go through one handle, opened on the name

@@ -92,8 +92,8 @@ bool open_beside(const std::wstring& path, OutputFile& file) {
     errno = errno_of_windows_error(GetLastError());
     return false;
   }
-  const HANDLE handle = CreateFileW(name, GENERIC_WRITE | DELETE, SHARES, nullptr, TRUNCATE_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(name, GENERIC_WRITE | DELETE, SHARES, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = errno_of_windows_error(GetLastError());
     DeleteFileW(name);

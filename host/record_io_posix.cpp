@@ -103,4 +103,6 @@ bool record_file_exists(const std::string& path) {
 bool failure_is_out_of_handles(int code) { return code == EMFILE || code == ENFILE; }
 bool failure_is_lock_conflict(int code) { return code == EAGAIN || code == EWOULDBLOCK || code == ETXTBSY; }
 bool failure_is_disk_full(int code) { return code == ENOSPC || code == EDQUOT || code == EFBIG; }
-bool failure_is_no_room_to_create(int code) { return code == ENOSPC || code == EDQUOT; }  // no inode left, or none granted
+bool failure_is_no_room_to_create(int code) {
+  return code == ENOSPC || code == EDQUOT;
+}  // no inode left, or none granted

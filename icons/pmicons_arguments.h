@@ -10,7 +10,7 @@
 
 struct IconRange {
   uint32_t first;
-  uint32_t last;  // first when one number was given
+  uint32_t last;                      // first when one number was given
   std::string first_text, last_text;  // as typed, for the messages
 };
 

@@ -45,7 +45,8 @@ std::string library_fault_text(LibraryFault fault, const std::string& culprit, i
 
 std::string no_such_icon_text(const std::string& typed, uint32_t count) {
   // Digits only; a screenful of them is shown by its start.
-  const std::string shown = typed.size() <= LONGEST_NUMBER_SHOWN ? typed : typed.substr(0, LONGEST_NUMBER_SHOWN) + "...";
+  const std::string shown =
+      typed.size() <= LONGEST_NUMBER_SHOWN ? typed : typed.substr(0, LONGEST_NUMBER_SHOWN) + "...";
   return "no icon " + shown + ": the library holds icons 1 to " + std::to_string(count);
 }
 
@@ -56,8 +57,8 @@ std::string left_out_text(const std::string& icons, uint32_t more) {
 }
 
 std::string ignored_names_text(const LibraryFiles& library) {
-  return counted(library.ignored_names, "name") + " of " + quoted(library.names_path) + " left out: " +
-         quoted(library.shapes_path) + " holds " + counted(library.shape_count, "shape");
+  return counted(library.ignored_names, "name") + " of " + quoted(library.names_path) +
+         " left out: " + quoted(library.shapes_path) + " holds " + counted(library.shape_count, "shape");
 }
 
 std::string not_a_folder_text(const std::string& folder) { return quoted(folder) + " is not a folder"; }

@@ -11,7 +11,7 @@ extern const char* const PMICONS_USAGE[];  // ends with a null entry
 // the program's name: "SAMPLE.SDR is empty: the library holds no icon".
 std::string library_fault_text(LibraryFault fault, const std::string& culprit, int error);
 
-constexpr size_t LONGEST_NUMBER_SHOWN = 24;   // digits of a number as typed in a message
+constexpr size_t LONGEST_NUMBER_SHOWN = 24;    // digits of a number as typed in a message
 constexpr size_t LONGEST_LEFT_OUT_LIST = 200;  // bytes of icons named in the left-out note
 
 std::string no_such_icon_text(const std::string& typed, uint32_t count);

@@ -184,7 +184,8 @@ TEST(PmiconsChoice, HugeNumbersAsTyped) {
       {"99999999999999999999", "pmicons: no icon 99999999999999999999: the library holds icons 1 to 6\n"},
       {"2-4294967296", "pmicons: no icon 4294967296: the library holds icons 1 to 6\n"},
       {"00007", "pmicons: no icon 00007: the library holds icons 1 to 6\n"},
-      {"123456789012345678901234567890", "pmicons: no icon 123456789012345678901234...: the library holds icons 1 to 6\n"},
+      {"123456789012345678901234567890",
+       "pmicons: no icon 123456789012345678901234...: the library holds icons 1 to 6\n"},
   };
   for (const auto& c : cases) {
     ProcessResult r = run_pmicons(dir.path(), {"SAMPLE", c.arg});
@@ -209,7 +210,8 @@ TEST(PmiconsChoice, MillionsOfNamesAndOneShape) {
   ASSERT_FALSE(r.timed_out);
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, "HUGE-1.png\n");  // a name of zero bytes: the number alone
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "pmicons: 9999999 names of HUGE.SDR left out: HUGE.SHP holds 1 shape\n");
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+            "pmicons: 9999999 names of HUGE.SDR left out: HUGE.SHP holds 1 shape\n");
   const size_t at = r.err.find("Maximum resident set size (kbytes): ");
   ASSERT_NE(at, std::string::npos) << r.err;
   EXPECT_LT(std::stol(r.err.substr(at + 36)), PEAK_MEMORY_KB);

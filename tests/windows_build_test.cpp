@@ -321,13 +321,12 @@ TEST_F(WindowsBuild, IcopikRefusedRunRemovesOnlyWhatItCreated) {
   for (const auto& c : cases) {
     run_shell("rm -f answers screen PM/LONE.SDR", windows_dir.path());
     write_file(windows_dir.file("PM/LONE.SHP"), shape_record(1));
-    const ProcessResult r = run_process(
-        {"/bin/sh", "-c",
-         "mkfifo answers || exit; (exec wine '" + WINDOWS_ICOPIK +
-             "' lone <answers >screen) & pid=$!; exec 3>answers; "
-             "until grep -q 'ICON NUMBER' screen 2>/dev/null; do sleep 0.05; done; " +
-             c.meanwhile + "; echo 0 >&3; wait $pid; echo \"status $?\""},
-        options);
+    const ProcessResult r = run_process({"/bin/sh", "-c",
+                                         "mkfifo answers || exit; (exec wine '" + WINDOWS_ICOPIK +
+                                             "' lone <answers >screen) & pid=$!; exec 3>answers; "
+                                             "until grep -q 'ICON NUMBER' screen 2>/dev/null; do sleep 0.05; done; " +
+                                             c.meanwhile + "; echo 0 >&3; wait $pid; echo \"status $?\""},
+                                        options);
     EXPECT_EQ(r.out, "status 1\n") << c.meanwhile << r.err;
     EXPECT_EQ(file_exists_at(windows_dir.file("PM/LONE.SDR")), c.stays) << c.meanwhile;
     if (c.stays) {

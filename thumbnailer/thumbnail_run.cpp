@@ -131,7 +131,8 @@ void write_thumbnail(Thumbnail& run, PictureRows& rows) {
   open_output(run);
   PngLines lines;
   stage_failure_clear();
-  if (!png_write_start(size.width, size.height, GREY_DEPTH, run.output.stream) || !png_lines_begin(lines, run.output.stream))
+  if (!png_write_start(size.width, size.height, GREY_DEPTH, run.output.stream) ||
+      !png_lines_begin(lines, run.output.stream))
     fail_writing(run);
   for (uint32_t y = 0; y < rows.height; ++y) {
     stage_failure_clear();
