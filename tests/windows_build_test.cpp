@@ -306,19 +306,9 @@ TEST_F(WindowsBuild, IcopikBreakWhileAPipeStaysOpen) {
 // stays. The volume and file index tell the files apart here.
 TEST_F(WindowsBuild, IcopikRefusedRunRemovesOnlyWhatItCreated) {
   make_folder("PM");
-  const struct {
-    const char* meanwhile;
-    bool stays;
-    const char* holds;
-  } cases[] = {
-      {"true", false, ""},
-      {"printf OTHER >other && mv other PM/LONE.SDR", true, "OTHER"},
-      {": >other && mv other PM/LONE.SDR", true, ""},
-      {"printf MORE >>PM/LONE.SDR", true, "MORE"},
-  };
   ProcessOptions options = WineHost::wine_options(windows_dir.path());
   options.environment.push_back("ICOPIK_DRIVE_C=" + windows_dir.path());
-  for (const auto& c : cases) {
+  for (const MeanwhileCase& c : MEANWHILE_CASES) {
     run_shell("rm -f answers screen PM/LONE.SDR", windows_dir.path());
     write_file(windows_dir.file("PM/LONE.SHP"), shape_record(1));
     const ProcessResult r = run_process({"/bin/sh", "-c",
