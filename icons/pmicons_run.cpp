@@ -91,7 +91,6 @@ bool next_chosen(ChosenIcons& chosen, uint32_t& number) {
 
 // One icon read from the library, with its picture's name.
 struct IconFile {
-  uint32_t number = 0;
   uint8_t shape[SHAPE_RECORD_LENGTH];
   bool drawn = false;
   std::string shown;  // "N-NAME", or "N", for the notes
@@ -104,7 +103,6 @@ void read_icon_file(LibraryFiles& library, uint32_t number, const std::string& p
   size_t length = 0;
   if (!read_icon(library, number, name, file.shape, length))
     pmicons_fail(library_fault_text(LibraryFault::Unreadable, library.shapes_path, system_failure_code()));
-  file.number = number;
   file.drawn = icon_has_drawing(file.shape, length);
   file.shown = icon_file_base("", number, name).substr(1);
   file.path = prefix + icon_file_base(library.base, number, name) + "." + extension;
