@@ -109,7 +109,7 @@ void read_icon_file(LibraryFiles& library, uint32_t number, const std::string& p
 }
 
 // Before anything is written: an icon given by number must have a
-// drawing, and without /o no picture's name may be taken. Of every icon,
+// drawing, and no picture's name may be taken (with /o, by a folder). Of every icon,
 // those without a drawing are named on one line.
 void check_icons(LibraryFiles& library, const PmiconsRequest& request, const std::string& prefix,
                  const char* extension) {
@@ -125,6 +125,7 @@ void check_icons(LibraryFiles& library, const PmiconsRequest& request, const std
     else if (!file.drawn)
       left_out += (left_out.empty() ? "" : ", ") + file.shown;
     if (file.drawn && !request.replace && name_exists(file.path)) pmicons_fail(file_there_text(file.path));
+    if (file.drawn && request.replace && is_directory(file.path)) pmicons_fail(cant_create_text(file.path, EISDIR));
   }
   if (library.ignored_names > 0) write_text(stderr, "pmicons: " + ignored_names_text(library) + "\n");
   if (!left_out.empty()) write_text(stderr, "pmicons: " + left_out_text(left_out, more) + "\n");

@@ -263,6 +263,14 @@ TEST(PmiconsFiles, NothingOverwrittenWithoutO) {
   EXPECT_EQ(refused.err, "pmicons: SAMPLE-4-FRAME.png is there already: /o replaces it\n");
   EXPECT_EQ(read_file(dir.file("SAMPLE-4-FRAME.png")), (Bytes{'o', 'l', 'd'}));
   EXPECT_FALSE(file_exists_at(dir.file("SAMPLE-1-DISC.png")));  // nothing written at all
+  // Nor with /o, when a name is a folder's.
+  run_shell("mkdir SAMPLE-5-CROSS.png", dir.path());
+  refused = run_pmicons(dir.path(), {"/o", "SAMPLE"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "pmicons: can't create SAMPLE-5-CROSS.png: Is a directory\n");
+  EXPECT_EQ(read_file(dir.file("SAMPLE-4-FRAME.png")), (Bytes{'o', 'l', 'd'}));
+  EXPECT_FALSE(file_exists_at(dir.file("SAMPLE-1-DISC.png")));
   ProcessResult replaced = run_pmicons(dir.path(), {"-o", "SAMPLE", "4"});
   EXPECT_EQ(replaced.exit_status, 0) << replaced.err;
   EXPECT_EQ(read_file(dir.file("SAMPLE-4-FRAME.png")), read_file(PAGE_FILES + "/png/SAMPLE-4-FRAME.png"));
