@@ -18,19 +18,24 @@ const Bytes OLD = {'O', 'L', 'D', ' ', 'F', 'I', 'L', 'E', '\n'};
 
 enum class Program { Pubcvt, Thumbnailer, Pmicons };
 enum class Target { Device, Fifo, LinkToDevice, LinkToFile, OldFile };
-enum class Ending { Good, BadInput, WriteFails };
+enum class Ending { Good, BadInput, CutInput, WriteFails };
 
 const char* program_name(Program p) {
   return p == Program::Pubcvt ? "pubcvt" : p == Program::Thumbnailer ? "thumbnailer" : "pmicons";
 }
 
-// The command of a run in the test's folder, its input junk for a bad input.
-std::vector<std::string> command(Program program, bool bad_input) {
-  const std::string art = bad_input ? "junk.art" : "sample.art";
+// The command of a run in the test's folder: its input junk (found so
+// before OUTPUT is opened) or a picture cut short (found so after), or a
+// library of no shape.
+std::vector<std::string> command(Program program, Ending ending) {
+  const std::string art = ending == Ending::BadInput   ? "junk.art"
+                          : ending == Ending::CutInput ? "cut.art"
+                                                       : "sample.art";
+  const bool bad = ending == Ending::BadInput || ending == Ending::CutInput;
   switch (program) {
     case Program::Pubcvt: return {PUBCVT_PATH, art, "out.png"};
     case Program::Thumbnailer: return {THUMBNAILER_PATH, "-s", "128", art, "out.png"};
-    default: return {PMICONS_PATH, "/o", bad_input ? "JUNK" : "SAMPLE", "1", "pics"};
+    default: return {PMICONS_PATH, "/o", bad ? "JUNK" : "SAMPLE", "1", "pics"};
   }
 }
 
@@ -72,13 +77,15 @@ TEST(OutputFiles, NothingOfTheUsersRemovedNothingHalfMadeLeft) {
   for (Program program : {Program::Pubcvt, Program::Thumbnailer, Program::Pmicons}) {
     for (Target target : {Target::Device, Target::Fifo, Target::LinkToDevice, Target::LinkToFile, Target::OldFile}) {
       if (target == Target::Device && !root) continue;  // a FIFO and the links stand for it
-      for (Ending ending : {Ending::Good, Ending::BadInput, Ending::WriteFails}) {
+      for (Ending ending : {Ending::Good, Ending::BadInput, Ending::CutInput, Ending::WriteFails}) {
         const std::string what = std::string(program_name(program)) + " target " +
                                  std::to_string(static_cast<int>(target)) + " ending " +
                                  std::to_string(static_cast<int>(ending));
         TempDir dir;
         write_file(dir.file("junk.art"), Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});
-        write_file(dir.file("sample.art"), read_file(ROOT + "/examples/sample.art"));
+        const Bytes sample = read_file(ROOT + "/examples/sample.art");
+        write_file(dir.file("sample.art"), sample);
+        write_file(dir.file("cut.art"), Bytes(sample.begin(), sample.begin() + static_cast<long>(sample.size() / 2)));
         write_file(dir.file("JUNK.SDR"), Bytes(16, 'J'));
         write_file(dir.file("JUNK.SHP"), Bytes(600, 'J'));
         write_file(dir.file("SAMPLE.SDR"), read_file(ROOT + "/examples/PM/SAMPLE.SDR"));
@@ -100,7 +107,7 @@ TEST(OutputFiles, NothingOfTheUsersRemovedNothingHalfMadeLeft) {
         ProcessOptions options;
         options.directory = dir.path();
         if (ending == Ending::WriteFails) options.file_size_limit = 100;
-        const ProcessResult r = run_process(command(program, ending == Ending::BadInput), options);
+        const ProcessResult r = run_process(command(program, ending), options);
 
         EXPECT_TRUE(same_node(node_at(out), before)) << what;
         EXPECT_EQ(names_in(folder), names_before) << what << ": no file of the run beside it";
