@@ -15,7 +15,7 @@ Bytes shape_with(std::initializer_list<std::pair<int, int>> ink) {
   record[2] = 0x58;
   record[3] = 0x7E;  // of unknown use: never read
   for (const auto& [x, y] : ink)
-    record[4 + static_cast<size_t>(y) * 11 + static_cast<size_t>(x / 8)] |= 0x80 >> (x % 8);
+    record[4 + static_cast<size_t>(y) * 11 + static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
   record[576] = 0xFF;  // the last byte is no pixel
   return record;
 }

@@ -9,7 +9,10 @@ namespace {
 // leftmost pixel, a word's lowest bit is.
 uint8_t reversed_bits(uint8_t byte) {
   uint8_t reversed = 0;
-  for (int bit = 0; bit < 8; ++bit) reversed = uint8_t(reversed | (((byte >> bit) & 1u) << (7 - bit)));
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    const unsigned pixel = (unsigned{byte} >> bit) & 1u;
+    reversed = uint8_t(unsigned{reversed} | (pixel << (7u - bit)));
+  }
   return reversed;
 }
 
