@@ -3,7 +3,7 @@
 // every picture in one zip at the end.
 'use strict';
 /* global ui, element, showFailure, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable */
+   uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable */
 
 const pictures = [];  // { name, folder, source (a Blob), held, card, result, converting }
 let conversionRound = 0;
@@ -72,7 +72,7 @@ function showCard(picture, switches) {
   revokeUrls(card);
   card.replaceChildren(...cardHead(picture));
   card.className = 'card';
-  if (result.status === 0) askPreview(card, picture.shownName, picture.source, switches);
+  if (result.status === 0) askPreview(card, picture.shownName, picture.source, switches, result);
   // The program's summary lines (below its banner and blank line), folded away.
   const summary = result.out.split('\n').slice(2).join('\n').trim();
   if (summary) {
@@ -87,7 +87,9 @@ function showCard(picture, switches) {
     return;
   }
   card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
-  card.append(fileLink(card, result.output, result.outputName, { className: 'download', textContent: 'Download ' + picture.shownFolder + result.outputName }));
+  // Saved under the name its zip entry has, one any system can write.
+  const saved = safeFileName(result.outputName);
+  card.append(fileLink(card, result.output, saved, { className: 'download', textContent: 'Download ' + picture.shownFolder + saved }));
 }
 
 // "Save the 62 rows that are there", for a picture cut short.
@@ -101,7 +103,8 @@ function rescueButton(picture, switches) {
       showFailure(picture.card, saved.err.trim());
       return;
     }
-    const link = fileLink(picture.card, saved.output, saved.outputName, { className: 'rescued', textContent: 'Download ' + picture.shownFolder + saved.outputName });
+    const name = safeFileName(saved.outputName);
+    const link = fileLink(picture.card, saved.output, name, { className: 'rescued', textContent: 'Download ' + picture.shownFolder + name });
     button.replaceWith(link);
     link.click();
   });
@@ -175,6 +178,12 @@ async function convertOne(picture, switches) {
     result = await pictureJob('convert', data, 2 * picture.source.size);
   } catch (failure) {
     result = { status: -1, out: '', err: 'pubcvt could not convert it: ' + failure.message, extension: null };
+    // The browser's own bound on the files a page holds (a private
+    // window's, in memory) stops it giving the page's file back to read.
+    if (/FileReaderSync|NotReadable|could not be read/i.test(failure.message)) {
+      result.sentence = `the browser would not give ${picture.shownName} back to the page to read (it holds too many files for this window): ` +
+        'remove some pictures, or open fewer at once, and try again';
+    }
   }
   --running;
   picture.converting = false;
