@@ -63,13 +63,20 @@ export function plainArt(width, height, white = false) {
   return bytes;
 }
 
-// The page's longest stall, measured in it: a timer that should come every
-// 5 ms, and the longest time between two of its turns. Started by
-// `startStallWatch`, read by `longestStall`.
+// The page thread's longest task, measured in it: where the browser times
+// its tasks (Chromium's long tasks, those over 50 ms), the longest of
+// them; elsewhere the longest time between two turns of a timer due
+// every 5 ms. Started by `startStallWatch`, read as window.longestStall.
 export function startStallWatch() {
   window.longestStall = 0;
+  if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longestStall = Math.max(window.longestStall, entry.duration);
+    }).observe({ type: 'longtask' });
+    return;
+  }
   let last = performance.now();
-  window.stallWatch = setInterval(() => {
+  setInterval(() => {
     const now = performance.now();
     window.longestStall = Math.max(window.longestStall, now - last - 5);
     last = now;
