@@ -105,7 +105,7 @@ test('"Download all" names that any system can write: devices, forbidden charact
   for (const entry of entries) {
     assert.ok(entry.length <= 240, `${entry.length} characters`);
     for (const part of entry.split('/')) {
-      assert.ok(part.length <= 120 && !/[<>:"\\|?*\x00-\x1f]/.test(part) && !/[. ]$/.test(part), part);
+      assert.ok(part.length <= 120 && !/[<>:"\\|?*]/.test(part) && ![...part].some((c) => c < ' ') && !/[. ]$/.test(part), part);
       assert.ok(!/^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])(\.|$)/i.test(part), part);
     }
   }
