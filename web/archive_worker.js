@@ -53,8 +53,9 @@ function parseListing(text) {
 
 // The archive's entries: { index, path, size, folder, encrypted } each, its
 // type as 7-Zip names it (null when 7-Zip cannot open it), and what 7-Zip
-// found wrong with its headers.
-async function list({ archive }) {
+// found wrong with its headers. What 7-Zip says names the archive `name`,
+// never the worker's own path to it.
+async function list({ archive, name }) {
   let out = '';
   let err = '';
   const program = await sevenZip((line, isError) => {
@@ -72,7 +73,7 @@ async function list({ archive }) {
     encrypted: fields.Encrypted === '+',
   }));
   const opened = (listing.type !== null && status !== 2) || entries.length > 0;
-  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim() };
+  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim().split(ARCHIVE).join(name) };
 }
 
 // 7-Zip's word for what went wrong with one member, as the page says it.

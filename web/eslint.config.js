@@ -35,6 +35,6 @@ export default [
   {
     // Code that the tests run inside the page sees the page's globals.
     files: ['test/*.mjs', 'bench_pool.mjs'],
-    languageOptions: { globals: { ...globals.browser, pictureWorkers: 'readonly', pictureJob: 'readonly', pictures: 'readonly', takeFiles: 'readonly', axe: 'readonly' } },
+    languageOptions: { globals: { ...globals.browser, pictureWorkers: 'readonly', pictureJob: 'readonly', pictures: 'readonly', takeFiles: 'readonly', axe: 'readonly', ARCHIVE_NAME: 'readonly' } },
   },
 ];

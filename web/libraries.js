@@ -81,6 +81,7 @@ async function saveAllIcons(library, icons, note) {
     note.textContent = 'Not saved: the resolution is not a whole number from 1 to 65535';
     return;
   }
+  const format = FORMAT_NAMES[ui.format.value];
   const drawn = icons.filter((icon) => icon.drawn);
   const left = icons.filter((icon) => !icon.drawn).map((icon) => `${icon.number} ${icon.name.trim()}`);
   const entries = [];
@@ -92,7 +93,7 @@ async function saveAllIcons(library, icons, note) {
   const owner = note.parentElement;
   owner.querySelectorAll('a.all-saved').forEach((old) => old.remove());
   revokeUrls(owner);
-  const link = fileLink(owner, await zipOf(entries), library.base + '-icons.zip', { className: 'all-saved', hidden: true });
+  const link = fileLink(owner, await zipOf(entries), `${library.base}-icons (${format}).zip`, { className: 'all-saved', hidden: true });
   note.after(link);
   link.click();
 }
@@ -112,9 +113,9 @@ function iconItem(library, icon, drawing) {
   extract.addEventListener('click', () => extractIcon(library, icon, item));
   const buttons = [extract];
   if (icon.drawn) {
-    const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[ui.format.value] });
+    const save = element('button', { type: 'button', className: 'save-picture' });
     save.dataset.label = label;
-    save.setAttribute('aria-label', `Save icon ${label} as ${FORMAT_NAMES[ui.format.value]}`);
+    nameSaveButton(save);
     save.addEventListener('click', () => saveIcon(library, icon, item));
     buttons.push(save);
   }
@@ -177,13 +178,26 @@ async function showLibrary(library) {
   showClearable();
 }
 
+// "Save as PNG", named for those who cannot see the icon beside it with
+// the words they see first ("Save as PNG: icon 3 DIAMOND").
+function nameSaveButton(button) {
+  const words = 'Save as ' + FORMAT_NAMES[ui.format.value];
+  button.textContent = words;
+  button.setAttribute('aria-label', `${words}: icon ${button.dataset.label}`);
+}
+
 // Keeps every "Save as" button's format the chosen one.
 function showIconFormat() {
-  const name = FORMAT_NAMES[ui.format.value];
-  document.querySelectorAll('.save-picture').forEach((button) => {
-    button.textContent = 'Save as ' + name;
-    button.setAttribute('aria-label', `Save icon ${button.dataset.label} as ${name}`);
-  });
+  document.querySelectorAll('.save-picture').forEach(nameSaveButton);
+}
+
+// What "All icons as pictures" said and saved was of the old choices.
+function forgetIconsSaved() {
+  for (const note of document.querySelectorAll('.library .saved-note')) {
+    note.textContent = '';
+    note.parentElement.querySelectorAll('a.all-saved').forEach((old) => old.remove());
+    revokeUrls(note.parentElement);
+  }
 }
 
 // Halves of libraries still waiting for their other file, by libraryKey:
@@ -212,15 +226,19 @@ async function addLibraries(files) {
   for (const { pair, note } of halves.values()) {
     if (note) continue;
     const [here, missing] = pair.sdr ? [pair.sdrName, pair.base + '.SHP'] : [pair.shpName, pair.base + '.SDR'];
-    const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (drop it too)`;
-    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = element('p', { className: 'waiting-half', role: 'status', textContent: text });
-    ui.libraryList.append(halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note);
+    // Beside the chooser, in the words of the screen: drop on one with a pointer, choose on a touch screen.
+    const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (`;
+    const words = [text, element('span', { className: 'on-pointer', textContent: 'drop it too' }),
+      element('span', { className: 'on-touch', textContent: 'choose it too' }), ')'];
+    const shown = element('p', { className: 'waiting-half', role: 'status' }, words);
+    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = shown;
+    ui.libraryHalves.append(shown);
   }
   for (const library of ready) await showLibrary(library);
   showClearable();
 }
 
-// "Clear the list" takes the libraries and the halves waiting too.
+// "Clear everything" takes the libraries and the halves waiting too.
 function clearLibraries() {
   for (const section of [...ui.libraryList.querySelectorAll('.library')]) section.querySelector('.remove').click();
   for (const { pair, note } of halves.values()) {
@@ -229,5 +247,6 @@ function clearLibraries() {
   }
   halves.clear();
   ui.libraryList.replaceChildren();
+  ui.libraryHalves.replaceChildren();
   showClearable();
 }
