@@ -2,7 +2,7 @@
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
 'use strict';
-/* global ui, element, showFailure, failureLine, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
+/* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
    showClearable */
 
 // icopik's listing as it printed it after its first line: the number
@@ -44,12 +44,12 @@ async function iconPictures(library, icons) {
   return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error }));
 }
 
-// Takes away what an icon's last action left (its link, its error) and puts `node` there.
-function showIconResult(item, node) {
-  item.querySelectorAll('a.saved, a.extracted, .error').forEach((old) => old.remove());
+// Takes away what an icon's last action left (its link, its error) and puts `nodes` there.
+function showIconResult(item, ...nodes) {
+  item.querySelectorAll('a.saved, a.extracted, .error, .said-by').forEach((old) => old.remove());
   revokeUrls(item);
-  item.append(node);
-  if (node.tagName === 'A') node.click();
+  item.append(...nodes);
+  if (nodes[0].tagName === 'A') nodes[0].click();
 }
 
 async function saveIcon(library, icon, item) {
@@ -68,7 +68,8 @@ async function saveIcon(library, icon, item) {
 async function extractIcon(library, icon, item) {
   const run = await pictureJob('icopik', { sdr: library.sdr, shp: library.shp, answer: String(icon.number) }, library.sdr.size + library.shp.size);
   if (run.status !== 0) {
-    showIconResult(item, failureLine(run.out.trim().split('\n').pop()));
+    showIconResult(item, failureLine(`icopik could not copy icon ${icon.number} ${icon.name.trim()}`),
+      ...programSaid('icopik', [{ text: run.out.trim().split('\n').pop(), className: 'said' }]));
     return;
   }
   const zip = await zipOf(['icopik.SDR', 'icopik.SHP'].map((name) => ({ path: name, file: run.files[name] })));
@@ -157,8 +158,8 @@ async function showLibrary(library) {
   section.append(element('h3', { textContent: `${title} (${library.sdrName}, ${library.shpName})` }), remove);
   const icons = parseListing(run.out);
   if (run.status !== 0) {
-    showFailure(section, run.out.trim().split('\n').pop());
-    if (icons.length === 0) section.append(element('p', { className: 'why', textContent: `${library.sdrName} holds no icon records` }));
+    showFailure(section, icons.length === 0 ? `${library.sdrName} holds no icon records` : `icopik stopped at a fault after listing the icons of ${title}`);
+    section.append(...programSaid('icopik', [{ text: run.out.trim().split('\n').pop(), className: 'said' }]));
   }
   const drawings = new Map(run.drawings.map((drawing) => [drawing.number, drawing]));
   const list = element('ul', { className: 'icons' });

@@ -2,7 +2,7 @@
 // workers with the choices of the moment, in the order they came, and
 // every picture in one zip at the end.
 'use strict';
-/* global ui, element, showFailure, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
+/* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
    uniquePath, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
@@ -79,15 +79,10 @@ function showWaiting(picture) {
   picture.card.replaceChildren(...cardHead(picture), element('p', { className: 'state', textContent: 'waiting' }));
 }
 
-// What pubcvt said, folded away under the card's own words: its error
-// line, and its summary lines (below its banner and blank line).
-function programSaid(result) {
-  const said = [];
-  if (result.status !== 0 && result.err.trim()) said.push(element('p', { className: 'said', textContent: result.err.trim() }));
-  const summary = result.out.split('\n').slice(2).join('\n').trim();
-  if (summary) said.push(element('p', { className: 'summary', textContent: summary }));
-  return said.length ? [element('details', {}, [element('summary', { textContent: 'What pubcvt said' }), ...said])] : [];
-}
+// What pubcvt said, folded under the card's own words: its error line,
+// and its summary lines (below its banner and blank line).
+const pubcvtSaid = (result) => programSaid('pubcvt', [{ text: result.status !== 0 && result.err.trim(), className: 'said' },
+  { text: result.out.split('\n').slice(2).join('\n').trim(), className: 'summary' }]);
 
 // The plain sentence a failed card leads with.
 const failureSentence = (picture) => picture.result.sentence || `pubcvt could not convert ${picture.shownName}`;
@@ -103,7 +98,7 @@ function showCard(picture, switches) {
   if (result.status !== 0) {
     card.classList.add('failed');
     showFailure(card, failureSentence(picture));
-    card.append(...programSaid(result));
+    card.append(...pubcvtSaid(result));
     if (result.rescue && !picture.keepRows) card.append(rescueButton(picture));
     return;
   }
@@ -111,7 +106,7 @@ function showCard(picture, switches) {
     card.classList.add('rescued');
     card.append(element('p', { className: 'why', textContent: result.sentence + ': those are saved' }));
   }
-  card.append(...programSaid(result));
+  card.append(...pubcvtSaid(result));
   card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
   const link = fileLink(card, result.output, result.outputName, { className: result.rescued ? 'download rescued' : 'download', textContent: 'Download ' + result.outputName });
   card.append(link);

@@ -30,6 +30,13 @@ function showFailure(container, text) {
   return line;
 }
 
+// What a program said, folded away under the page's own words:
+// [{ text, className }] each a paragraph, those without text left out.
+function programSaid(program, paragraphs) {
+  const said = paragraphs.filter(({ text }) => text).map(({ text, className }) => element('p', { className, textContent: text }));
+  return said.length ? [element('details', { className: 'said-by' }, [element('summary', { textContent: `What ${program} said` }), ...said])] : [];
+}
+
 function sizeText(bytes) {
   if (bytes < 1000) return `${bytes} bytes`;
   if (bytes < 1000000) return `${(bytes / 1000).toFixed(1)} kB`;

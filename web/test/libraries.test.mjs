@@ -138,12 +138,13 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
   const sections = await page.$$eval('.library', (nodes) => nodes.map((node) => ({
     base: node.dataset.base,
     error: node.querySelector('.error') ? node.querySelector('.error').textContent : null,
-    why: node.querySelector('.why') ? node.querySelector('.why').textContent : null,
+    said: node.querySelector('details .said') ? [node.querySelector('details summary').textContent, node.querySelector('details .said').textContent] : null,
   })));
+  // Plain words first, icopik's own line folded under them.
   assert.deepEqual(sections, [
-    { base: 'JUNK', error: 'Bad record number in module ICOPIK', why: 'JUNK.SDR holds no icon records' },
-    { base: 'EMPTY', error: 'Bad record number in module ICOPIK', why: 'EMPTY.SDR holds no icon records' },
-    { base: ' lead', error: null, why: null },
+    { base: 'JUNK', error: 'JUNK.SDR holds no icon records', said: ['What icopik said', 'Bad record number in module ICOPIK'] },
+    { base: 'EMPTY', error: 'EMPTY.SDR holds no icon records', said: ['What icopik said', 'Bad record number in module ICOPIK'] },
+    { base: ' lead', error: null, said: null },
   ]);
   assert.equal(await page.$$eval('.library[data-base=" lead"] .icon', (nodes) => nodes.length), 6);
   await page.close();
