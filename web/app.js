@@ -5,8 +5,10 @@
 // preview.js, libraries.js and drops.js; this one starts them.
 'use strict';
 /* global ui, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearPictures, askClearAll, clearAll,
-   showIconFormat, forgetIconsSaved, showOnlyFailed */
+   showIconFormat, forgetIconsSaved, showOnlyFailed, ARCHIVE_EXTENSIONS */
 
+// The library chooser offers the archives and disks a library may come in.
+ui.libraryFiles.accept = ['.sdr', '.shp', ...ARCHIVE_EXTENSIONS.map((extension) => '.' + extension)].join(',');
 takeDrops();
 ui.sample.addEventListener('click', trySample);
 showViewerControls();

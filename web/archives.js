@@ -9,10 +9,34 @@
 const MEMBER_LIMIT = 64 * 1000 * 1000;
 const PAGE_LIMIT = 1000 * 1000 * 1000;
 const DEEPEST = 3;  // a dropped archive is 1 deep, one inside it 2
-const ARCHIVE_NAME = /\.(zip|lzh|lha|exe|img|ima|7z|arj|cab)$/i;
-// What 7-Zip may open of a clip-art disk; anything else (a program without
-// an archive inside, say) is no archive to the page.
-const ARCHIVE_TYPES = new Set(['zip', '7z', 'Lzh', 'Arj', 'Cab', 'Rar', 'Rar5', 'tar', 'FAT', 'NTFS', 'Iso', 'Udf']);
+// The names of archives and disk images, which the choosers and the
+// installed page's file handlers offer too.
+const ARCHIVE_EXTENSIONS = ['zip', 'lzh', 'lha', 'exe', 'img', 'ima', 'dsk', 'vfd', '7z', 'arj', 'cab', 'rar', 'iso', 'tar', 'tgz', 'tbz', 'tbz2',
+  'txz', 'taz', 'gz', 'bz2', 'xz', 'wim', 'swm', 'vhd', 'cpio'];
+const ARCHIVE_NAME = new RegExp(`\\.(${ARCHIVE_EXTENSIONS.join('|')})$`, 'i');
+// The containers 7-Zip opens (its names for them): archives, compressed
+// files, disk and disc images. Anything else 7-Zip reads (a program's
+// sections, a picture's parts) is no archive to the page.
+const ARCHIVE_TYPES = new Set(['zip', '7z', 'Lzh', 'Arj', 'Cab', 'Rar', 'Rar5', 'tar', 'gzip', 'bzip2', 'xz', 'Z', 'lzma', 'zstd', 'wim',
+  'Cpio', 'Ar', 'Rpm', 'Xar', 'Dmg', 'Nsis', 'Chm', 'Compound', 'Split', 'FAT', 'NTFS', 'Ext', 'HFS', 'APFS', 'SquashFS', 'CramFS', 'Iso',
+  'Udf', 'MBR', 'GPT', 'APM', 'VHD', 'VHDX', 'VMDK', 'VDI', 'QCOW', 'Sparse']);
+
+// An archive or disk image known by its first bytes, whatever its name: [offset, bytes].
+const ARCHIVE_MAGIC = [
+  [0, [0x50, 0x4b, 0x03, 0x04]], [0, [0x50, 0x4b, 0x05, 0x06]], [0, [0x37, 0x7a, 0xbc, 0xaf, 0x27, 0x1c]],
+  [0, [0x52, 0x61, 0x72, 0x21, 0x1a, 0x07]], [0, [0x4d, 0x53, 0x43, 0x46]], [0, [0x60, 0xea]], [0, [0x1f, 0x8b]], [0, [0x1f, 0x9d]],
+  [0, [0x42, 0x5a, 0x68]], [0, [0xfd, 0x37, 0x7a, 0x58, 0x5a, 0x00]], [0, [0x4d, 0x53, 0x57, 0x49, 0x4d, 0, 0, 0]],
+  [257, [0x75, 0x73, 0x74, 0x61, 0x72]], [32769, [0x43, 0x44, 0x30, 0x30, 0x31]], [2, [0x2d, 0x6c, 0x68]], [2, [0x2d, 0x6c, 0x7a]],
+];
+const MAGIC_BYTES = 32774;
+
+// True when the file (a Blob) is an archive or disk image by its bytes: a
+// known signature, or a DOS boot sector (a jump, then 55 AA at its end).
+async function isArchiveBytes(file) {
+  const head = new Uint8Array(await file.slice(0, MAGIC_BYTES).arrayBuffer());
+  if (ARCHIVE_MAGIC.some(([at, magic]) => magic.every((byte, i) => head[at + i] === byte))) return true;
+  return (head[0] === 0xeb || head[0] === 0xe9) && head[510] === 0x55 && head[511] === 0xaa;
+}
 
 // Bytes of unpacked members the page holds, or has set aside for an
 // unpacking under way.
@@ -73,8 +97,10 @@ function showCounts(note, label, counts) {
 // `label` inside `outer`: "DISK1.zip/A.ZIP", and "DISK1/A.ZIP" for a folder's.
 const innerLabel = (outer, path) => `${outer.replace(/\/$/, '')}/${path}`;
 
-// "Clear the pictures" takes the archives' notes too.
+// "Clear the pictures" takes the archives' notes too, and ends the
+// unpacking of every archive still being opened: nothing of it is taken or held.
 function clearNotes() {
+  for (const note of ui.archiveNotes.children) if (note.cancel) note.cancel.abort();
   ui.archiveNotes.replaceChildren();
   showClearable();
 }
@@ -102,7 +128,7 @@ function takeMembers({ note, label, folder, depth }, members, { skipped = 0, ref
     const line = noteLine(note, `${folder}${path} ${reason}`);
     if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
   }
-  if (refused.length) showProgress();
+  showProgress();
   addPictures(pictures);
   addLibraries(libraries);
   // An archive that turns out to be none (a program, say) is one of this note's other files.
@@ -124,6 +150,7 @@ function chooseMembers(files, depth) {
     const kind = memberKind(entry.path);
     if (isMacResource(entry.path)) continue;
     if (kind === 'other') ++skipped;
+    else if (entry.link) refused.push({ path: entry.path, reason: 'is a link (a name for another file), not a file: left out' });
     else if (entry.encrypted) refused.push({ path: entry.path, reason: 'is encrypted' });
     else if (kind === 'archive' && depth >= DEEPEST) refused.push({ path: entry.path, reason: `is an archive inside ${DEEPEST} others: not opened` });
     else if (entry.size > MEMBER_LIMIT) refused.push({ path: entry.path, reason: 'is larger than 64 MB' });
@@ -140,53 +167,87 @@ function chooseMembers(files, depth) {
   return { wanted, refused, skipped, reserved };
 }
 
+// Why 7-Zip could not list an archive, as the page says it.
+function unlisted(label, listing) {
+  if (listing.lockedList) return `${label} is encrypted, its list of files too: nothing in it can be read without its password`;
+  if (listing.known && ARCHIVE_TYPES.has(listing.known)) {
+    return `${label} is damaged: its list of files cannot be read` + (listing.problems.length ? ` (7-Zip: ${listing.problems.join(', ')})` : '');
+  }
+  return `${label} is not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : '');
+}
+
 // Lists and unpacks one archive (a Blob) in the archive workers. `held` is
 // what the page holds of it (an archive found in another), given back once
 // its members are out; `outer` is the note of the archive it was found in
 // ({ note, label, counts }), where it is counted as an other file should
-// it be no archive. Its own note comes once 7-Zip has opened it.
+// it be no archive (its own note, hidden till then, goes). Clear cancels
+// it (its note's `cancel`): its jobs end, and nothing it unpacked is
+// taken or held.
 async function openArchive(source, label, folder, depth, held = 0, outer = null) {
-  let note = outer ? null : archiveNote(label);
+  const note = archiveNote(label);
+  note.hidden = outer !== null;
+  const cancel = new AbortController();
+  note.cancel = cancel;
+  const unpacked = new Map();  // listing index -> Blob, as the worker sends them
+  let reserved = 0;
   try {
-    const listing = await archiveJob('list', { archive: source, name: label.slice(label.lastIndexOf('/') + 1) }, source.size);
-    if (!ARCHIVE_TYPES.has(listing.type) && outer) {
+    const listing = await archiveJob('list', { archive: source, name: label.slice(label.lastIndexOf('/') + 1) }, source.size, { signal: cancel.signal });
+    if (!ARCHIVE_TYPES.has(listing.type) && outer && !listing.lockedList && !(listing.known && ARCHIVE_TYPES.has(listing.known))) {
       outer.counts.archives -= 1;
       outer.counts.others += 1;
       showCounts(outer.note, outer.label, outer.counts);
+      note.remove();
       return;
     }
-    note ||= archiveNote(label);
+    note.hidden = false;
     if (!ARCHIVE_TYPES.has(listing.type)) {
       note.firstChild.textContent = `${label}: not opened`;
-      noteLine(note, `${label} is not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : ''));
+      noteLine(note, unlisted(label, listing));
       return;
     }
     const files = listing.entries.filter((entry) => !entry.folder);
-    const { wanted, refused, skipped, reserved } = chooseMembers(files, depth);
+    const chosen = chooseMembers(files, depth);
+    const { wanted, refused, skipped } = chosen;
+    reserved = chosen.reserved;
     heldBytes += reserved;
-    let unpacked;
+    let result = null;
     try {
-      unpacked = await archiveJob('unpack', { archive: source, entries: files, wanted }, source.size + reserved);
-    } finally {
-      heldBytes -= reserved;
+      result = await archiveJob('unpack', { archive: source, entries: files, wanted }, source.size + reserved,
+        { members: files.length, signal: cancel.signal, onPiece: ({ index, file }) => unpacked.set(index, file) });
+    } catch (failure) {
+      // Cut short (its time ran out, its worker died): what it unpacked is
+      // taken, and one line says what was not.
+      if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
+      const rest = wanted.filter((member) => !unpacked.has(member.index));
+      const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
+      for (const { path } of rest) if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
     }
+    const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
     const members = [];
-    for (const [i, member] of unpacked.members.entries()) {
-      if (member.problem) {
-        refused.push({ path: wanted[i].path, reason: member.problem });
-      } else {
-        heldBytes += member.file.size;
-        members.push({ path: wanted[i].path, source: member.file, held: member.file.size });
+    for (const member of wanted) {
+      const file = unpacked.get(member.index);
+      if (problems.has(member.index)) {
+        refused.push({ path: member.path, reason: problems.get(member.index) });
+      } else if (file) {
+        heldBytes += file.size;
+        members.push({ path: member.path, source: file, held: file.size });
       }
     }
+    heldBytes -= reserved;
+    reserved = 0;
     takeMembers({ note, label, folder, depth }, members, { skipped, refused });
     if (listing.problems.length) noteLine(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;
-    note ||= archiveNote(label);
-    note.firstChild.textContent = `${label}: could not be opened`;
-    noteLine(note, `${label} could not be opened as an archive: ${failure.message}`);
+    note.hidden = false;
+    if (!cancel.signal.aborted) {
+      note.firstChild.textContent = `${label}: could not be opened`;
+      noteLine(note, `${label} could not be opened as an archive: ${failure.message}`);
+    }
   } finally {
+    heldBytes -= reserved;
+    unpacked.clear();
+    note.cancel = null;
     releaseHeld(held);
   }
 }

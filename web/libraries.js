@@ -3,27 +3,7 @@
 // copied out by icopik itself.
 'use strict';
 /* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
-   showClearable */
-
-// icopik's listing as it printed it after its first line: the number
-// field, a blank and the 16 bytes of each name as code page 437 glyphs,
-// four entries to a line, up to the first text that is no entry (its
-// question).
-function parseListing(out) {
-  const glyphs = Array.from(out.slice(out.indexOf('\n') + 1));
-  const icons = [];
-  let at = 0;
-  for (;;) {
-    while (at < glyphs.length && (glyphs[at] === ' ' || glyphs[at] === '\n')) ++at;
-    let digits = '';
-    while (at < glyphs.length && glyphs[at] >= '0' && glyphs[at] <= '9') digits += glyphs[at++];
-    if (!digits || glyphs[at] !== ' ') break;
-    ++at;
-    icons.push({ number: Number(digits), name: glyphs.slice(at, at + 16).join('') });
-    at += 16;
-  }
-  return icons;
-}
+   showClearable, JobFailure */
 
 const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG' };
 
@@ -76,17 +56,17 @@ async function extractIcon(library, icon, item) {
   showIconResult(item, fileLink(item, zip, icon.fileBase + '.zip', { className: 'extracted' }));
 }
 
-// Every drawn icon of the library in the chosen format, in one zip.
+// Every icon of the library in the chosen format, in one zip; the records
+// that are no drawing are named in the note.
 async function saveAllIcons(library, icons, note) {
   if (!chosenSwitches()) {
     note.textContent = 'Not saved: the resolution is not a whole number from 1 to 65535';
     return;
   }
   const format = FORMAT_NAMES[ui.format.value];
-  const drawn = icons.filter((icon) => icon.drawn);
-  const left = icons.filter((icon) => !icon.drawn).map((icon) => `${icon.number} ${icon.name.trim()}`);
+  const left = [];
   const entries = [];
-  for (const picture of await iconPictures(library, drawn)) {
+  for (const picture of await iconPictures(library, icons)) {
     if (picture.error) left.push(`${picture.icon.number} ${picture.icon.name.trim()}`);
     else entries.push({ path: picture.name, file: picture.file });
   }
@@ -131,13 +111,74 @@ const librariesShown = new Set();
 
 const libraryKey = (drop, folder, base) => `${drop || ''}|${(folder + base).toUpperCase()}`;
 
-function removeLibrary(section, key, held) {
+function removeLibrary(library, section, key) {
+  library.removed = true;
+  if (section.more) iconsObserver.unobserve(section.more);
   section.querySelectorAll('.icon').forEach(revokeUrls);
   revokeUrls(section);
   section.remove();
   librariesShown.delete(key);
-  releaseHeld(held);
+  releaseHeld(library.held);
+  library.held = 0;
   showClearable();
+}
+
+// A library's icons come in pieces: the first with its section, the next
+// when the end of the list comes near the view (or "Show more" is
+// pressed), each drawn by one job, so that a library of thousands of icons
+// never holds the page up nor draws what nobody looks at.
+const ICONS_AT_ONCE = 200;
+
+const iconsObserver = new IntersectionObserver((entries) => {
+  for (const entry of entries) if (entry.isIntersecting && entry.target.showMore) entry.target.showMore();
+}, { rootMargin: '600px' });
+
+// A piece goes into the list a few icons a frame (each icon's canvas costs
+// the page's thread a little), so that no frame waits long.
+const ICONS_A_FRAME = 20;
+
+async function showIcons(library, list, icons, from, drawings) {
+  const drawn = new Map(drawings.map((drawing) => [drawing.number, drawing]));
+  const section = list.closest('.library');
+  const to = Math.min(icons.length, from + ICONS_AT_ONCE);
+  for (let at = from; at < to; at += ICONS_A_FRAME) {
+    if (at > from) await new Promise(requestAnimationFrame);
+    if (library.removed) {
+      for (const drawing of drawings) if (drawing.bitmap && !drawing.shown) drawing.bitmap.close();
+      return;
+    }
+    list.append(...icons.slice(at, Math.min(to, at + ICONS_A_FRAME)).map((icon) => {
+      const drawing = drawn.get(icon.number);
+      if (drawing) drawing.shown = true;
+      return iconItem(library, icon, drawing);
+    }));
+  }
+  if (to >= icons.length) return;
+  const more = element('button', { type: 'button', className: 'more-icons', textContent: `Show more icons (${to} of ${icons.length} shown)` });
+  const item = element('li', { className: 'more' }, [more]);
+  item.showMore = async () => {
+    item.showMore = null;
+    iconsObserver.unobserve(item);
+    more.disabled = true;
+    let next;
+    try {
+      const numbers = icons.slice(to, to + ICONS_AT_ONCE).map((icon) => icon.number);
+      next = await pictureJob('drawings', { base: library.base, sdr: library.sdr, shp: library.shp, numbers }, library.shp.size);
+    } catch (failure) {
+      if (!(failure instanceof JobFailure)) throw failure;
+      next = { drawings: [] };  // the icons all the same, without drawings
+    }
+    if (library.removed) {
+      for (const drawing of next.drawings) if (drawing.bitmap) drawing.bitmap.close();
+      return;
+    }
+    item.remove();
+    showIcons(library, list, icons, to, next.drawings);
+  };
+  more.addEventListener('click', () => item.showMore && item.showMore());
+  section.more = item;
+  list.append(item);
+  iconsObserver.observe(item);
 }
 
 async function showLibrary(library) {
@@ -147,35 +188,47 @@ async function showLibrary(library) {
     return;
   }
   librariesShown.add(key);
-  const run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp }, 4 * (library.sdr.size + library.shp.size));
   const section = element('section', { className: 'library' });
   section.dataset.base = library.base;
   const where = library.drop ? `${library.drop}: ` : '';
   const title = `${where}${library.folder}${library.base}`;
   const remove = element('button', { type: 'button', className: 'remove', textContent: 'Remove' });
   remove.setAttribute('aria-label', 'Remove the library ' + title);
-  remove.addEventListener('click', () => removeLibrary(section, key, library.held));
+  remove.addEventListener('click', () => removeLibrary(library, section, key));
   section.append(element('h3', { textContent: `${title} (${library.sdrName}, ${library.shpName})` }), remove);
-  const icons = parseListing(run.out);
+  let run;
+  try {
+    run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp, drawn: ICONS_AT_ONCE },
+      4 * (library.sdr.size + library.shp.size));
+  } catch (failure) {
+    if (!(failure instanceof JobFailure)) throw failure;
+    // The section says so; its bytes and its name are let go, so that the
+    // same library can be dropped again.
+    showFailure(section, `${library.sdrName} and ${library.shpName} could not be read: ${failure.message}`);
+    ui.libraryList.append(section);
+    librariesShown.delete(key);
+    releaseHeld(library.held);
+    library.held = 0;
+    library.sdr = library.shp = null;
+    showClearable();
+    return;
+  }
+  if (library.removed) return;
+  const { icons } = run;
   if (run.status !== 0) {
     showFailure(section, icons.length === 0 ? `${library.sdrName} holds no icon records` : `icopik stopped at a fault after listing the icons of ${title}`);
-    section.append(...programSaid('icopik', [{ text: run.out.trim().split('\n').pop(), className: 'said' }]));
+    section.append(...programSaid('icopik', [{ text: run.said, className: 'said' }]));
   }
-  const drawings = new Map(run.drawings.map((drawing) => [drawing.number, drawing]));
-  const list = element('ul', { className: 'icons' });
-  for (const icon of icons) {
-    const drawing = drawings.get(icon.number) || { fileBase: `${library.base}-${icon.number}` };
-    icon.fileBase = drawing.fileBase;
-    list.append(iconItem(library, icon, drawing));
-  }
-  if (icons.some((icon) => icon.drawn)) {
+  if (icons.length > 0) {
     const note = element('p', { className: 'saved-note', role: 'status' });
     const all = element('button', { type: 'button', className: 'all-icons', textContent: 'All icons as pictures (zip)' });
     all.addEventListener('click', () => saveAllIcons(library, icons, note));
     section.append(all, note);
   }
+  const list = element('ul', { className: 'icons' });
   section.append(list);
   ui.libraryList.append(section);
+  showIcons(library, list, icons, 0, run.drawings);
   showClearable();
 }
 
@@ -235,7 +288,7 @@ async function addLibraries(files) {
     halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = shown;
     ui.libraryHalves.append(shown);
   }
-  for (const library of ready) await showLibrary(library);
+  for (const library of ready) await showLibrary(library);  // each says in its section what went wrong
   showClearable();
 }
 

@@ -3,7 +3,7 @@
 // every picture in one zip at the end.
 'use strict';
 /* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
+   uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
@@ -94,7 +94,7 @@ function showCard(picture, switches) {
   card.className = 'card';
   // A picture cut short is previewed from the rows it has.
   const shown = result.rescue ? result.rescue.cut : picture.source;
-  if (result.status === 0 || result.rescue) askPreview(card, picture.shownName, shown, switches);
+  if (result.status === 0 || result.rescue) askPreview(card, picture.shownName, shown, switches, result);
   if (result.status !== 0) {
     card.classList.add('failed');
     showFailure(card, failureSentence(picture));
@@ -108,7 +108,10 @@ function showCard(picture, switches) {
   }
   card.append(...pubcvtSaid(result));
   card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
-  const link = fileLink(card, result.output, result.outputName, { className: result.rescued ? 'download rescued' : 'download', textContent: 'Download ' + result.outputName });
+  // Saved under the name its zip entry has, one any system can write, and
+  // the link says that name.
+  const saved = safeFileName(result.outputName);
+  const link = fileLink(card, result.output, saved, { className: result.rescued ? 'download rescued' : 'download', textContent: 'Download ' + saved });
   card.append(link);
   if (result.rescued && picture.keepRows === 'now') {
     picture.keepRows = 'always';
@@ -221,6 +224,12 @@ async function convertOne(picture, switches) {
     if (result.status !== 0 && result.rescue && picture.keepRows) result = await rescueRows(picture, data, result);
   } catch (failure) {
     result = { status: -1, out: '', err: '', sentence: 'pubcvt could not convert it: ' + failure.message, extension: null };
+    // The browser's own bound on the files a page holds (a private
+    // window's, in memory) stops it giving the page's file back to read.
+    if (/FileReaderSync|NotReadable|could not be read/i.test(failure.message)) {
+      result.sentence = `the browser would not give ${picture.shownName} back to the page to read (it holds too many files for this window): ` +
+        'remove some pictures, or open fewer at once, and try again';
+    }
   }
   result.switches = switches;
   --running;

@@ -109,6 +109,24 @@ async function pubcvtRules() {
         program._free(place);
         return art;
       },
+      // The preview of the ART picture `blob` in a box of `box` pixels
+      // (web/page_preview.cpp), read where the Blob lies: its grey dots and
+      // sizes, or null for a file that is no picture with pixels.
+      preview(blob, box, reverse) {
+        const { FS } = program;
+        FS.mkdirTree('/preview');
+        FS.mount(FS.filesystems.WORKERFS, { blobs: [{ name: 'in', data: blob }] }, '/preview');
+        const place = program._malloc(20 + box * box);
+        try {
+          const made = program.ccall('page_preview', 'number', ['string', 'number', 'number', 'number', 'number'],
+            ['/preview/in', box, reverse ? 1 : 0, place + 20, place]);
+          const [width, height, rows, pictureWidth, pictureHeight] = program.HEAPU32.subarray(place >> 2, (place >> 2) + 5);
+          return made ? { width, height, rows, pictureWidth, pictureHeight, grey: program.HEAPU8.slice(place + 20, place + 20 + width * height) } : null;
+        } finally {
+          program._free(place);
+          FS.unmount('/preview');
+        }
+      },
       // `record` is a whole name record (iconRecordSizes().name bytes).
       iconFileBase(base, number, record) {
         const place = program._malloc(record.length);

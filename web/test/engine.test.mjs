@@ -54,7 +54,7 @@ test('the pool gives one worker\'s results, in order, and a dying and a hanging 
         const data = { source: new Blob([bytes]), switches: ['/fg'], box: 240 };
         const slow = pictureWorkers.run('preview', data, { limit: 1 });
         const next = pictureJob('preview', data, bytes.length);
-        return Promise.all([slow, next].map((job) => job.then((result) => (result.gif ? 'a preview' : 'none'), (failure) => failure.message)));
+        return Promise.all([slow, next].map((job) => job.then((result) => (result.thumbnail ? 'a preview' : 'none'), (failure) => failure.message)));
       });
       assert.deepEqual(hung, ['it ran past its time limit (0.0 s)', 'a preview']);
       await choose(page, { format: '/fg' });
@@ -182,7 +182,7 @@ test('previews and the full-size view: a large picture shrunk by averages and op
   await upload(page, '#picture-files', [fixture('HUGE.art', randomArt(4000, 4000, 77)), fixture('TINY.art', randomArt(16, 16, 78))]);
   await converted(page, 2);
   await previews(page, 2);
-  assert.deepEqual(await page.$eval('.card[data-name="HUGE.art"] canvas.preview', (c) => [c.width, c.className]), [236, 'preview shrunk']);
+  assert.deepEqual(await page.$eval('.card[data-name="HUGE.art"] canvas.preview', (c) => [c.width, c.className]), [240, 'preview shrunk']);
   await page.click('.card[data-name="HUGE.art"] .preview-button');
   await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth === 4000);
   assert.equal(await page.$eval('#viewer-image', (img) => img.className), 'fit');

@@ -182,7 +182,8 @@ test('names from the disk never act on the programs, and same-named outputs stay
     const native = nativeConvert(source, ['/fw'], true);
     assert.equal(native.status, 0, native.err);
     assert.equal(card.summary, native.out.split('\n').slice(2).join('\n').trim(), card.name);
-    assert.equal(card.download, native.out.match(/ to (.*)\n/)[1]);
+    // Saved as pubcvt names it, with what Windows forbids in a name (":") made "_".
+    assert.equal(card.download, native.out.match(/ to (.*)\n/)[1].replace(/[<>:"|?*]/g, '_'));
   }
   await page.click('#download-all');
   await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));

@@ -284,8 +284,11 @@ test('the installed page takes the disks and archives the page reads, and says i
   const accepted = Object.values(manifest.file_handlers[0].accept).flat();
   const release = keepBack('/sevenzip.js');
   const page = await openPage('', { overHttp: true });
-  const read = await page.evaluate(() => /\(([^)]*)\)/.exec(ARCHIVE_NAME.source)[1].split('|').map((ext) => '.' + ext));
+  const read = await page.evaluate(() => ARCHIVE_EXTENSIONS.map((ext) => '.' + ext));
   assert.deepEqual(read.filter((ext) => !accepted.includes(ext)), []);
+  // The library chooser offers them too.
+  const offered = await page.$eval('#library-files', (input) => input.accept.split(','));
+  assert.deepEqual(read.filter((ext) => !offered.includes(ext)), []);
   // The copy is under way (7-Zip's script kept back): nothing said yet.
   await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((registration) => Boolean(registration && registration.installing)),
     { timeout: 60000, polling: 100 });

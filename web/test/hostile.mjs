@@ -1,0 +1,77 @@
+// Hostile inputs made small: a zip writer that stores one deflated stream
+// under many names (repeated members), so that a gigabyte of pictures is a
+// file of kilobytes, and names no archiver would write ("../A.ART").
+import { deflateRawSync, crc32 } from 'node:zlib';
+
+// A zip of [{ name, bytes }] or [{ name, same }] (the member `same` names
+// again: its stream and sizes, not a second copy of its bytes), each
+// member deflated.
+export function repeatedZip(members) {
+  const locals = [];
+  const centrals = [];
+  const streams = new Map();
+  let offset = 0;
+  for (const member of members) {
+    const name = Buffer.from(member.name, 'utf8');
+    if (!streams.has(member.same || member.name)) {
+      const bytes = member.bytes;
+      streams.set(member.name, { data: deflateRawSync(bytes, { level: 9 }), crc: crc32(bytes), size: bytes.length });
+    }
+    const { data, crc, size } = streams.get(member.same || member.name);
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt16LE(0x0800, 6);  // names in UTF-8
+    local.writeUInt16LE(8, 8);
+    local.writeUInt32LE(crc, 14);
+    local.writeUInt32LE(data.length, 18);
+    local.writeUInt32LE(size, 22);
+    local.writeUInt16LE(name.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0);
+    central.writeUInt16LE(20, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt16LE(0x0800, 8);
+    central.writeUInt16LE(8, 10);
+    central.writeUInt32LE(crc, 16);
+    central.writeUInt32LE(data.length, 20);
+    central.writeUInt32LE(size, 24);
+    central.writeUInt16LE(name.length, 28);
+    central.writeUInt32LE(offset, 42);
+    locals.push(local, name, data);
+    centrals.push(central, name);
+    offset += local.length + name.length + data.length;
+  }
+  const directory = Buffer.concat(centrals);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(members.length, 8);
+  end.writeUInt16LE(members.length, 10);
+  end.writeUInt32LE(directory.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, directory, end]);
+}
+
+// An ART picture of `width` by `height` pixels, every one black (a stored
+// 0 bit is black) or, with `white`, every one white.
+export function plainArt(width, height, white = false) {
+  const rowLength = (width + 7) >> 3;
+  const stride = rowLength + (rowLength & 1);
+  const bytes = new Uint8Array(8 + stride * height);
+  if (white) bytes.fill(0xff, 8);
+  bytes.set([0, 0, width & 255, width >> 8, 0, 0, height & 255, height >> 8]);
+  return bytes;
+}
+
+// The page's longest stall, measured in it: a timer that should come every
+// 5 ms, and the longest time between two of its turns. Started by
+// `startStallWatch`, read by `longestStall`.
+export function startStallWatch() {
+  window.longestStall = 0;
+  let last = performance.now();
+  window.stallWatch = setInterval(() => {
+    const now = performance.now();
+    window.longestStall = Math.max(window.longestStall, now - last - 5);
+    last = now;
+  }, 5);
+}
