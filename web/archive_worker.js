@@ -73,8 +73,9 @@ async function hasEncryptedList(archive) {
 
 // The archive's entries: { index, path, size, folder, encrypted } each, its
 // type as 7-Zip names it (null when 7-Zip cannot open it), and what 7-Zip
-// found wrong with its headers.
-async function list({ archive }) {
+// found wrong with its headers. What 7-Zip says names the archive `name`,
+// never the worker's own path to it.
+async function list({ archive, name }) {
   let out = '';
   let err = '';
   const program = await sevenZip((line, isError) => {
@@ -103,7 +104,7 @@ async function list({ archive }) {
   const lockedList = entries.length === 0 && (/encrypted archive|Wrong password/i.test(err + out) || (await hasEncryptedList(archive)));
   // What 7-Zip knew the file for, even where it could not read its list.
   const knownAs = /Cannot open the file as \[(\w+)\] archive/.exec(err + out);
-  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim(), lockedList,
+  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim().split(ARCHIVE).join(name), lockedList,
     known: listing.type || (knownAs && knownAs[1]) || ((await startsAs7z(archive)) ? '7z' : null) };
 }
 

@@ -4,12 +4,16 @@
 // left out with a sentence, every other one is taken. What the page holds
 // of unpacked members is bounded as a whole.
 'use strict';
-/* global ui, element, showFailure, archiveJob, addPictures, addLibraries, JobFailure, showClearable */
+/* global ui, element, archiveJob, addPictures, addLibraries, JobFailure, showClearable, showProgress */
 
 const MEMBER_LIMIT = 64 * 1000 * 1000;
 const PAGE_LIMIT = 1000 * 1000 * 1000;
 const DEEPEST = 3;  // a dropped archive is 1 deep, one inside it 2
-const ARCHIVE_NAME = /\.(zip|lzh|lha|exe|img|ima|dsk|vfd|7z|arj|cab|rar|iso|tar|tgz|tbz|tbz2|txz|taz|gz|bz2|xz|wim|swm|vhd|cpio)$/i;
+// The names of archives and disk images, which the choosers and the
+// installed page's file handlers offer too.
+const ARCHIVE_EXTENSIONS = ['zip', 'lzh', 'lha', 'exe', 'img', 'ima', 'dsk', 'vfd', '7z', 'arj', 'cab', 'rar', 'iso', 'tar', 'tgz', 'tbz', 'tbz2',
+  'txz', 'taz', 'gz', 'bz2', 'xz', 'wim', 'swm', 'vhd', 'cpio'];
+const ARCHIVE_NAME = new RegExp(`\\.(${ARCHIVE_EXTENSIONS.join('|')})$`, 'i');
 // The containers 7-Zip opens (its names for them): archives, compressed
 // files, disk and disc images. Anything else 7-Zip reads (a program's
 // sections, a picture's parts) is no archive to the page.
@@ -38,8 +42,9 @@ async function isArchiveBytes(file) {
 // unpacking under way.
 let heldBytes = 0;
 
-// The ART pictures of archives that were left out: [{ path, reason }],
-// for the batch's NOT CONVERTED.txt.
+// The ART pictures of archives that were left out: [{ path, reason, line }]
+// (`line` the note's line that says so), counted with the batch and in its
+// NOT CONVERTED.txt.
 const picturesLeftOut = [];
 
 function releaseHeld(bytes) {
@@ -67,16 +72,39 @@ const dropName = (label) => label.split('/')[0].replace(/\.[^.]*$/, '');
 
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 
+// An archive's note: one line of what was taken, its lines on what was
+// left out folded under it (ten disks are ten lines), in the failures' red.
 function archiveNote(label) {
-  const note = element('div', { className: 'archive' });
-  note.append(element('p', { className: 'archive-summary', role: 'status', textContent: `${label}: opening` }));
+  const note = element('details', { className: 'archive' });
+  note.append(element('summary', { className: 'archive-summary', textContent: `${label}: opening` }));
   ui.archiveNotes.append(note);
   showClearable();
   return note;
 }
 
-// "Clear the list" takes the archives' notes too, and ends the unpacking
-// of every archive still being opened: nothing of it is taken or held.
+function noteLine(note, text) {
+  note.classList.add('has-lines');
+  const line = element('p', { className: 'error', textContent: text });
+  note.append(line);
+  return line;
+}
+
+// The note's first line from its counts: { pictures, libraries, archives, others, leftOut }.
+function showCounts(note, label, counts) {
+  const taken = [[counts.pictures, 'ART picture', 'ART pictures'], [counts.libraries, 'library file', 'library files'],
+    [counts.archives, 'archive', 'archives']].filter(([count]) => count > 0).map(([count, one, many]) => plural(count, one, many));
+  const parts = [taken.length ? taken.join(', ') + ' taken' : 'nothing taken'];
+  if (counts.others) parts.push(plural(counts.others, 'other file', 'other files') + ' skipped');
+  const summary = note.firstChild;
+  summary.textContent = `${label}: ${parts.join('; ')}`;
+  if (counts.leftOut) summary.append('; ', element('span', { className: 'left-out', textContent: counts.leftOut + ' left out' }));
+}
+
+// `label` inside `outer`: "DISK1.zip/A.ZIP", and "DISK1/A.ZIP" for a folder's.
+const innerLabel = (outer, path) => `${outer.replace(/\/$/, '')}/${path}`;
+
+// "Clear the pictures" takes the archives' notes too, and ends the
+// unpacking of every archive still being opened: nothing of it is taken or held.
 function clearNotes() {
   for (const note of ui.archiveNotes.children) if (note.cancel) note.cancel.abort();
   ui.archiveNotes.replaceChildren();
@@ -100,19 +128,20 @@ function takeMembers({ note, label, folder, depth, streamed = false }, members, 
     else if (kind === 'archive') archives.push({ ...found, path: member.path });
     else skipped += 1;
   }
-  const taken = [[pictures, 'ART picture', 'ART pictures'], [libraries, 'library file', 'library files'], [archives, 'archive', 'archives']]
-    .filter(([list]) => list.length > 0).map(([list, one, many]) => plural(list.length, one, many));
-  const parts = [taken.length ? taken.join(', ') + ' taken' : 'nothing taken'];
-  if (skipped) parts.push(plural(skipped, 'other file', 'other files') + ' skipped');
-  if (refused.length) parts.push(refused.length + ' left out');
-  note.firstChild.textContent = `${label}: ${parts.join('; ')}`;
+  const counts = { pictures: pictures.length, libraries: libraries.length, archives: archives.length, others: skipped, leftOut: refused.length };
+  showCounts(note, label, counts);
   for (const { path, reason } of refused) {
-    showFailure(note, `${folder}${path} ${reason}`);
-    if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason });
+    const line = noteLine(note, `${folder}${path} ${reason}`);
+    if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
   }
+  showProgress();
   addPictures(pictures);
   addLibraries(libraries);
-  for (const archive of archives) openArchive(archive.source, `${label}/${archive.path}`, archive.folder + archive.name + '/', depth + 1, archive.held);
+  // An archive that turns out to be none (a program, say) is one of this note's other files.
+  const outer = { note, label, counts };
+  for (const archive of archives) {
+    openArchive(archive.source, innerLabel(label, archive.path), archive.folder + archive.name + '/', depth + 1, archive.held, outer);
+  }
 }
 
 // Which listed members to unpack, in the listing's order, and which are
@@ -155,19 +184,31 @@ function unlisted(label, listing) {
 
 // Lists and unpacks one archive (a Blob) in the archive workers. `held` is
 // what the page holds of it (an archive found in another), given back once
-// its members are out. Clear cancels it (its note's `cancel`): its jobs
-// end, and nothing it unpacked is taken or held.
-async function openArchive(source, label, folder, depth, held = 0) {
+// its members are out; `outer` is the note of the archive it was found in
+// ({ note, label, counts }), where it is counted as an other file should
+// it be no archive (its own note, hidden till then, goes). Clear cancels
+// it (its note's `cancel`): its jobs end, and nothing it unpacked is
+// taken or held.
+async function openArchive(source, label, folder, depth, held = 0, outer = null) {
   const note = archiveNote(label);
+  note.hidden = outer !== null;
   const cancel = new AbortController();
   note.cancel = cancel;
   const unpacked = new Map();  // listing index -> Blob, as the worker sends them
   let reserved = 0;
   try {
-    const listing = await archiveJob('list', { archive: source }, source.size, { signal: cancel.signal });
+    const listing = await archiveJob('list', { archive: source, name: label.slice(label.lastIndexOf('/') + 1) }, source.size, { signal: cancel.signal });
+    if (!ARCHIVE_TYPES.has(listing.type) && outer && !listing.lockedList && !(listing.known && ARCHIVE_TYPES.has(listing.known))) {
+      outer.counts.archives -= 1;
+      outer.counts.others += 1;
+      showCounts(outer.note, outer.label, outer.counts);
+      note.remove();
+      return;
+    }
+    note.hidden = false;
     if (!ARCHIVE_TYPES.has(listing.type)) {
       note.firstChild.textContent = `${label}: not opened`;
-      showFailure(note, unlisted(label, listing));
+      noteLine(note, unlisted(label, listing));
       return;
     }
     const files = listing.entries.filter((entry) => !entry.folder);
@@ -185,8 +226,8 @@ async function openArchive(source, label, folder, depth, held = 0) {
       // taken, and one line says what was not.
       if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
       const rest = wanted.filter((member) => !unpacked.has(member.index));
-      if (rest.length) showFailure(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`);
-      for (const { path } of rest) if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason: 'not unpacked: ' + failure.message });
+      const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
+      for (const { path } of rest) if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
     }
     const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
     const members = [];
@@ -202,12 +243,13 @@ async function openArchive(source, label, folder, depth, held = 0) {
     heldBytes -= reserved;
     reserved = 0;
     takeMembers({ note, label, folder, depth, streamed }, members, { skipped, refused });
-    if (listing.problems.length) showFailure(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
+    if (listing.problems.length) noteLine(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;
+    note.hidden = false;
     if (!cancel.signal.aborted) {
       note.firstChild.textContent = `${label}: could not be opened`;
-      showFailure(note, `${label} could not be opened as an archive: ${failure.message}`);
+      noteLine(note, `${label} could not be opened as an archive: ${failure.message}`);
     }
   } finally {
     heldBytes -= reserved;
@@ -217,9 +259,13 @@ async function openArchive(source, label, folder, depth, held = 0) {
   }
 }
 
-// A dropped folder, read as an archive is: [{ path, source }] below `folder`.
+// A dropped folder, read as an archive is: [{ path, source }] below
+// `folder`, in the order of their names (a file system gives them in its
+// own), numbers by their value: P9 before P10.
+const byPath = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
+
 function takeFolder(folder, files) {
   const note = archiveNote(folder);
-  const members = files.filter((file) => !isMacResource(file.path));
+  const members = files.filter((file) => !isMacResource(file.path)).sort((a, b) => byPath.compare(a.path, b.path));
   takeMembers({ note, label: folder, folder, depth: 1 }, members.map((file) => ({ ...file, held: 0 })));
 }

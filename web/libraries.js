@@ -2,7 +2,7 @@
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
 'use strict';
-/* global ui, element, showFailure, failureLine, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
+/* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
    showClearable, JobFailure */
 
 const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG' };
@@ -24,12 +24,12 @@ async function iconPictures(library, icons) {
   return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error }));
 }
 
-// Takes away what an icon's last action left (its link, its error) and puts `node` there.
-function showIconResult(item, node) {
-  item.querySelectorAll('a.saved, a.extracted, .error').forEach((old) => old.remove());
+// Takes away what an icon's last action left (its link, its error) and puts `nodes` there.
+function showIconResult(item, ...nodes) {
+  item.querySelectorAll('a.saved, a.extracted, .error, .said-by').forEach((old) => old.remove());
   revokeUrls(item);
-  item.append(node);
-  if (node.tagName === 'A') node.click();
+  item.append(...nodes);
+  if (nodes[0].tagName === 'A') nodes[0].click();
 }
 
 async function saveIcon(library, icon, item) {
@@ -48,7 +48,8 @@ async function saveIcon(library, icon, item) {
 async function extractIcon(library, icon, item) {
   const run = await pictureJob('icopik', { sdr: library.sdr, shp: library.shp, answer: String(icon.number) }, library.sdr.size + library.shp.size);
   if (run.status !== 0) {
-    showIconResult(item, failureLine(run.out.trim().split('\n').pop()));
+    showIconResult(item, failureLine(`icopik could not copy icon ${icon.number} ${icon.name.trim()}`),
+      ...programSaid('icopik', [{ text: run.out.trim().split('\n').pop(), className: 'said' }]));
     return;
   }
   const zip = await zipOf(['icopik.SDR', 'icopik.SHP'].map((name) => ({ path: name, file: run.files[name] })));
@@ -62,6 +63,7 @@ async function saveAllIcons(library, icons, note) {
     note.textContent = 'Not saved: the resolution is not a whole number from 1 to 65535';
     return;
   }
+  const format = FORMAT_NAMES[ui.format.value];
   const left = [];
   const entries = [];
   for (const picture of await iconPictures(library, icons)) {
@@ -72,7 +74,7 @@ async function saveAllIcons(library, icons, note) {
   const owner = note.parentElement;
   owner.querySelectorAll('a.all-saved').forEach((old) => old.remove());
   revokeUrls(owner);
-  const link = fileLink(owner, await zipOf(entries), library.base + '-icons.zip', { className: 'all-saved', hidden: true });
+  const link = fileLink(owner, await zipOf(entries), `${library.base}-icons (${format}).zip`, { className: 'all-saved', hidden: true });
   note.after(link);
   link.click();
 }
@@ -92,9 +94,9 @@ function iconItem(library, icon, drawing) {
   extract.addEventListener('click', () => extractIcon(library, icon, item));
   const buttons = [extract];
   if (icon.drawn) {
-    const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[ui.format.value] });
+    const save = element('button', { type: 'button', className: 'save-picture' });
     save.dataset.label = label;
-    save.setAttribute('aria-label', `Save icon ${label} as ${FORMAT_NAMES[ui.format.value]}`);
+    nameSaveButton(save);
     save.addEventListener('click', () => saveIcon(library, icon, item));
     buttons.push(save);
   }
@@ -214,8 +216,8 @@ async function showLibrary(library) {
   if (library.removed) return;
   const { icons } = run;
   if (run.status !== 0) {
-    showFailure(section, run.said);
-    if (icons.length === 0) section.append(element('p', { className: 'why', textContent: `${library.sdrName} holds no icon records` }));
+    showFailure(section, icons.length === 0 ? `${library.sdrName} holds no icon records` : `icopik stopped at a fault after listing the icons of ${title}`);
+    section.append(...programSaid('icopik', [{ text: run.said, className: 'said' }]));
   }
   if (icons.length > 0) {
     const note = element('p', { className: 'saved-note', role: 'status' });
@@ -230,13 +232,26 @@ async function showLibrary(library) {
   showClearable();
 }
 
+// "Save as PNG", named for those who cannot see the icon beside it with
+// the words they see first ("Save as PNG: icon 3 DIAMOND").
+function nameSaveButton(button) {
+  const words = 'Save as ' + FORMAT_NAMES[ui.format.value];
+  button.textContent = words;
+  button.setAttribute('aria-label', `${words}: icon ${button.dataset.label}`);
+}
+
 // Keeps every "Save as" button's format the chosen one.
 function showIconFormat() {
-  const name = FORMAT_NAMES[ui.format.value];
-  document.querySelectorAll('.save-picture').forEach((button) => {
-    button.textContent = 'Save as ' + name;
-    button.setAttribute('aria-label', `Save icon ${button.dataset.label} as ${name}`);
-  });
+  document.querySelectorAll('.save-picture').forEach(nameSaveButton);
+}
+
+// What "All icons as pictures" said and saved was of the old choices.
+function forgetIconsSaved() {
+  for (const note of document.querySelectorAll('.library .saved-note')) {
+    note.textContent = '';
+    note.parentElement.querySelectorAll('a.all-saved').forEach((old) => old.remove());
+    revokeUrls(note.parentElement);
+  }
 }
 
 // Halves of libraries still waiting for their other file, by libraryKey:
@@ -265,15 +280,19 @@ async function addLibraries(files) {
   for (const { pair, note } of halves.values()) {
     if (note) continue;
     const [here, missing] = pair.sdr ? [pair.sdrName, pair.base + '.SHP'] : [pair.shpName, pair.base + '.SDR'];
-    const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (drop it too)`;
-    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = element('p', { className: 'waiting-half', role: 'status', textContent: text });
-    ui.libraryList.append(halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note);
+    // Beside the chooser, in the words of the screen: drop on one with a pointer, choose on a touch screen.
+    const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (`;
+    const words = [text, element('span', { className: 'on-pointer', textContent: 'drop it too' }),
+      element('span', { className: 'on-touch', textContent: 'choose it too' }), ')'];
+    const shown = element('p', { className: 'waiting-half', role: 'status' }, words);
+    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = shown;
+    ui.libraryHalves.append(shown);
   }
   for (const library of ready) await showLibrary(library);  // each says in its section what went wrong
   showClearable();
 }
 
-// "Clear the list" takes the libraries and the halves waiting too.
+// "Clear everything" takes the libraries and the halves waiting too.
 function clearLibraries() {
   for (const section of [...ui.libraryList.querySelectorAll('.library')]) section.querySelector('.remove').click();
   for (const { pair, note } of halves.values()) {
@@ -282,5 +301,6 @@ function clearLibraries() {
   }
   halves.clear();
   ui.libraryList.replaceChildren();
+  ui.libraryHalves.replaceChildren();
   showClearable();
 }

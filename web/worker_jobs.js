@@ -46,8 +46,11 @@ async function convert({ source, name, switches }) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
     const facts = rules.artFacts(head, source.size);
     result.sentence = plainSentence(name, head, source.size, facts);
-    // A picture cut short: the rows that are there can still be saved.
-    if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) result.rescue = { rows: facts.rows, height: facts.height };
+    // A picture cut short: the rows that are there can still be saved, and
+    // are previewed (`cut`, a picture of those rows).
+    if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) {
+      result.rescue = { rows: facts.rows, height: facts.height, cut: rowsThatAreThere(rules, head, facts, source) };
+    }
     return result;
   }
   result.output = new Blob([run.files[produced]]);
@@ -56,12 +59,13 @@ async function convert({ source, name, switches }) {
 
 // What a picture cut short still holds, converted as a picture of the rows
 // that are there, its name saying so ("TRUNC (62 of 480 rows).png").
+const rowsThatAreThere = (rules, head, facts, source) => new Blob([rules.cutHeader(head, facts.rows), source.slice(8, 8 + facts.rows * facts.stride)]);
+
 async function rescue({ source, name, switches }) {
   const rules = await pubcvtRules();
   const head = await bytesOf(source.slice(0, 8));
   const facts = rules.artFacts(head, source.size);
-  const cut = new Blob([rules.cutHeader(head, facts.rows), source.slice(8, 8 + facts.rows * facts.stride)]);
-  const result = await convert({ source: cut, name, switches });
+  const result = await convert({ source: rowsThatAreThere(rules, head, facts, source), name, switches });
   if (result.status === 0) {
     const dot = result.outputName.lastIndexOf('.');
     result.outputName = `${result.outputName.slice(0, dot)} (${facts.rows} of ${facts.height} rows)${result.outputName.slice(dot)}`;

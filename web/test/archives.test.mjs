@@ -108,7 +108,7 @@ test('a zip64 archive that loops a zip reader fails alone, and 20 of them leave 
   const loop = fixture('LOOP.zip', zip64Loop());
   await upload(page, '#picture-files', [loop, fixture('FIRST.art', SAMPLE)]);
   await archivesOpened(page, 1);
-  await converted(page, 1);
+  await converted(page, 2);  // LOOP.ART left out is counted with them
   assert.deepEqual((await notes(page))[0], ['LOOP.zip: nothing taken; 1 left out', 'LOOP.ART is damaged (its checksum does not match)',
     'LOOP.zip is damaged (7-Zip: Headers Error): what could be read is taken']);
   const hostile = Array.from({ length: 20 }, (_, i) => fixture(`LOOP${i}.zip`, zip64Loop()));
@@ -151,7 +151,7 @@ test('each bad member is left out with its sentence, the good ones beside it are
   const page = await openPage();
   await upload(page, '#picture-files', [fixture('BAD.zip', zip), join(dir, 'secret.zip'), fixture('TWINS.zip', twins)]);
   await archivesOpened(page, 3);
-  await converted(page, 7);
+  await converted(page, 12);  // 7 taken, 5 left out
   assert.deepEqual(await notes(page), [
     ['BAD.zip: 5 ART pictures taken; 4 left out',
       'DAMAGED.ART is damaged (its data cannot be unpacked)',
@@ -293,7 +293,7 @@ test('members of 63 MB: 15 held within 1.5 GB of the page\'s memory, and past 1 
   let peak = 0;
   const sampling = setInterval(() => { peak = Math.max(peak, pageProcessesMemory()); }, 100);
   await archivesOpened(page, 1);
-  await converted(page, 15);
+  await converted(page, 17);  // 15 taken, 2 left out
   clearInterval(sampling);
   const [note] = await notes(page);
   assert.deepEqual(note, ['ZEROS.zip: 15 ART pictures taken; 2 left out',

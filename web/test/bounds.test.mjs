@@ -146,8 +146,8 @@ test('an archive\'s time grows with its members: 3,000 members unpack, and one c
   });
   await upload(page, '#picture-files', [fixture('CUT.zip', repeatedZip(pictures))]);
   await archivesOpened(page, 2);
-  await converted(page, 4);
-  assert.deepEqual(await page.$$eval('#archive-notes .archive:last-child p', (lines) => lines.map((line) => line.textContent)),
+  await converted(page, 32);  // the 28 not unpacked are counted as left out
+  assert.deepEqual(await page.$$eval('#archive-notes .archive:last-child > *', (lines) => lines.map((line) => line.textContent)),
     ['CUT.zip: 2 ART pictures taken', '28 members of CUT.zip not unpacked: the worker running it stopped (stopped here)']);
   assert.deepEqual(await page.$$eval('.card .name', (names) => names.map((name) => name.textContent)), ['FIRST.ART', 'LAST.ART', 'P01.ART', 'P02.ART']);
   await page.close();
@@ -162,7 +162,7 @@ test('Clear while an archive unpacks: none of its members come, its bytes are le
   await upload(page, '#picture-files', [zip]);
   // Cleared once the page has set room aside for its members.
   await page.waitForFunction(() => heldBytes > 0, { timeout: 120000, polling: 10 });
-  await page.click('#clear-all');
+  await page.click('#clear-pictures');
   await page.waitForFunction(async () => (await archiveWorkers).busy() === 0 && pictureWorkers.busy() === 0, { timeout: 120000, polling: 50 });
   await page.evaluate(() => dropsTaken);
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.card').length, document.querySelectorAll('#archive-notes .archive').length,

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
+import { unzipSync } from 'fflate';
 import { BUILD_WEB, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, choose, converted, previews, linkBytes,
   pageProcessesMemory } from './support.mjs';
 
@@ -103,8 +104,8 @@ test('memory and addresses are given back: rounds of pictures, each followed by 
     await page.click('.preview-button');
     await page.click('#viewer-close');
     assert.ok(await page.evaluate(() => window.liveBlobUrls.size) >= kept + files.length);
-    await page.click('#clear-all');
-    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), kept, 'addresses left after "Clear the list"');
+    await page.click('#clear-pictures');
+    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), kept, 'addresses left after "Clear the pictures"');
     if (!FIREFOX) await page.evaluate(() => window.gc());
     await new Promise((resolve) => setTimeout(resolve, 500));
     rounds.push(pageProcessesMemory());
@@ -142,13 +143,19 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   await page.click('.zoom[data-zoom="4"]');
   assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '812px');
   await page.click('#viewer-close');
-  // A bad field later: the card is out of date, nothing is downloaded, an icon is not saved with it.
+  // A bad field later: the card is out of date, what it has is still saved
+  // (named after the format it is in), an icon is not saved with it.
   await page.evaluate(() => {
     document.getElementById('y-density').value = '0';
     document.getElementById('y-density').dispatchEvent(new Event('change'));
+    document.getElementById('format').value = '/fw';
+    document.getElementById('format').dispatchEvent(new Event('change'));
   });
   assert.equal(await page.$eval('.card .held', (node) => node.textContent), 'Out of date: waiting for a valid resolution');
-  assert.equal(await page.$eval('#download-all', (node) => node.disabled), true);
+  await page.click('#download-all');
+  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  assert.equal(await page.$eval('#zip-link', (a) => a.download), 'pictures (PNG).zip');
+  assert.deepEqual(Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')))), ['sample.png']);
   await page.click('.library .icon[data-number="1"] button.save-picture');
   await page.waitForSelector('.library .icon[data-number="1"] .error');
   assert.equal(await page.$eval('.library .icon[data-number="1"] .error', (node) => node.textContent), 'Not saved: the resolution is not a whole number from 1 to 65535');
@@ -158,7 +165,7 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   });
   await converted(page, 1);
   assert.equal(await page.$('.card .held'), null);
-  assert.equal(await page.$eval('#download-all', (node) => node.disabled), false);
+  assert.equal(await page.$eval('.card a.download', (a) => a.download), 'sample.wpg');
   // Touch targets on a phone's screen.
   await page.setViewport({ width: 390, height: 844 });
   const low = await page.$$eval('button, select, input', (nodes) => nodes.filter((n) => n.offsetParent !== null && n.getBoundingClientRect().height < 44).map((n) => n.textContent || n.id));

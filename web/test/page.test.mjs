@@ -25,8 +25,10 @@ test('axe-core reports no violation in light and dark, on a desktop and a phone'
   await page.evaluate(AXE);
   const found = [];
   const judge = async (what) => {
-    const violations = await page.evaluate(async () => (await axe.run(document)).violations.map((v) =>
-      `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    // label-content-name-mismatch is one of axe's experimental rules: asked for by name.
+    const rules = { 'label-content-name-mismatch': { enabled: true } };
+    const violations = await page.evaluate(async (rules) => (await axe.run(document, { rules })).violations.map((v) =>
+      `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`), rules);
     for (const violation of violations) found.push(`${what} ${violation}`);
   };
   for (const scheme of FIREFOX ? ['light'] : ['light', 'dark']) {
@@ -60,6 +62,7 @@ test('on a touch screen the page says choose, not drop, and links are as easy to
 
 test('served over HTTP the page installs: a manifest with its file handler, and a second visit works with the network gone', async () => {
   const page = await openPage('', { overHttp: true });
+  await page.waitForSelector('link[rel=manifest]');
   const manifest = JSON.parse(readFileSync(join(BUILD_WEB, await page.$eval('link[rel=manifest]', (link) => link.getAttribute('href'))), 'utf8'));
   assert.deepEqual(manifest.file_handlers[0].accept['image/x-first-publisher-art'], ['.art']);
   await page.evaluate(() => navigator.serviceWorker.ready);
