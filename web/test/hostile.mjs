@@ -1,4 +1,4 @@
-// Hostile inputs made small: a zip writer that stores one deflated stream
+// What the engine's tests share. Hostile inputs made small: a zip writer that stores one deflated stream
 // under many names (repeated members), so that a gigabyte of pictures is a
 // file of kilobytes, and names no archiver would write ("../A.ART").
 import { deflateRawSync, crc32 } from 'node:zlib';
@@ -81,4 +81,20 @@ export function startStallWatch() {
     window.longestStall = Math.max(window.longestStall, now - last - 5);
     last = now;
   }, 5);
+}
+
+// Every blob: address the page makes or revokes, counted from its first
+// script on (for openPage's beforeLoad): window.liveBlobUrls.
+export function countUrls() {
+  window.liveBlobUrls = new Set();
+  const { createObjectURL, revokeObjectURL } = URL;
+  URL.createObjectURL = (blob) => {
+    const url = createObjectURL(blob);
+    window.liveBlobUrls.add(url);
+    return url;
+  };
+  URL.revokeObjectURL = (url) => {
+    window.liveBlobUrls.delete(url);
+    revokeObjectURL(url);
+  };
 }
