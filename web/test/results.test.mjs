@@ -96,3 +96,20 @@ test('a library\'s Remove lets go every address its icons were given', async () 
   assert.ok(readFileSync(sample[0]).length > 0);
   await page.close();
 });
+
+test('the full-size view holds one picture at a time and lets it go when closed', async () => {
+  const page = await openPage('', { beforeLoad: countUrls });
+  await page.select('#format', '/fw');  // a format the browser cannot show: the view makes its own file
+  await upload(page, '#picture-files', [fixture('VIEW1.art', randomArt(64, 40, 61)), fixture('VIEW2.art', randomArt(32, 20, 62))]);
+  await converted(page, 2);
+  await previews(page, 2);
+  const before = await page.evaluate(() => window.liveBlobUrls.size);
+  for (const [name, width] of [['VIEW1.art', 64], ['VIEW2.art', 32]]) {
+    await page.click(`.card[data-name="${name}"] .preview-button`);
+    await page.waitForFunction((width) => document.getElementById('viewer-image').naturalWidth === width, { timeout: 60000 }, width);
+    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), before + 1);
+    await page.click('#viewer-close');
+    assert.deepEqual(await page.evaluate(() => [window.liveBlobUrls.size, document.getElementById('viewer-image').hasAttribute('src')]), [before, false]);
+  }
+  await page.close();
+});
