@@ -128,8 +128,8 @@ function takeMembers({ note, label, folder, depth }, members, { skipped = 0, ref
     const line = noteLine(note, `${folder}${path} ${reason}`);
     if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
   }
-  showProgress();
   addPictures(pictures);
+  showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
   addLibraries(libraries);
   // An archive that turns out to be none (a program, say) is one of this note's other files.
   const outer = { note, label, counts };

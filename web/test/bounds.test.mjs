@@ -50,7 +50,7 @@ test('previews in bounded memory: 15 black pictures of 8000 by 63000 from a zip 
   let peak = await peakMemoryOf(async () => {
     await upload(page, '#picture-files', [zip]);
     await archivesOpened(page, 1);
-    await converted(page, 15);
+    await converted(page, 17);  // 15 taken, 2 past the page's 1 GB left out
     await previews(page, 15);
   });
   assertBounded(peak, '15 pictures of 8000 by 63000');
