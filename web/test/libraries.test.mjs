@@ -116,7 +116,11 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   assert.equal(labels[2], 'img Icon 3 DIAMOND');
   // "Save as" names the icon and the format chosen.
   assert.equal(await page.$eval('.library[data-base="SAMPLE"] .icon[data-number="3"] button.save-picture', (b) => b.getAttribute('aria-label')), 'Save as PNG: icon 3 DIAMOND');
-  if (process.env.SCREENSHOT && !FIREFOX) await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  if (process.env.SCREENSHOT && !FIREFOX) {
+    // The whole page in view, so that the progress bar is where it stands, not stuck to the screen's foot.
+    await page.setViewport({ width: 800, height: await page.evaluate(() => document.documentElement.scrollHeight) });
+    await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  }
   await page.close();
 });
 
