@@ -11,6 +11,6 @@ set(PAGE_LINK_OPTIONS -sMODULARIZE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FIL
   -sENVIRONMENT=worker,node -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144 -sINITIAL_MEMORY=1048576)
 target_link_options(pubcvt PRIVATE ${PAGE_LINK_OPTIONS} -sEXPORT_NAME=createPubcvt
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,ccall,HEAPU8,HEAPU32
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_page_input_name,_page_output_name,_page_shown_name,_page_art_facts,_page_art_cut_header,_page_icon_record_sizes,_page_icon_art,_page_icon_file_base,_page_preview)
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_page_input_name,_page_output_name,_page_shown_name,_page_art_facts,_page_art_cut_header,_page_icon_record_sizes,_page_icon_art,_page_icon_file_base,_page_preview_begin,_page_preview_rows,_page_preview_end)
 target_link_options(icopik PRIVATE ${PAGE_LINK_OPTIONS} -sEXPORT_NAME=createIcopik
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,ENV)

@@ -51,6 +51,26 @@ function parseListing(text) {
   return { type: archive.Type || null, problems, entries };
 }
 
+// True for a 7z archive whose list of files is encrypted: its last
+// header (found from the start header) is an encoded one (0x17) whose
+// coder is AES (06 F1 07 01). 7-Zip itself stops at it with an exception.
+const SEVEN_ZIP_START = [0x37, 0x7a, 0xbc, 0xaf, 0x27, 0x1c];
+
+async function startsAs7z(archive) {
+  const start = new Uint8Array(await archive.slice(0, SEVEN_ZIP_START.length).arrayBuffer());
+  return SEVEN_ZIP_START.every((byte, i) => start[i] === byte);
+}
+
+async function hasEncryptedList(archive) {
+  const start = new Uint8Array(await archive.slice(0, 32).arrayBuffer());
+  if (!SEVEN_ZIP_START.every((byte, i) => start[i] === byte)) return false;
+  const view = new DataView(start.buffer);
+  const at = 32 + Number(view.getBigUint64(12, true));
+  const size = Math.min(Number(view.getBigUint64(20, true)), 4096);
+  const header = new Uint8Array(await archive.slice(at, at + size).arrayBuffer());
+  return header[0] === 0x17 && header.some((_, i) => header[i] === 0x06 && header[i + 1] === 0xf1 && header[i + 2] === 0x07 && header[i + 3] === 0x01);
+}
+
 // The archive's entries: { index, path, size, folder, encrypted } each, its
 // type as 7-Zip names it (null when 7-Zip cannot open it), and what 7-Zip
 // found wrong with its headers. What 7-Zip says names the archive `name`,
@@ -81,8 +101,11 @@ async function list({ archive, name }) {
   }));
   const opened = (listing.type !== null && status !== 2) || entries.length > 0;
   // A 7z whose list of files is itself encrypted cannot even be listed.
-  const lockedList = /encrypted archive|Wrong password/i.test(err + out) && entries.length === 0;
-  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim().split(ARCHIVE).join(name), lockedList, known: listing.type };
+  const lockedList = entries.length === 0 && (/encrypted archive|Wrong password/i.test(err + out) || (await hasEncryptedList(archive)));
+  // What 7-Zip knew the file for, even where it could not read its list.
+  const knownAs = /Cannot open the file as \[(\w+)\] archive/.exec(err + out);
+  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim().split(ARCHIVE).join(name), lockedList,
+    known: listing.type || (knownAs && knownAs[1]) || ((await startsAs7z(archive)) ? '7z' : null) };
 }
 
 // 7-Zip's word for what went wrong with one member, as the page says it.

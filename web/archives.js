@@ -61,6 +61,12 @@ function memberKind(name) {
   return 'other';
 }
 
+// A file compressed on its own (gzip, bzip2, xz ...) is one member named
+// after the file ("disk" for "disk.tgz"), an archive most often: such a
+// member is opened as one unless its name says it is a picture or library.
+const COMPRESSED_FILES = new Set(['gzip', 'bzip2', 'xz', 'Z', 'lzma', 'zstd']);
+const kindIn = (name, streamed) => (streamed && memberKind(name) === 'other' ? 'archive' : memberKind(name));
+
 // What the user dropped that `label` is in: "DISK1" for "DISK1.zip/A.ZIP" or "DISK1/".
 const dropName = (label) => label.split('/')[0].replace(/\.[^.]*$/, '');
 
@@ -108,7 +114,7 @@ function clearNotes() {
 // Takes members [{ path, source, held }] found in `label` (`folder` is
 // where its own folder starts), says in `note` what was taken, skipped and
 // refused ([{ path, reason }]), and opens the archives among them.
-function takeMembers({ note, label, folder, depth }, members, { skipped = 0, refused = [] } = {}) {
+function takeMembers({ note, label, folder, depth, streamed = false }, members, { skipped = 0, refused = [] } = {}) {
   const pictures = [];
   const libraries = [];
   const archives = [];
@@ -116,7 +122,7 @@ function takeMembers({ note, label, folder, depth }, members, { skipped = 0, ref
     const cut = member.path.lastIndexOf('/');
     const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held,
       drop: dropName(label) };
-    const kind = memberKind(found.name);
+    const kind = kindIn(found.name, streamed);
     if (kind === 'picture') pictures.push(found);
     else if (kind === 'library') libraries.push(found);
     else if (kind === 'archive') archives.push({ ...found, path: member.path });
@@ -141,13 +147,13 @@ function takeMembers({ note, label, folder, depth }, members, { skipped = 0, ref
 // Which listed members to unpack, in the listing's order, and which are
 // refused before a byte is unpacked: the Mac's resource files are skipped
 // quietly, other files counted, the bounds kept for the page as a whole.
-function chooseMembers(files, depth) {
+function chooseMembers(files, depth, streamed) {
   const wanted = [];
   const refused = [];
   let skipped = 0;
   let reserved = 0;
   for (const entry of files) {
-    const kind = memberKind(entry.path);
+    const kind = kindIn(entry.path, streamed);
     if (isMacResource(entry.path)) continue;
     if (kind === 'other') ++skipped;
     else if (entry.link) refused.push({ path: entry.path, reason: 'is a link (a name for another file), not a file: left out' });
@@ -206,7 +212,8 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
       return;
     }
     const files = listing.entries.filter((entry) => !entry.folder);
-    const chosen = chooseMembers(files, depth);
+    const streamed = COMPRESSED_FILES.has(listing.type);
+    const chosen = chooseMembers(files, depth, streamed);
     const { wanted, refused, skipped } = chosen;
     reserved = chosen.reserved;
     heldBytes += reserved;
@@ -235,7 +242,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
     }
     heldBytes -= reserved;
     reserved = 0;
-    takeMembers({ note, label, folder, depth }, members, { skipped, refused });
+    takeMembers({ note, label, folder, depth, streamed }, members, { skipped, refused });
     if (listing.problems.length) noteLine(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;

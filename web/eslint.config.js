@@ -36,6 +36,6 @@ export default [
     // Code that the tests run inside the page sees the page's globals.
     files: ['test/*.mjs', 'bench_pool.mjs'],
     languageOptions: { globals: { ...globals.browser, pictureWorkers: 'readonly', pictureJob: 'readonly', heldBytes: 'readonly', archiveWorkers: 'readonly',
-      loadArchiveWorkers: 'readonly', dropsTaken: 'readonly', pictures: 'readonly', takeFiles: 'readonly', axe: 'readonly', ARCHIVE_EXTENSIONS: 'readonly' } },
+      loadArchiveWorkers: 'readonly', dropsTaken: 'readonly', makePool: 'readonly', pictures: 'readonly', takeFiles: 'readonly', axe: 'readonly', ARCHIVE_EXTENSIONS: 'readonly' } },
   },
 ];

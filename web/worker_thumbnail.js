@@ -22,7 +22,7 @@ function greyBitmap({ width, height, grey }) {
 // Blob, read where it lies) and a square box of `box` pixels, or null for
 // a file that is no picture with pixels.
 async function thumbnail(source, box, reverse) {
-  const made = (await pubcvtRules()).preview(source, box, reverse);
+  const made = await (await pubcvtRules()).preview(source, box, reverse);
   if (!made) return null;
   const shrunk = made.width < made.pictureWidth || made.height < made.pictureHeight;
   const factor = shrunk ? 1 : Math.max(1, Math.floor(Math.min(box / made.width, box / made.height)));

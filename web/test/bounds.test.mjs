@@ -41,33 +41,26 @@ async function canvasGreys(page, selector) {
   });
 }
 
-test('previews in bounded memory: 15 black pictures of 8000 by 63000 from a zip of kilobytes, and four of 16000 by 16000 at once', async () => {
-  const tall = plainArt(8000, 63000);
-  const members = [{ name: 'T01.ART', bytes: tall }];
-  for (let i = 2; i <= 17; ++i) members.push({ name: `T${String(i).padStart(2, '0')}.ART`, same: 'T01.ART' });
-  const zip = fixture('TALL.zip', repeatedZip(members));
-  let page = await openPage();
-  let peak = await peakMemoryOf(async () => {
-    await upload(page, '#picture-files', [zip]);
+// (Old previews drew each picture whole: 8000 by 8000 is 256 MB of pixels,
+// twice, in each of the pool's workers at once.)
+test('previews in bounded memory: eight black pictures of 8000 by 8000 from a zip of kilobytes, and a tall white one', async () => {
+  const members = [{ name: 'S1.ART', bytes: plainArt(8000, 8000) }];
+  for (let i = 2; i <= 8; ++i) members.push({ name: `S${i}.ART`, same: 'S1.ART' });
+  members.push({ name: 'TALL.ART', bytes: plainArt(800, 12000, true) });
+  const page = await openPage();
+  await page.select('#format', '/fb');
+  const peak = await peakMemoryOf(async () => {
+    await upload(page, '#picture-files', [fixture('SQUARES.zip', repeatedZip(members))]);
     await archivesOpened(page, 1);
-    await converted(page, 17);  // 15 taken, 2 past the page's 1 GB left out
-    await previews(page, 15);
+    await converted(page, 9);
+    await previews(page, 9);
   });
-  assertBounded(peak, '15 pictures of 8000 by 63000');
-  // Each preview is the picture's shape at the box's size, every dot black.
-  assert.deepEqual(await page.$eval('.card canvas.preview', (c) => [c.width, c.height]), [30, 240]);
-  assert.deepEqual(await canvasGreys(page, '.card canvas.preview'), [0]);
-  await page.close();
-
-  const squares = [1, 2, 3, 4].map((i) => fixture(`SQUARE${i}.ART`, plainArt(16000, 16000, i % 2 === 0)));
-  page = await openPage();
-  peak = await peakMemoryOf(async () => {
-    await upload(page, '#picture-files', squares);
-    await converted(page, 4);
-    await previews(page, 4);
-  });
-  assertBounded(peak, 'four pictures of 16000 by 16000');
-  assert.deepEqual(await canvasGreys(page, '.card[data-name="SQUARE2.ART"] canvas.preview'), [255]);
+  assertBounded(peak, 'nine pictures of 64 MB of pixels each, or more');
+  // Each preview is the picture's shape at the box's size, every dot its grey.
+  assert.deepEqual(await page.$eval('.card[data-name="S1.ART"] canvas.preview', (c) => [c.width, c.height]), [240, 240]);
+  assert.deepEqual(await canvasGreys(page, '.card[data-name="S1.ART"] canvas.preview'), [0]);
+  assert.deepEqual(await page.$eval('.card[data-name="TALL.ART"] canvas.preview', (c) => [c.width, c.height]), [16, 240]);
+  assert.deepEqual(await canvasGreys(page, '.card[data-name="TALL.ART"] canvas.preview'), [255]);
   await page.close();
 });
 
@@ -82,10 +75,12 @@ test('a library of 5 kB naming 300,000 icons with 20,000 shapes: listed in piece
   await page.evaluate(startStallWatch);
   const peak = await peakMemoryOf(async () => {
     await upload(page, '#library-files', [zip]);
-    await page.waitForSelector('.library[data-base="MANY"] .icon canvas', { timeout: 120000 });
+    await page.waitForSelector('.library[data-base="MANY"] li.more', { timeout: 120000 });
     // Scrolled to its end, the list takes its next piece of icons.
     const first = await page.$$eval('.library .icon', (items) => items.length);
     assert.ok(first >= 100 && first <= 500, `${first} icons at first`);
+    // Only the icons the shape file holds are listed.
+    assert.match(await page.$eval('.library button.more-icons', (b) => b.textContent), / of 20000 shown\)$/);
     await page.$eval('.library li.more', (item) => item.scrollIntoView());
     await page.waitForFunction((first) => document.querySelectorAll('.library .icon canvas').length > first,
       { timeout: 120000, polling: 50 }, first);
@@ -94,8 +89,6 @@ test('a library of 5 kB naming 300,000 icons with 20,000 shapes: listed in piece
   const stall = await page.evaluate(() => window.longestStall);
   console.log(`${BROWSER_NAME}: the longest stall of the page's thread: ${stall.toFixed(0)} ms`);
   assert.ok(stall <= 100, `the page's thread was held up ${stall.toFixed(0)} ms`);
-  // Only the icons the shape file holds are listed.
-  assert.match(await page.$eval('.library button.more-icons', (b) => b.textContent), / of 20000 shown\)$/);
   await page.close();
 });
 

@@ -7,23 +7,9 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
 import { unzipSync } from 'fflate';
+import { countUrls } from './hostile.mjs';
 import { BUILD_WEB, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, choose, converted, previews, linkBytes,
   pageProcessesMemory } from './support.mjs';
-
-// Every blob: address the page makes or revokes, counted from its first script on.
-function countUrls() {
-  window.liveBlobUrls = new Set();
-  const { createObjectURL, revokeObjectURL } = URL;
-  URL.createObjectURL = (blob) => {
-    const url = createObjectURL(blob);
-    window.liveBlobUrls.add(url);
-    return url;
-  };
-  URL.revokeObjectURL = (url) => {
-    window.liveBlobUrls.delete(url);
-    revokeObjectURL(url);
-  };
-}
 
 test('the pool gives one worker\'s results, in order, and a dying and a hanging worker each fail their job alone', async () => {
   const files = [];

@@ -1,4 +1,4 @@
-// Hostile inputs made small: a zip writer that stores one deflated stream
+// What the engine's tests share. Hostile inputs made small: a zip writer that stores one deflated stream
 // under many names (repeated members), so that a gigabyte of pictures is a
 // file of kilobytes, and names no archiver would write ("../A.ART").
 import { deflateRawSync, crc32 } from 'node:zlib';
@@ -63,15 +63,38 @@ export function plainArt(width, height, white = false) {
   return bytes;
 }
 
-// The page's longest stall, measured in it: a timer that should come every
-// 5 ms, and the longest time between two of its turns. Started by
-// `startStallWatch`, read by `longestStall`.
+// The page thread's longest task, measured in it: where the browser times
+// its tasks (Chromium's long tasks, those over 50 ms), the longest of
+// them; elsewhere the longest time between two turns of a timer due
+// every 5 ms. Started by `startStallWatch`, read as window.longestStall.
 export function startStallWatch() {
   window.longestStall = 0;
+  if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longestStall = Math.max(window.longestStall, entry.duration);
+    }).observe({ type: 'longtask' });
+    return;
+  }
   let last = performance.now();
-  window.stallWatch = setInterval(() => {
+  setInterval(() => {
     const now = performance.now();
     window.longestStall = Math.max(window.longestStall, now - last - 5);
     last = now;
   }, 5);
+}
+
+// Every blob: address the page makes or revokes, counted from its first
+// script on (for openPage's beforeLoad): window.liveBlobUrls.
+export function countUrls() {
+  window.liveBlobUrls = new Set();
+  const { createObjectURL, revokeObjectURL } = URL;
+  URL.createObjectURL = (blob) => {
+    const url = createObjectURL(blob);
+    window.liveBlobUrls.add(url);
+    return url;
+  };
+  URL.revokeObjectURL = (url) => {
+    window.liveBlobUrls.delete(url);
+    revokeObjectURL(url);
+  };
 }
