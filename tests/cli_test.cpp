@@ -2,16 +2,35 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <regex>
+#include <string>
 
 #include "tests/support/pubcvt_runner.h"
 #include "tests/support/test_files.h"
 #include "tests/support/worked_examples.h"
 
 namespace {
+
+// Python's blocked_writing(p, fd): waits until the process p is blocked in a
+// write (to descriptor fd, when given), as /proc/PID/syscall shows it (the
+// call's number, then its first argument); False if p ends first or after
+// a minute.
+std::string python_blocked_writing() {
+  return "def blocked_writing(p, fd=None):\n"
+         "    call = '" +
+         std::to_string(SYS_write) +
+         " ' + ('' if fd is None else '0x%x ' % fd)\n"
+         "    end = time.time() + 60\n"
+         "    while time.time() < end and p.poll() is None:\n"
+         "        with open('/proc/%d/syscall' % p.pid) as f:\n"
+         "            if f.read().startswith(call): return True\n"
+         "        time.sleep(0.01)\n"
+         "    return False\n";
+}
 
 class PubcvtCli : public ::testing::Test {
  protected:
@@ -180,24 +199,20 @@ TEST_F(PubcvtCli, TruncatedPictureKeepsTheCompleteRows) {
   // A standard output that is a full pipe nobody reads holds the error
   // routine at its flush: the output must be closed, its rows out, before.
   // The run is stopped there.
-  r = run_shell(
-      "/usr/bin/python3 -c \"import os, subprocess, time\n"
-      "r, w = os.pipe()\n"
-      "os.set_blocking(w, False)\n"
-      "try:\n"
-      "    while True: os.write(w, b'x')\n"
-      "except BlockingIOError: pass\n"
-      "os.set_blocking(w, True)\n"
-      "p = subprocess.Popen(['" PUBCVT_PATH
-      "', 'PIC', 'STUCK.tif'], stdout=w, stderr=subprocess.DEVNULL)\n"
-      "end = time.time() + 5\n"
-      "while time.time() < end and (not os.path.exists('STUCK.tif') or os.path.getsize('STUCK.tif') < 138):\n"
-      "    time.sleep(0.01)\n"
-      "time.sleep(0.1)\n"
-      "print('running' if p.poll() is None else 'ended')\n"
-      "p.kill()\n"
-      "p.wait()\"",
-      dir.path());
+  r = run_shell("/usr/bin/python3 -c \"import os, subprocess, time\n" + python_blocked_writing() +
+                    "r, w = os.pipe()\n"
+                    "os.set_blocking(w, False)\n"
+                    "try:\n"
+                    "    while True: os.write(w, b'x')\n"
+                    "except BlockingIOError: pass\n"
+                    "os.set_blocking(w, True)\n"
+                    "p = subprocess.Popen(['" PUBCVT_PATH
+                    "', 'PIC', 'STUCK.tif'], stdout=w, stderr=subprocess.DEVNULL)\n"
+                    "blocked_writing(p, 1)\n"
+                    "print('running' if p.poll() is None else 'ended')\n"
+                    "p.kill()\n"
+                    "p.wait()\"",
+                dir.path());
   EXPECT_EQ(r.out, "running\n") << r.err;  // held at the flush of standard output
   EXPECT_EQ(read_file(dir.file("STUCK.tif")), written);
 }
@@ -285,17 +300,16 @@ TEST_F(PubcvtCli, FifoOutputWaitsForASlowReader) {
   ASSERT_EQ(mkfifo(dir.file("PIPE.tif").c_str(), 0644), 0);
   // The reader is there before pubcvt opens the FIFO, and reads only once
   // pubcvt has filled the pipe and waits.
-  ProcessResult r = run_shell(
-      "/usr/bin/python3 -c \"import os, subprocess, time\n"
-      "r = os.open('PIPE.tif', os.O_RDONLY | os.O_NONBLOCK)\n"
-      "run = subprocess.Popen(['" PUBCVT_PATH
-      "', 'BIG', 'PIPE.tif'], stdout=subprocess.DEVNULL)\n"
-      "time.sleep(0.5)\n"
-      "os.set_blocking(r, True)\n"
-      "got = open('GOT.tif', 'wb')\n"
-      "while chunk := os.read(r, 65536): got.write(chunk)\n"
-      "raise SystemExit(run.wait())\"",
-      dir.path());
+  ProcessResult r = run_shell("/usr/bin/python3 -c \"import os, subprocess, time\n" + python_blocked_writing() +
+                                  "r = os.open('PIPE.tif', os.O_RDONLY | os.O_NONBLOCK)\n"
+                                  "run = subprocess.Popen(['" PUBCVT_PATH
+                                  "', 'BIG', 'PIPE.tif'], stdout=subprocess.DEVNULL)\n"
+                                  "blocked_writing(run)\n"
+                                  "os.set_blocking(r, True)\n"
+                                  "got = open('GOT.tif', 'wb')\n"
+                                  "while chunk := os.read(r, 65536): got.write(chunk)\n"
+                                  "raise SystemExit(run.wait())\"",
+                              dir.path());
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(read_file(dir.file("GOT.tif")), read_file(dir.file("GOOD.tif")));
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include "tests/support/pty_session.h"
 #include "tests/support/test_files.h"
@@ -15,11 +14,11 @@ TEST(HelpAtATerminal, TwoKeysAndAnEscapeSequenceIsOne) {
     TempDir dir;
     PtySession session({PUBCVT_PATH}, dir.path());
     ASSERT_TRUE(session.wait_for("Press a key to get a little help...\r\n\r\n")) << session.output();
-    usleep(100000);
+    ASSERT_TRUE(session.wait_reading_input()) << session.output();
     EXPECT_EQ(session.output().find("Usage:"), std::string::npos);  // still waiting
     session.send(key);
     ASSERT_TRUE(session.wait_for("Press a key to continue...\r\n\r\n")) << session.output();
-    usleep(100000);
+    ASSERT_TRUE(session.wait_reading_input()) << session.output();
     EXPECT_EQ(session.output().find("PUBCVT is a translator"), std::string::npos) << key + 1;
     session.send("x");
     EXPECT_EQ(session.wait_exit(), 0);
@@ -47,7 +46,7 @@ TEST(HelpAtATerminal, EndingSignalsGiveTheTerminalBack) {
     TempDir dir;
     PtySession session({PUBCVT_PATH}, dir.path());
     ASSERT_TRUE(session.wait_for("Press a key to get a little help...\r\n\r\n")) << session.output();
-    usleep(100000);
+    ASSERT_TRUE(session.wait_reading_input()) << session.output();
     EXPECT_FALSE(session.terminal_is_cooked());  // waiting for a key in raw mode
     session.kill_with(signal_number);
     EXPECT_EQ(session.wait_exit(), 128 + signal_number);

@@ -3,7 +3,6 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -75,7 +74,7 @@ TEST_F(IcopikTerminal, EndingSignalsGiveTheTerminalBack) {
     ASSERT_TRUE(session->wait_for("WHICH ICON NUMBER? "));
     session->send("0\r");
     ASSERT_TRUE(session->wait_for("Hit any key to return to system"));
-    usleep(100000);
+    ASSERT_TRUE(session->wait_reading_input()) << session->output();
     EXPECT_FALSE(session->terminal_is_cooked());
     session->kill_with(signal_number);
     EXPECT_EQ(session->wait_exit(), 128 + signal_number);
@@ -120,8 +119,8 @@ TEST_F(IcopikTerminal, FatalReportWaitsForAKey) {
   session->send("0\r");
   ASSERT_TRUE(session->wait_for("Bad record number in module ICOPIK\r\n\r\nHit any key to return to system"))
       << session->output();
-  usleep(1000000);          // keys typed during the pause are thrown away
-  session->send("\x1b[A");  // a cursor key is one key
+  ASSERT_TRUE(session->wait_reading_input()) << session->output();  // keys typed during the pause are thrown away
+  session->send("\x1b[A");                                          // a cursor key is one key
   EXPECT_EQ(session->wait_exit(), 1);
   EXPECT_EQ(session->output().substr(session->output().size() - 4), RESET);
   EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));
@@ -133,7 +132,7 @@ TEST_F(IcopikTerminal, CtrlCAtAPromptIsABreak) {
   session->send("half typed");
   session->interrupt();
   ASSERT_TRUE(session->wait_for("*Break*\r\nHit any key to return to system")) << session->output();
-  usleep(1000000);
+  ASSERT_TRUE(session->wait_reading_input()) << session->output();
   session->interrupt();  // Ctrl+C counts as the key
   EXPECT_EQ(session->wait_exit(), 130);
   EXPECT_FALSE(file_exists_at(drive.file("icopik.SDR")));

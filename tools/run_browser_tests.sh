@@ -10,5 +10,7 @@ if [ ! -f "$build_web/index.html" ] || [ ! -d "$root/web/node_modules/puppeteer-
   echo "browser tests skipped: the page is not built (make web)" >&2
   exit 77
 fi
-# BROWSER (chromium or firefox) says which browser runs them.
-exec node --test --test-concurrency=2 "$root"/web/test/*.test.mjs
+# BROWSER (chromium or firefox) says which browser runs them. Every step
+# of a test has its own deadline; a test as a whole ends at 10 minutes, and
+# the run once its tests are done, whatever a failed one left running.
+exec node --test --test-concurrency=2 --test-timeout=600000 --test-force-exit "$root"/web/test/*.test.mjs

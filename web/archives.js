@@ -134,8 +134,8 @@ function takeMembers({ note, label, folder, depth, streamed = false }, members, 
     const line = noteLine(note, `${folder}${path} ${reason}`);
     if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
   }
-  showProgress();
   addPictures(pictures);
+  showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
   addLibraries(libraries);
   // An archive that turns out to be none (a program, say) is one of this note's other files.
   const outer = { note, label, counts };

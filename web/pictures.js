@@ -184,7 +184,7 @@ function showProgress() {
   ui.downloadDone.hidden = waiting === 0 || done === 0;
   ui.downloadDone.textContent = `Download the ${done} done so far`;
   showClearable();
-  document.body.dataset.converting = running > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
+  document.body.dataset.converting = running > 0 || dropsNaming > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
 }
 
 // The progress read out at the start of a batch, at every tenth of it and
@@ -259,13 +259,20 @@ function showCardsDone() {
 // Takes [{ name, folder, source, held, drop }] as new cards, at the end of
 // the list; `drop` names what the user dropped that the picture came in.
 // Drops come in as cards in the order they came, each once its names are known.
+// Until they are, the batch is not done (its left out may be counted already).
 let dropsTaken = Promise.resolve();
+let dropsNaming = 0;
 
 function addPictures(files) {
   if (files.length === 0) return;
+  ++dropsNaming;
   // The names as the programs show them, asked once for the whole drop.
   const named = pictureJob('names', { names: files.flatMap(({ name, folder }) => [folder, name]) }, 0);
-  dropsTaken = dropsTaken.then(() => named).then(({ shown }) => addNamedPictures(files, shown), () => addNamedPictures(files, null));
+  const add = (shown) => {
+    --dropsNaming;
+    addNamedPictures(files, shown);
+  };
+  dropsTaken = dropsTaken.then(() => named).then(({ shown }) => add(shown), () => add(null));
 }
 
 // Without the names (their job failed), what a name's characters are is

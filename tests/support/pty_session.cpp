@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -64,6 +67,22 @@ bool PtySession::wait_for(const std::string& text, int timeout_ms) {
     read_available(static_cast<int>(left < 50 ? left : 50));
   }
   return true;
+}
+
+// /proc/PID/syscall starts with the number of the call the process is
+// blocked in, then its first argument: a read of descriptor 0.
+bool PtySession::wait_reading_input(int timeout_ms) {
+  const long deadline = now_ms() + timeout_ms;
+  const std::string wanted = std::to_string(SYS_read) + " 0x0 ";
+  for (;;) {
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string call;
+    std::getline(file, call);
+    if (call.compare(0, wanted.size(), wanted) == 0) return true;
+    const long left = deadline - now_ms();
+    if (left <= 0) return false;
+    read_available(static_cast<int>(left < 10 ? left : 10));
+  }
 }
 
 void PtySession::send(const std::string& bytes) {

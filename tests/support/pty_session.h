@@ -19,6 +19,9 @@ class PtySession {
 
   // Reads until `text` has appeared in the output (true) or the time is up.
   bool wait_for(const std::string& text, int timeout_ms = 10000);
+  // Waits until the program is blocked reading its terminal (true), as it
+  // is when it waits for a key or an answer, or the time is up.
+  bool wait_reading_input(int timeout_ms = 10000);
   void send(const std::string& bytes);
   void interrupt();                   // Ctrl+C as the terminal sends it
   void kill_with(int signal_number);  // a signal from outside, as kill(1) sends it

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { zipSync, unzipSync } from 'fflate';
 import { folderOf } from './hostile.mjs';
 import { ROOT, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, converted, archivesOpened,
-  linkBytes, pageProcessesMemory } from './support.mjs';
+  linkBytes, pageProcessesMemory, click, waitFor, waitForCount } from './support.mjs';
 
 const SAMPLE = readFileSync(join(ROOT, 'examples/sample.art'));
 
@@ -106,7 +106,7 @@ test('a zip64 archive that loops a zip reader fails alone, and 20 of them leave 
   await archivesOpened(page, 21);
   const started = Date.now();
   await upload(page, '#picture-files', [fixture('NEXT.art', randomArt(64, 20, 4))]);
-  await page.waitForFunction(() => [...document.querySelectorAll('.card')].some((card) => card.dataset.name === 'NEXT.art' && card.querySelector('a.download')));
+  await waitFor(page, 'NEXT.art converted', () => [...document.querySelectorAll('.card')].some((card) => card.dataset.name === 'NEXT.art' && card.querySelector('a.download')));
   assert.ok(Date.now() - started < 5000, `the next picture took ${Date.now() - started} ms`);
   await page.close();
 });
@@ -234,7 +234,7 @@ test('folders, a nested library, a member too large, one too deep, and names tha
   archive.writeUInt32LE(100000000, headersOf(archive, 'BOMB.ART').central + 24);
   const page = await openPage();
   await upload(page, '#picture-files', [fixture('DISK.zip', archive)]);
-  await page.waitForFunction(() => document.querySelectorAll('.library').length === 1);
+  await waitForCount(page, '.library', 1);
   await archivesOpened(page, 3);
   await converted(page);
   const [disk, nest, nestA] = await notes(page);
@@ -243,8 +243,8 @@ test('folders, a nested library, a member too large, one too deep, and names tha
   assert.deepEqual(nest, ['DISK.zip/NEST.ZIP: 1 archive taken']);
   assert.deepEqual(nestA, ['DISK.zip/NEST.ZIP/A.ZIP: nothing taken; 1 left out', 'NEST.ZIP/A.ZIP/B.ZIP is an archive inside 3 others: not opened']);
   assert.equal(await page.$$eval('.library[data-base="SAMPLE"] .icon', (nodes) => nodes.length), 6);
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
   assert.equal(await page.$eval('#zip-link', (a) => a.download), 'DISK (PNG).zip');
   const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
   assert.equal(Buffer.from(zip['NOT CONVERTED.txt']).toString(), 'BOMB.ART: is larger than 64 MB (left in its archive)\r\n');
@@ -282,9 +282,12 @@ test('members of 63 MB: 15 held within 1.5 GB of the page\'s memory, and past 1 
   await upload(page, '#picture-files', [fixture('ZEROS.zip', zipSync(members, { level: 1 }))]);
   let peak = 0;
   const sampling = setInterval(() => { peak = Math.max(peak, pageProcessesMemory()); }, 100);
-  await archivesOpened(page, 1);
-  await converted(page, 17);  // 15 taken, 2 left out
-  clearInterval(sampling);
+  try {
+    await archivesOpened(page, 1);
+    await converted(page, 17);  // 15 taken, 2 left out
+  } finally {
+    clearInterval(sampling);  // else a failed step would keep the test's process alive
+  }
   const [note] = await notes(page);
   assert.deepEqual(note, ['ZEROS.zip: 15 ART pictures taken; 2 left out',
     'Z16.ART would take the page past 1 GB of unpacked files', 'Z17.ART would take the page past 1 GB of unpacked files']);
@@ -297,7 +300,7 @@ test('members of 63 MB: 15 held within 1.5 GB of the page\'s memory, and past 1 
   await upload(page, '#picture-files', [fixture('ONE.zip', zipSync({ 'Z18.ART': zeros }, { level: 1 }))]);
   await archivesOpened(page, 2);
   assert.deepEqual((await notes(page))[1], ['ONE.zip: nothing taken; 1 left out', 'Z18.ART would take the page past 1 GB of unpacked files']);
-  await page.click('.card .remove');
+  await click(page, '.card .remove');
   await upload(page, '#picture-files', [fixture('TWO.zip', zipSync({ 'Z19.ART': zeros }, { level: 1 }))]);
   await archivesOpened(page, 3);
   assert.deepEqual((await notes(page))[2], ['TWO.zip: 1 ART picture taken']);

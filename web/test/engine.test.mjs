@@ -8,8 +8,8 @@ import { join } from 'node:path';
 import { createRequire } from 'node:module';
 import { unzipSync } from 'fflate';
 import { countUrls } from './hostile.mjs';
-import { BUILD_WEB, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, choose, converted, previews, linkBytes,
-  pageProcessesMemory } from './support.mjs';
+import { BUILD_WEB, FIREFOX, STEP_DEADLINE, randomArt, fixture, nativeFile, sameFile, openPage, upload, choose, converted, previews, linkBytes,
+  pageProcessesMemory, click, waitFor, waitForElement, waitForCount, openFullView } from './support.mjs';
 
 test('the pool gives one worker\'s results, in order, and a dying and a hanging worker each fail their job alone', async () => {
   const files = [];
@@ -57,7 +57,7 @@ test('a card whose job fails says so and is not left waiting, and every card end
   const page = await openPage();
   await upload(page, '#picture-files', arts.map((art, i) => fixture(`C${String(i).padStart(2, '0')}.art`, art)));
   // The choices change while the first results come back.
-  await page.waitForFunction(() => document.querySelector('.card a.download'));
+  await waitForElement(page, '.card a.download');
   await choose(page, { format: '/fp', reverse: true });
   for (let i = 0; i < arts.length; ++i) {
     assert.ok(sameFile(await linkBytes(page, '.card a.download', i), nativeFile(arts[i], ['/fp', '/v'])), `card ${i}`);
@@ -75,7 +75,24 @@ test('a card whose job fails says so and is not left waiting, and every card end
   await page.close();
 });
 
-test('memory and addresses are given back: rounds of pictures, each followed by "Clear the list"', async () => {
+// The page's processes' memory once a round is cleared, looked at until
+// the browser has handed back what it will (chromium's collector run at
+// each look): the first round's until it falls no more, a later round's
+// until it is within the bound of the `first`, or the deadline.
+async function memoryAfterRound(page, first) {
+  const deadline = Date.now() + STEP_DEADLINE;
+  let last = Infinity;
+  for (;;) {
+    if (!FIREFOX) await page.evaluate(() => window.gc());
+    const bytes = pageProcessesMemory();
+    const settled = first === undefined ? bytes >= last : bytes <= 1.25 * first;
+    if (settled || Date.now() > deadline) return Math.min(bytes, last);
+    last = bytes;
+    await new Promise((resolve) => setTimeout(resolve, 100));  // the next look
+  }
+}
+
+test('memory and addresses are given back: rounds of pictures, each followed by "Clear the pictures"', async () => {
   const files = Array.from({ length: 150 }, (_, i) => fixture(`M${String(i).padStart(3, '0')}.art`, randomArt(64 + (i % 50), 48, 900 + i)));
   const page = await openPage('', { beforeLoad: countUrls });
   const kept = await page.evaluate(() => window.liveBlobUrls.size);  // the workers' scripts
@@ -87,14 +104,12 @@ test('memory and addresses are given back: rounds of pictures, each followed by 
     await page.evaluate(() => document.querySelectorAll('.card a.download').forEach((link) => link.dispatchEvent(new Event('focus'))));
     await previews(page, 1);
     await page.$eval('.preview-button', (button) => button.scrollIntoView());
-    await page.click('.preview-button');
-    await page.click('#viewer-close');
+    await click(page, '.preview-button');
+    await click(page, '#viewer-close');
     assert.ok(await page.evaluate(() => window.liveBlobUrls.size) >= kept + files.length);
-    await page.click('#clear-pictures');
+    await click(page, '#clear-pictures');
     assert.equal(await page.evaluate(() => window.liveBlobUrls.size), kept, 'addresses left after "Clear the pictures"');
-    if (!FIREFOX) await page.evaluate(() => window.gc());
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    rounds.push(pageProcessesMemory());
+    rounds.push(await memoryAfterRound(page, rounds[0]));
   }
   const growth = rounds[rounds.length - 1] / rounds[0];
   console.log(`${FIREFOX ? 'firefox' : 'chromium'}: the page's processes after each round: ${rounds.map((bytes) => (bytes / 1e6).toFixed(0)).join(', ')} MB`);
@@ -109,8 +124,8 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
     document.getElementById('x-density').value = '7x';
     document.getElementById('x-density').dispatchEvent(new Event('change'));
   });
-  await page.click('#sample');
-  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  await click(page, '#sample');
+  await waitForCount(page, '.library .icon', 6);
   assert.equal(await page.$eval('#x-density-problem', (node) => node.textContent), 'a whole number from 1 to 65535');
   assert.equal(await page.$eval('.card .state', (node) => node.textContent), 'waiting for a valid resolution');
   assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '0 converted, 0 failed, 1 waiting: waiting for a valid resolution');
@@ -123,12 +138,11 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   // The sample's preview is enlarged by a whole factor, pixels kept square.
   const preview = await page.$eval('canvas.preview', (c) => ({ width: c.width, css: c.style.width, kind: c.className }));
   assert.deepEqual(preview, { width: 203, css: '203px', kind: 'preview enlarged' });
-  await page.click('.preview-button');
-  await page.waitForFunction(() => document.getElementById('viewer').open && document.getElementById('viewer-image').naturalWidth === 203);
+  await openFullView(page, '.preview-button', 203);
   assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '203px');
-  await page.click('.zoom[data-zoom="4"]');
+  await click(page, '.zoom[data-zoom="4"]');
   assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '812px');
-  await page.click('#viewer-close');
+  await click(page, '#viewer-close');
   // A bad field later: the card is out of date, what it has is still saved
   // (named after the format it is in), an icon is not saved with it.
   await page.evaluate(() => {
@@ -138,12 +152,12 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
     document.getElementById('format').dispatchEvent(new Event('change'));
   });
   assert.equal(await page.$eval('.card .held', (node) => node.textContent), 'Out of date: waiting for a valid resolution');
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the pictures', () => document.getElementById('zip-link').href.startsWith('blob:'));
   assert.equal(await page.$eval('#zip-link', (a) => a.download), 'pictures (PNG).zip');
   assert.deepEqual(Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')))), ['sample.png']);
-  await page.click('.library .icon[data-number="1"] button.save-picture');
-  await page.waitForSelector('.library .icon[data-number="1"] .error');
+  await click(page, '.library .icon[data-number="1"] button.save-picture');
+  await waitForElement(page, '.library .icon[data-number="1"] .error');
   assert.equal(await page.$eval('.library .icon[data-number="1"] .error', (node) => node.textContent), 'Not saved: the resolution is not a whole number from 1 to 65535');
   await page.evaluate(() => {
     document.getElementById('y-density').value = '';
@@ -169,14 +183,12 @@ test('previews and the full-size view: a large picture shrunk by averages and op
   await converted(page, 2);
   await previews(page, 2);
   assert.deepEqual(await page.$eval('.card[data-name="HUGE.art"] canvas.preview', (c) => [c.width, c.className]), [240, 'preview shrunk']);
-  await page.click('.card[data-name="HUGE.art"] .preview-button');
-  await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth === 4000);
+  await openFullView(page, '.card[data-name="HUGE.art"] .preview-button', 4000);
   assert.equal(await page.$eval('#viewer-image', (img) => img.className), 'fit');
-  await page.click('#viewer-close');
-  await page.click('.card[data-name="TINY.art"] .preview-button');
-  await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth === 16);
+  await click(page, '#viewer-close');
+  await openFullView(page, '.card[data-name="TINY.art"] .preview-button', 16);
   assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '16px');
-  await page.click('.zoom[data-zoom="0"]');
+  await click(page, '.zoom[data-zoom="0"]');
   const width = Number((await page.$eval('#viewer-image', (img) => img.style.width)).replace('px', ''));
   assert.ok(width > 64 && width % 16 === 0, `fit gave ${width} px`);
   await page.close();

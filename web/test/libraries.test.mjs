@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { unzipSync, zipSync } from 'fflate';
 import { ROOT, FIREFOX, PMICONS, work, fixture, nativeIcopik, pngParts, openPage, upload, choose, converted, archivesOpened,
-  linkBytes } from './support.mjs';
+  linkBytes, click, waitFor, waitForElement, waitForCount } from './support.mjs';
 
 test('icon libraries: names, drawings and the copy are icopik\'s own', async () => {
   const libraries = join(work, 'libraries');
@@ -24,7 +24,7 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   const page = await openPage();
   await upload(page, '#picture-files', [join(ROOT, 'examples/sample.art')]);
   await upload(page, '#library-files', ['SAMPLE.SDR', 'SAMPLE.SHP', 'odd.sdr', 'odd.shp'].map((f) => join(libraries, f)));
-  await page.waitForFunction(() => document.querySelectorAll('.library').length === 2);
+  await waitForCount(page, '.library', 2);
   await converted(page, 1);
 
   const library = {
@@ -69,8 +69,8 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   const zipNames = new Set();
   for (const number of [1, 3, 6]) {
     const item = `.library[data-base="SAMPLE"] .icon[data-number="${number}"]`;
-    await page.click(`${item} button.extract`);
-    await page.waitForSelector(`${item} a.extracted`);
+    await click(page, `${item} button.extract`);
+    await waitForElement(page, `${item} a.extracted`);
     const download = await page.$eval(`${item} a.extracted`, (a) => a.getAttribute('download'));
     zipNames.add(download);
     const files = unzipSync(new Uint8Array(await linkBytes(page, `${item} a.extracted`)));
@@ -87,8 +87,8 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   // pixel 2 wide and 3 tall.
   await choose(page, { format: '/fn' });
   const item3 = '.library[data-base="SAMPLE"] .icon[data-number="3"]';
-  await page.click(`${item3} button.save-picture`);
-  await page.waitForSelector(`${item3} a.saved`);
+  await click(page, `${item3} button.save-picture`);
+  await waitForElement(page, `${item3} a.saved`);
   assert.equal(await page.$eval(`${item3} a.saved`, (a) => a.getAttribute('download')), 'SAMPLE-3-DIAMOND.png');
   const png = pngParts(await linkBytes(page, `${item3} a.saved`));
   assert.equal(png.ihdr.slice(0, 16), '000000b00000009c');  // 176 x 156
@@ -102,8 +102,8 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
     }
   }
   // All icons as pictures: one zip, the icon that is no drawing named as left out.
-  await page.click('.library[data-base="odd"] button.all-icons');
-  await page.waitForSelector('.library[data-base="odd"] a.all-saved');
+  await click(page, '.library[data-base="odd"] button.all-icons');
+  await waitForElement(page, '.library[data-base="odd"] a.all-saved');
   assert.equal(await page.$eval('.library[data-base="odd"] .saved-note', (node) => node.textContent),
     '1 icon saved; left out, no drawing: 2 \u263aBAD\u2190[2J');
   const all = unzipSync(new Uint8Array(await linkBytes(page, '.library[data-base="odd"] a.all-saved')));
@@ -116,7 +116,11 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   assert.equal(labels[2], 'img Icon 3 DIAMOND');
   // "Save as" names the icon and the format chosen.
   assert.equal(await page.$eval('.library[data-base="SAMPLE"] .icon[data-number="3"] button.save-picture', (b) => b.getAttribute('aria-label')), 'Save as PNG: icon 3 DIAMOND');
-  if (process.env.SCREENSHOT && !FIREFOX) await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  if (process.env.SCREENSHOT && !FIREFOX) {
+    // The whole page in view, so that the progress bar is where it stands, not stuck to the screen's foot.
+    await page.setViewport({ width: 800, height: await page.evaluate(() => document.documentElement.scrollHeight) });
+    await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  }
   await page.close();
 });
 
@@ -131,10 +135,9 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
   for (const ext of ['.SDR', '.SHP']) copyFileSync(join(ROOT, 'examples/PM/SAMPLE' + ext), join(dir, ' lead' + ext));
   const page = await openPage();
   await upload(page, '#library-files', ['JUNK.SDR', 'JUNK.SHP', 'EMPTY.SDR', 'EMPTY.SHP'].map((f) => join(dir, f)));
-  await page.waitForFunction(() => document.querySelectorAll('.library').length === 2);
+  await waitForCount(page, '.library', 2);
   await upload(page, '#library-files', [join(dir, 'JUNK.SDR'), join(dir, 'JUNK.SHP'), join(dir, ' lead.SDR'), join(dir, ' lead.SHP')]);
-  await page.waitForFunction(() => document.querySelectorAll('.library').length === 3);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await waitForCount(page, '.library', 3);  // the repeated JUNK is judged before ' lead' is shown
   const sections = await page.$$eval('.library', (nodes) => nodes.map((node) => ({
     base: node.dataset.base,
     error: node.querySelector('.error') ? node.querySelector('.error').textContent : null,
@@ -154,7 +157,7 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
 test('an icon saved as a picture is pmicons\' file of it, byte for byte, in every format and with reverse video', async () => {
   const page = await openPage();
   await upload(page, '#library-files', ['SAMPLE.SDR', 'SAMPLE.SHP'].map((file) => join(ROOT, 'examples/PM', file)));
-  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  await waitForCount(page, '.library .icon', 6);
   for (const [format, reverse] of [['/fn', false], ['/ft', true], ['/fw', false], ['/fp', true]]) {
     await page.evaluate((format, reverse) => {
       document.getElementById('format').value = format;
@@ -162,11 +165,11 @@ test('an icon saved as a picture is pmicons\' file of it, byte for byte, in ever
     }, format, reverse);
     for (const number of [1, 4]) {
       const item = `.library .icon[data-number="${number}"]`;
-      await page.click(`${item} button.save-picture`);
-      await page.waitForFunction((item, format) => {
+      await click(page, `${item} button.save-picture`);
+      await waitFor(page, `${item}'s picture in ${format}`, (item, format) => {
         const link = document.querySelector(`${item} a.saved`);
         return link && link.download.toLowerCase().endsWith({ '/fn': '.png', '/ft': '.tif', '/fw': '.wpg', '/fp': '.pcx' }[format]);
-      }, {}, item, format);
+      }, item, format);
       const name = await page.$eval(`${item} a.saved`, (a) => a.getAttribute('download'));
       const dir = mkdtempSync(join(work, 'pmicons-'));
       const run = spawnSync(PMICONS, [format, ...(reverse ? ['/v'] : []), '--', join(ROOT, 'examples/PM/SAMPLE'), String(number), dir], { encoding: 'utf8' });
@@ -183,17 +186,17 @@ test('a library pairs across two drops, the same name from two archives is shown
   const shp = readFileSync(join(ROOT, 'examples/PM/SAMPLE.SHP'));
   const page = await openPage();
   await upload(page, '#library-files', [join(ROOT, 'examples/PM/SAMPLE.SDR')]);
-  await page.waitForSelector('.waiting-half');
+  await waitForElement(page, '.waiting-half');
   assert.equal(await page.$eval('.waiting-half', (node) => node.innerText),
     'SAMPLE.SDR is here: waiting for SAMPLE.SHP, the library\'s other file (drop it too)');
   await upload(page, '#library-files', [join(ROOT, 'examples/PM/SAMPLE.SHP')]);
-  await page.waitForFunction(() => document.querySelectorAll('.library').length === 1 && !document.querySelector('.waiting-half'));
+  await waitFor(page, 'the library paired', () => document.querySelectorAll('.library').length === 1 && !document.querySelector('.waiting-half'));
   const other = Buffer.from(sdr);
   other.write('OTHER', 0, 'latin1');
   await upload(page, '#picture-files', [fixture('A.zip', zipSync({ 'lib/SAMPLE.SDR': sdr, 'lib/SAMPLE.SHP': shp })),
     fixture('B.zip', zipSync({ 'lib/SAMPLE.SDR': other, 'lib/SAMPLE.SHP': shp }))]);
   await archivesOpened(page, 2);
-  await page.waitForFunction(() => document.querySelectorAll('.library').length === 3);
+  await waitForCount(page, '.library', 3);
   const titles = await page.$$eval('.library h3', (nodes) => nodes.map((node) => node.textContent).sort());
   assert.deepEqual(titles, ['A: lib/SAMPLE (SAMPLE.SDR, SAMPLE.SHP)', 'B: lib/SAMPLE (SAMPLE.SDR, SAMPLE.SHP)', 'SAMPLE (SAMPLE.SDR, SAMPLE.SHP)']);
   // With Invert ticked the drawings show as the saved pictures will be: white on black.
@@ -203,10 +206,10 @@ test('a library pairs across two drops, the same name from two archives is shown
     reverse.dispatchEvent(new Event('change'));
   });
   assert.equal(await page.$eval('.library .icon canvas', (canvas) => getComputedStyle(canvas).filter), 'invert(1)');
-  await page.click('.library .remove');
+  await click(page, '.library .remove');
   assert.equal(await page.$$eval('.library', (nodes) => nodes.length), 2);
-  await page.click('#clear-all');
-  await page.click('#clear-confirm');
+  await click(page, '#clear-all');
+  await click(page, '#clear-confirm');
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.library, .archive').length, document.getElementById('clear-all').disabled]), [0, true]);
   await page.close();
 });

@@ -9,14 +9,15 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { zipSync } from 'fflate';
 import { join } from 'node:path';
-import { BUILD_WEB, FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened, stopServer } from './support.mjs';
+import { BUILD_WEB, FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened, stopServer, click, waitFor, waitForCount,
+  waitForElement, openFullView } from './support.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 test('axe-core reports no violation in light and dark, on a desktop and a phone', async () => {
   const page = await openPage();
-  await page.click('#sample');
-  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  await click(page, '#sample');
+  await waitForCount(page, '.library .icon', 6);
   // A failed card and an archive's note with a member left out, beside them.
   await upload(page, '#picture-files', [fixture('EMPTY.art', new Uint8Array(0)), fixture('NOTES.zip', zipSync({ 'A.ART': new Uint8Array(9), 'B.TXT': new Uint8Array(1) }))]);
   await archivesOpened(page, 1);
@@ -36,10 +37,10 @@ test('axe-core reports no violation in light and dark, on a desktop and a phone'
     for (const [width, height] of [[1366, 900], [390, 844]]) {
       await page.setViewport({ width, height });
       await judge(`${scheme} ${width}px`);
-      await page.click('.preview-button');
-      await page.click('.zoom[data-zoom="4"]');
+      await openFullView(page, '.preview-button', 203);
+      await click(page, '.zoom[data-zoom="4"]');
       await judge(`${scheme} ${width}px, the full-size view at 4x`);
-      await page.click('#viewer-close');
+      await click(page, '#viewer-close');
     }
   }
   assert.deepEqual(found, []);
@@ -50,7 +51,7 @@ test('on a touch screen the page says choose, not drop, and links are as easy to
   { skip: FIREFOX && 'Firefox under WebDriver BiDi emulates no touch screen' }, async () => {
     const page = await openPage();
     await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
-    await page.click('#sample');
+    await click(page, '#sample');
     await converted(page, 1);
     const words = await page.$$eval('label[for$="-files"]', (labels) => labels.map((label) => label.innerText.trim().split(' ')[0]));
     assert.deepEqual(words, ['Choose', 'Choose']);
@@ -62,15 +63,15 @@ test('on a touch screen the page says choose, not drop, and links are as easy to
 
 test('served over HTTP the page installs: a manifest with its file handler, and a second visit works with the network gone', async () => {
   const page = await openPage('', { overHttp: true });
-  await page.waitForSelector('link[rel=manifest]');
+  await waitForElement(page, 'link[rel=manifest]');
   const manifest = JSON.parse(readFileSync(join(BUILD_WEB, await page.$eval('link[rel=manifest]', (link) => link.getAttribute('href'))), 'utf8'));
   assert.deepEqual(manifest.file_handlers[0].accept['image/x-first-publisher-art'], ['.art']);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((keys) => keys.length > 0));
+  await waitFor(page, 'the service worker to be ready', () => navigator.serviceWorker.ready.then(() => true));
+  await waitFor(page, 'the page kept for offline', () => navigator.serviceWorker.controller !== null || caches.keys().then((keys) => keys.length > 0));
   stopServer();
   await page.reload();
-  await page.waitForSelector('body[data-ready=yes]');
-  await page.click('#sample');
+  await waitFor(page, 'the page to be ready offline', () => document.body.dataset.ready === 'yes');
+  await click(page, '#sample');
   await converted(page, 1);
   assert.equal(await page.$eval('.card a.download', (a) => a.getAttribute('download')), 'sample.png');
   await page.close();

@@ -7,7 +7,7 @@ import { readFileSync, mkdirSync, copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
 import { ROOT, work, randomArt, fixture, imagemagickArt, nativeConvert, nativeFile, sameFile, openPage, upload, choose, convertFiles,
-  converted, previews, linkBytes } from './support.mjs';
+  converted, previews, linkBytes, click, waitFor, waitForElement } from './support.mjs';
 
 test('every format, normal and reversed, at two densities, is the native file byte for byte', async () => {
   const files = [
@@ -75,18 +75,18 @@ test('error cards lead with a plain sentence, the native message under it, and t
     [true, 'the header says the picture is 0 pixels wide'], null]);
   assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '1 converted, 4 failed');
   // Only the failed ones, on asking; a link to the first of them and to the libraries.
-  await page.click('#only-failed');
+  await click(page, '#only-failed');
   assert.deepEqual(await page.$$eval('.card', (cards) => cards.filter((card) => card.offsetParent !== null).map((card) => card.dataset.name)),
     ['NOTART.art', 'TRUNC.art', 'EMPTY.art', 'NARROW.art']);
-  await page.click('#only-failed');
+  await click(page, '#only-failed');
   assert.equal(await page.$eval('#first-failed', (a) => document.querySelector(a.getAttribute('href')).dataset.name), 'NOTART.art');
   assert.deepEqual(await page.$$eval('#failed-links a', (links) => links.map((a) => [a.textContent, document.querySelector(a.getAttribute('href')).dataset.name])),
     [['NOTART.art', 'NOTART.art'], ['TRUNC.art', 'TRUNC.art'], ['EMPTY.art', 'EMPTY.art'], ['NARROW.art', 'NARROW.art']]);
   assert.ok(await page.$('a[href="#libraries-title"]'));
   // A picture cut short: the rows that are there, saved as a picture of
   // those rows, counted as converted in part and in the batch's zip.
-  await page.click('.card[data-name="TRUNC.art"] button.rescue');
-  await page.waitForSelector('.card[data-name="TRUNC.art"] a.rescued');
+  await click(page, '.card[data-name="TRUNC.art"] button.rescue');
+  await waitForElement(page, '.card[data-name="TRUNC.art"] a.rescued');
   assert.deepEqual(await page.$eval('.card[data-name="TRUNC.art"] a.rescued', (a) => [a.download, a.textContent]),
     ['TRUNC (7 of 9 rows).wpg', 'Download TRUNC (7 of 9 rows).wpg']);
   const seven = Buffer.concat([Buffer.from([0, 0, 40, 0, 0, 0, 7, 0]), Buffer.from(good.subarray(8, 8 + 7 * 6))]);
@@ -94,8 +94,8 @@ test('error cards lead with a plain sentence, the native message under it, and t
   await converted(page, 5);
   assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '2 converted (1 in part), 3 failed');
   // The batch's zip holds the rows, and says what it left out, and why.
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
   assert.equal(await page.$eval('#zip-link', (a) => a.download), 'pictures (WPG).zip');
   let zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
   assert.deepEqual(Object.keys(zip).sort(), ['GOOD.wpg', 'NOT CONVERTED.txt', 'TRUNC (7 of 9 rows).wpg']);
@@ -107,8 +107,8 @@ test('error cards lead with a plain sentence, the native message under it, and t
   // The rows asked for once are saved with every later choice.
   await choose(page, { format: '/fp' });
   assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '2 converted (1 in part), 3 failed');
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').download === 'pictures (PCX).zip');
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the batch in PCX', () => document.getElementById('zip-link').download === 'pictures (PCX).zip');
   zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
   assert.ok(Buffer.from(zip['TRUNC (7 of 9 rows).pcx']).equals(nativeFile(seven, ['/fp'])));
   await page.close();
@@ -131,7 +131,7 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
   });
   await upload(page, '#picture-files', files);
   // While the batch runs, "Download all" waits, and what is done so far is a choice of its own.
-  await page.waitForSelector('.card a.download');
+  await waitForElement(page, '.card a.download');
   assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-all').textContent,
     document.getElementById('download-done').hidden, /^Download the \d+ done so far$/.test(document.getElementById('download-done').textContent)]),
   [true, 'Download all (zip) when done', false, true]);
@@ -144,11 +144,11 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
   await previews(page, 1);
   assert.ok(await page.$$eval('.card canvas.preview', (nodes) => nodes.length) < 200, 'previews of cards out of view');
   await page.$eval('.card:last-child', (card) => card.scrollIntoView());
-  await page.waitForSelector('.card:last-child canvas.preview');
+  await waitForElement(page, '.card:last-child canvas.preview');
   await choose(page, { format: '/fw' });
   assert.equal(await page.$$eval('.card a.download', (links) => links.length), 200);
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
   const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
   assert.equal(Object.keys(zip).length, 200);
   const native = nativeConvert(files[41], ['/fw']);
@@ -185,22 +185,22 @@ test('names from the disk never act on the programs, and same-named outputs stay
     // Saved as pubcvt names it, with what Windows forbids in a name (":") made "_".
     assert.equal(card.download, native.out.match(/ to (.*)\n/)[1].replace(/[<>:"|?*]/g, '_'));
   }
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
   const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
   assert.deepEqual(Object.keys(zip).sort(), ['-LOGO.wpg', '-v.wpg', 'NOEXT.wpg', 'PREVIEW.wpg', 'ROSE (2).wpg', 'ROSE.wpg',
     cards[4].download, 'invoice\u0393\u00c7\u00abtxt.wpg', 'bell\u2022.wpg'].sort());
   assert.ok(!Buffer.from(zip['ROSE.wpg']).equals(Buffer.from(zip['ROSE (2).wpg'])));
   // Removing a card leaves the focus on the next card's Remove; clearing leaves none.
-  await page.click('.card .remove');
+  await click(page, '.card .remove');
   assert.equal(await page.$$eval('.card', (nodes) => nodes.length), files.length - 1);
   assert.equal(await page.evaluate(() => document.activeElement.className), 'remove');
-  await page.click('#clear-pictures');
+  await click(page, '#clear-pictures');
   assert.equal(await page.$$eval('.card', (nodes) => nodes.length), 0);
   // Removing the last card leaves the focus on the list's heading.
   await upload(page, '#picture-files', [files[0]]);
   await converted(page, 1);
-  await page.click('.card .remove');
+  await click(page, '.card .remove');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'pictures-title');
   await page.close();
 });

@@ -111,6 +111,63 @@ export function sameFile(pageFile, nativeFile) {
   return pageFile.subarray(1, 4).toString() === 'PNG' && JSON.stringify(pngParts(pageFile)) === JSON.stringify(pngParts(nativeFile));
 }
 
+// --- waiting for the state a step then checks ---------------------------------
+
+// Every step waits for the state it then checks, each with a deadline of its
+// own, generous for a machine busy with other work: a step whose state never
+// comes fails there, saying what it waited for.
+export const STEP_DEADLINE = 60000;
+const BATCH_DEADLINE = 120000;  // a batch of pictures or archives
+
+// Polls `condition` in the page (with `args`) until it gives a true value,
+// which it returns; `what` says in words what the step waits for.
+export function waitFor(page, what, condition, ...args) {
+  return waitWithin(page, STEP_DEADLINE, what, condition, ...args);
+}
+
+async function waitWithin(page, deadline, what, condition, ...args) {
+  try {
+    return await page.waitForFunction(condition, { timeout: deadline, polling: 50 }, ...args);
+  } catch (error) {
+    if (error.name !== 'TimeoutError') throw error;
+    throw new Error(`waited ${deadline / 1000} s for ${what}`, { cause: error });
+  }
+}
+
+// Waits for `selector`'s element to be there, shown and enabled.
+export async function waitForControl(page, selector) {
+  await waitFor(page, `${selector} to be shown and enabled`, (selector) => {
+    const node = document.querySelector(selector);
+    return node && !node.disabled && node.getClientRects().length > 0 && getComputedStyle(node).visibility !== 'hidden';
+  }, selector);
+}
+
+// Clicks `selector` once it can be clicked, as a user would.
+export async function click(page, selector) {
+  await waitForControl(page, selector);
+  await page.click(selector);
+}
+
+// Waits until `selector` finds an element.
+export async function waitForElement(page, selector) {
+  await waitFor(page, selector, (selector) => document.querySelector(selector) !== null, selector);
+}
+
+// Waits until `selector` finds `count` elements.
+export async function waitForCount(page, selector, count) {
+  await waitFor(page, `${count} of ${selector}`, (selector, count) => document.querySelectorAll(selector).length === count, selector, count);
+}
+
+// Opens the full-size view with `button` and waits until its picture,
+// `width` pixels wide, has loaded and the view has set its zoom for it.
+export async function openFullView(page, button, width) {
+  await page.$$eval('.zoom', (zooms) => zooms.forEach((zoom) => zoom.removeAttribute('aria-pressed')));
+  await click(page, button);
+  await waitFor(page, `the full-size view of the picture ${width} pixels wide, its zoom set`, (width) =>
+    document.getElementById('viewer').open && document.getElementById('viewer-image').naturalWidth === width &&
+      document.querySelector('.zoom[aria-pressed="true"]'), width);
+}
+
 // --- the browser ---------------------------------------------------------------
 
 let server;
@@ -133,8 +190,8 @@ export async function openPage(query = '', { overHttp = false, beforeLoad = null
   const page = await browser.newPage();
   page.on('pageerror', (error) => { throw error; });
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-  await page.goto((overHttp ? serverAddress + '/index.html' : 'file://' + join(BUILD_WEB, 'index.html')) + query);
-  await page.waitForSelector('body[data-ready=yes]');
+  await page.goto((overHttp ? serverAddress + '/index.html' : 'file://' + join(BUILD_WEB, 'index.html')) + query, { timeout: STEP_DEADLINE });
+  await waitFor(page, 'the page to be ready', () => document.body.dataset.ready === 'yes');
   return page;
 }
 
@@ -169,30 +226,30 @@ export async function convertFiles(page, files, format) {
 }
 
 export async function converted(page, count) {
-  await page.waitForFunction((count) => {
+  await waitWithin(page, BATCH_DEADLINE, count === undefined ? 'every picture converted' : `${count} pictures converted`, (count) => {
     const progress = document.getElementById('progress');
     return document.body.dataset.converting === 'no' && progress.value === progress.max &&
         (count === undefined || progress.max === count);
-  }, { timeout: 120000, polling: 50 }, count);
+  }, count);
 }
 
 // Waits until `count` cards show their previews (made once a card is in
 // view), bringing into view, as a user scrolling would, the first
 // converted card still without one.
 export async function previews(page, count) {
-  await page.waitForFunction((count) => {
+  await waitWithin(page, BATCH_DEADLINE, `${count} previews`, (count) => {
     const waiting = [...document.querySelectorAll('.card')].find((card) => card.querySelector('a.download') && !card.querySelector('canvas.preview'));
     if (waiting && document.body.dataset.previewing !== 'yes') waiting.scrollIntoView();
     return document.querySelectorAll('.card canvas.preview').length >= count && document.body.dataset.previewing !== 'yes';
-  }, { timeout: 120000, polling: 100 }, count);
+  }, count);
 }
 
 // Waits until every archive note says what it took.
 export async function archivesOpened(page, count) {
-  await page.waitForFunction((count) => {
+  await waitWithin(page, BATCH_DEADLINE, `${count} archives opened, each note saying what it took`, (count) => {
     const notes = [...document.querySelectorAll('#archive-notes .archive-summary')];
     return notes.length === count && notes.every((note) => !note.textContent.endsWith(': opening'));
-  }, { timeout: 120000, polling: 50 }, count);
+  }, count);
 }
 
 // The bytes behind the `index`-th link that `selector` finds (a blob:

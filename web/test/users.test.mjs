@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { zipSync, unzipSync } from 'fflate';
 import { ROOT, BUILD_WEB, FIREFOX, randomArt, fixture, openPage, upload, converted, archivesOpened, previews, linkBytes,
-  keepBack } from './support.mjs';
+  keepBack, click, waitFor, waitForElement, waitForCount } from './support.mjs';
 
 const SAMPLE = readFileSync(join(ROOT, 'examples/sample.art'));
 const LIBRARY = ['SAMPLE.SDR', 'SAMPLE.SHP'].map((file) => join(ROOT, 'examples/PM', file));
@@ -33,16 +33,9 @@ function disk(seed) {
 // The note of each archive: its first line and the lines folded under it.
 const notes = (page) => page.$$eval('#archive-notes .archive', (nodes) => nodes.map((node) => [...node.children].map((line) => line.textContent)));
 
-// Waits until `selector`'s text is `text`, saying what it waited for should it not come.
-async function textIs(page, selector, text) {
-  try {
-    await page.waitForFunction((selector, text) => document.querySelector(selector) && document.querySelector(selector).textContent === text,
-      { timeout: 60000, polling: 50 }, selector, text);
-  } catch {
-    const now = await page.$eval(selector, (node) => node.textContent).catch(() => 'nothing');
-    assert.fail(`waited for ${selector} to say "${text}"; it says "${now}"`);
-  }
-}
+// Waits until `selector`'s text is `text`.
+const textIs = (page, selector, text) => waitFor(page, `${selector} to say "${text}"`,
+  (selector, text) => document.querySelector(selector) && document.querySelector(selector).textContent === text, selector, text);
 
 // True when the element is wholly on the screen as it is scrolled now.
 const inView = (page, selector) => page.$eval(selector, (node) => {
@@ -67,7 +60,7 @@ test('every picture found is counted: a member left out for its checksum is coun
   // Linked beside the failed card; following the link unfolds the note to its line.
   assert.deepEqual(await page.$$eval('#failed-links a', (links) => links.map((a) => a.textContent)), ['EMPTY.art', 'CRC.ART']);
   assert.equal(await page.$eval('#archive-notes .archive', (note) => note.open), false);
-  await page.click('#failed-links a:nth-of-type(2)');
+  await click(page, '#failed-links a:nth-of-type(2)');
   assert.deepEqual(await page.$eval('#failed-links a:nth-of-type(2)', (a) => {
     const line = document.querySelector(a.getAttribute('href'));
     return [line.textContent, line.closest('details').open];
@@ -117,7 +110,7 @@ test('on a phone the progress shows on the first screen once files are chosen, a
   assert.equal(await page.evaluate(() => window.scrollY), 0);
   assert.ok(await inView(page, '#progress-text') && await inView(page, '#download-all'), 'the progress below the first screen');
   await upload(page, '#library-files', LIBRARY);
-  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  await waitForCount(page, '.library .icon', 6);
   const boxes = await page.$$eval('.library .icon', (items) => items.map((item) => {
     const box = item.getBoundingClientRect();
     return { top: Math.round(box.top), left: box.left, width: box.width, height: box.height };
@@ -135,9 +128,9 @@ test('a library\'s half waits beside the chooser, in the words of the screen', a
     const page = await openPage();
     if (touch) await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
     await upload(page, '#library-files', LIBRARY);
-    await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+    await waitForCount(page, '.library .icon', 6);
     await upload(page, '#library-files', [fixture('XMAS.SDR', readFileSync(LIBRARY[0]))]);
-    await page.waitForSelector('.waiting-half');
+    await waitForElement(page, '.waiting-half');
     assert.deepEqual(await page.$eval('.waiting-half', (note) => [note.closest('.drop') === document.getElementById('library-files').closest('.drop'),
       note.getBoundingClientRect().top < document.querySelector('.library .icon').getBoundingClientRect().top, note.innerText]),
     [true, true, `XMAS.SDR is here: waiting for XMAS.SHP, the library's other file (${touch ? 'choose' : 'drop'} it too)`]);
@@ -147,22 +140,22 @@ test('a library\'s half waits beside the chooser, in the words of the screen', a
 
 test('"Clear the pictures" leaves the libraries; "Clear everything" asks first; the focus stays on the page', async () => {
   const page = await openPage();
-  await page.click('#sample');
-  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
+  await click(page, '#sample');
+  await waitForCount(page, '.library .icon', 6);
   await converted(page, 1);
   assert.deepEqual(await page.$$eval('#clear-pictures, #clear-all', (buttons) => buttons.map((b) => b.textContent)), ['Clear the pictures', 'Clear everything…']);
-  await page.click('#clear-pictures');
+  await click(page, '#clear-pictures');
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.card').length, document.querySelectorAll('.library').length,
     document.activeElement.id]), [0, 1, 'pictures-title']);
-  await page.click('#sample');
-  await page.waitForFunction(() => document.querySelectorAll('.card a.download').length === 1);
-  await page.click('#clear-all');
+  await click(page, '#sample');
+  await waitForCount(page, '.card a.download', 1);
+  await click(page, '#clear-all');
   assert.deepEqual(await page.evaluate(() => [document.getElementById('clear-dialog').open, document.getElementById('clear-question').textContent]),
     [true, 'Clear 1 picture and 1 library from the page? The files on your disk stay as they are.']);
-  await page.click('#clear-cancel');
+  await click(page, '#clear-cancel');
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.card').length, document.querySelectorAll('.library').length]), [1, 1]);
-  await page.click('#clear-all');
-  await page.click('#clear-confirm');
+  await click(page, '#clear-all');
+  await click(page, '#clear-confirm');
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.card').length, document.querySelectorAll('.library').length,
     document.getElementById('clear-dialog').open, document.activeElement.id]), [0, 0, false, 'pictures-title']);
   await page.close();
@@ -173,8 +166,8 @@ test('with "Show only the failed" on, removing a card gives the focus to the nex
   const files = [fixture('BAD1.art', new Uint8Array(3)), fixture('GOOD1.art', randomArt(20, 5, 1)), fixture('BAD2.art', new Uint8Array(4))];
   await upload(page, '#picture-files', files);
   await converted(page, 3);
-  await page.click('#only-failed');
-  await page.click('.card[data-name="BAD1.art"] .remove');
+  await click(page, '#only-failed');
+  await click(page, '.card[data-name="BAD1.art"] .remove');
   assert.equal(await page.evaluate(() => document.activeElement.closest('.card').dataset.name), 'BAD2.art');
   await page.close();
 });
@@ -204,8 +197,8 @@ test('a hostile name is the same on its link, its download and in the zip', asyn
   await archivesOpened(page, 1);
   await converted(page, names.length);
   const links = await page.$$eval('.card a.download', (links) => links.map((a) => [a.textContent, a.download]));
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
   const entries = Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link'))));
   for (const [text, saved] of links) {
     assert.equal(text, 'Download ' + saved);
@@ -220,7 +213,7 @@ test('a picture cut short shows a preview of the rows it has', async () => {
   const art = randomArt(40, 30, 9);
   await upload(page, '#picture-files', [fixture('CUT.art', art.subarray(0, 8 + 12 * 6))]);
   await converted(page, 1);
-  await page.waitForSelector('.card canvas.preview', { timeout: 60000 });
+  await waitForElement(page, '.card canvas.preview');
   const [width, height] = await page.$eval('.card canvas.preview', (canvas) => [canvas.width, canvas.height]);
   assert.ok(Math.abs(height / width - 12 / 40) < 0.05, `a preview of ${width}x${height} for 40x12 rows`);
   await page.close();
@@ -229,9 +222,9 @@ test('a picture cut short shows a preview of the rows it has', async () => {
 test('all icons as pictures: the zip names its format, and what was saved is forgotten when the format changes', async () => {
   const page = await openPage();
   await upload(page, '#library-files', LIBRARY);
-  await page.waitForFunction(() => document.querySelectorAll('.library .icon').length === 6);
-  await page.click('.library button.all-icons');
-  await page.waitForSelector('.library a.all-saved');
+  await waitForCount(page, '.library .icon', 6);
+  await click(page, '.library button.all-icons');
+  await waitForElement(page, '.library a.all-saved');
   assert.deepEqual(await page.$eval('.library', (section) => [section.querySelector('.saved-note').textContent, section.querySelector('a.all-saved').download]),
     ['6 icons saved', 'SAMPLE-icons (PNG).zip']);
   await page.evaluate(() => {
@@ -239,8 +232,8 @@ test('all icons as pictures: the zip names its format, and what was saved is for
     document.getElementById('format').dispatchEvent(new Event('change'));
   });
   assert.deepEqual(await page.$eval('.library', (section) => [section.querySelector('.saved-note').textContent, section.querySelector('a.all-saved')]), ['', null]);
-  await page.click('.library button.all-icons');
-  await page.waitForSelector('.library a.all-saved');
+  await click(page, '.library button.all-icons');
+  await waitForElement(page, '.library a.all-saved');
   assert.equal(await page.$eval('.library a.all-saved', (a) => a.download), 'SAMPLE-icons (GIF).zip');
   await page.close();
 });
@@ -251,8 +244,9 @@ test('"fit" shows a large picture in the middle of its frame, on a ground of its
   await upload(page, '#picture-files', [fixture('WIDE.art', randomArt(3000, 1200, 31))]);
   await converted(page, 1);
   await previews(page, 1);
-  await page.click('.preview-button');
-  await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth === 3000 && document.getElementById('viewer-image').className === 'fit');
+  await click(page, '.preview-button');
+  await waitFor(page, 'the full-size view of the picture 3000 pixels wide, fitted',
+    () => document.getElementById('viewer-image').naturalWidth === 3000 && document.getElementById('viewer-image').className === 'fit');
   const placed = await page.evaluate(() => {
     const image = document.getElementById('viewer-image').getBoundingClientRect();
     const frame = document.getElementById('viewer-frame');
@@ -270,8 +264,8 @@ test('opened from the disk no manifest is asked for, nothing is logged as an err
   const page = await openPage();
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   await page.reload();
-  await page.waitForSelector('body[data-ready=yes]');
-  await page.click('#sample');
+  await waitForElement(page, 'body[data-ready=yes]');
+  await click(page, '#sample');
   await converted(page, 1);
   assert.equal(await page.$('link[rel=manifest]'), null);
   assert.equal(await page.$eval('#works-offline', (node) => node.hidden), false);
@@ -290,11 +284,11 @@ test('the installed page takes the disks and archives the page reads, and says i
   const offered = await page.$eval('#library-files', (input) => input.accept.split(','));
   assert.deepEqual(read.filter((ext) => !offered.includes(ext)), []);
   // The copy is under way (7-Zip's script kept back): nothing said yet.
-  await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((registration) => Boolean(registration && registration.installing)),
-    { timeout: 60000, polling: 100 });
+  await waitFor(page, 'the offline copy being made',
+    () => navigator.serviceWorker.getRegistration().then((registration) => Boolean(registration && registration.installing)));
   assert.equal(await page.$eval('#works-offline', (node) => node.hidden), true);
   release();
-  await page.waitForFunction(() => !document.getElementById('works-offline').hidden, { timeout: 60000, polling: 100 });
+  await waitFor(page, 'the page to say it works offline', () => !document.getElementById('works-offline').hidden);
   assert.ok(await page.evaluate(async () => Boolean(await caches.match('sevenzip.js'))), 'said before 7-Zip was kept');
   await page.close();
 });
