@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, symlinkSync, writeFileSync, copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
-import { work, randomArt, fixture, openPage, upload, converted, archivesOpened, linkBytes } from './support.mjs';
+import { work, randomArt, fixture, openPage, upload, converted, archivesOpened, linkBytes, waitFor, click } from './support.mjs';
 import { repeatedZip, folderOf } from './hostile.mjs';
 
 async function notes(page) {
@@ -86,8 +86,8 @@ test('"Download all" names that any system can write: devices, forbidden charact
   await archivesOpened(page, 1);
   await converted(page, names.length);
   const saved = await page.$$eval('.card a.download', (links) => links.map((link) => link.getAttribute('download')));
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip made', () => document.getElementById('zip-link').href.startsWith('blob:'));
   const entries = Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link'))));
   assert.deepEqual(saved.slice(0, 6), ['_CON.png', '_aux.png', '_com1.png', 'q______.png', '_Lpt9.png', 'TRAIL.png']);
   assert.ok(entries.includes('dots__/TRAIL.png'), entries.join(', '));
