@@ -204,13 +204,21 @@ function speakProgress(finished, all) {
 // the page has shown the last), in list order; a result that comes
 // back after the choices changed is dropped, and its picture converted
 // again. A job that fails (its worker died or ran past its time) fails
-// its card, with the reason.
+// its card, with the reason. The pictures being converted are bounded in
+// bytes too: a worker reading a large picture where it lies leaves the
+// blocks it read for its garbage collector, so that eight pictures of
+// 63 MB at once would take the page past its memory bound.
+const CONVERTING_BYTES = 256 * 1000 * 1000;
+let convertingBytes = 0;
+
 function convertWaiting() {
   const switches = chosenSwitches();
   if (!switches) showHeld();
   for (const picture of pictures) {
     if (!switches || running >= 2 * POOL_SIZE) break;
-    if (picture.result === null && !picture.converting) convertOne(picture, switches);
+    if (picture.result !== null || picture.converting) continue;
+    if (running > 0 && convertingBytes + picture.source.size > CONVERTING_BYTES) break;  // in list order, once room is made
+    convertOne(picture, switches);
   }
   if (cardsDone.length === 0) showProgress();  // else the next frame shows it
 }
@@ -219,6 +227,8 @@ async function convertOne(picture, switches) {
   const round = conversionRound;
   picture.converting = true;
   ++running;
+  const bytes = picture.source.size;
+  convertingBytes += bytes;
   let result;
   try {
     const data = { source: picture.source, name: picture.name, switches };
@@ -235,6 +245,7 @@ async function convertOne(picture, switches) {
   }
   result.switches = switches;
   --running;
+  convertingBytes -= bytes;
   picture.converting = false;
   if (round === conversionRound && pictures.includes(picture)) {
     picture.result = result;
