@@ -187,7 +187,7 @@ rmSync(work, { recursive: true, force: true });
 const mb = (bytes) => (bytes / 1e6).toFixed(0);
 const table = [
   `Written by \`make bench-web\` (ROUNDS=${ROUNDS}) on ${new Date().toISOString().slice(0, 10)}, ${cpus().length} cores, Debian's chromium:`,
-  '200 clip-art pictures of 640x480 dropped at once and converted to PNG (the page also makes the GIF previews of the cards in view),',
+  '200 clip-art pictures of 640x480 dropped at once and converted to PNG (the page also makes the previews of the cards in view, block averages of their rows),',
   'the median of the rounds; the native pubcvt runs once per picture, one process after another.',
   '',
   '| who | seconds | pictures/s | against one worker |',

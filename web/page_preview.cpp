@@ -20,8 +20,8 @@ namespace {
 struct Preview {
   ArtRowLayout layout{};
   uint32_t height = 0;
-  uint32_t rows = 0;      // the picture's rows taken so far
-  uint32_t line = 0;      // the preview's rows done so far
+  uint32_t rows = 0;  // the picture's rows taken so far
+  uint32_t line = 0;  // the preview's rows done so far
   BlockAverage average;
   std::vector<uint8_t> row;
 };
@@ -30,7 +30,8 @@ Preview preview;
 char piece_buffer[STREAM_BUFFER_SIZE];
 
 void take_row(const uint8_t* row, uint8_t* grey) {
-  if (block_average_row(preview.average, row, grey + size_t{preview.line} * preview.average.thumbnail.width)) ++preview.line;
+  if (block_average_row(preview.average, row, grey + size_t{preview.line} * preview.average.thumbnail.width))
+    ++preview.line;
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ uint32_t page_preview_begin(const uint8_t* header, uint32_t box, uint32_t* facts
   preview = Preview{};
   preview.layout = art_row_layout(art_width(art), ART_EVEN_PADDED_ROWS);
   preview.height = art_height(art);
-  block_average_begin(preview.average, art_width(art), preview.height, thumbnail_size(art_width(art), preview.height, box));
+  block_average_begin(preview.average, art_width(art), preview.height,
+                      thumbnail_size(art_width(art), preview.height, box));
   preview.row.assign(uint32_t{preview.layout.row_length} + 1u, 0);
   facts[0] = preview.average.thumbnail.width;
   facts[1] = preview.average.thumbnail.height;
@@ -83,7 +85,8 @@ uint32_t page_preview_end(uint32_t reverse, uint8_t* grey) {
   std::fill(preview.row.begin(), preview.row.end(), uint8_t{0});
   for (uint32_t y = preview.rows; y < preview.height; ++y) take_row(preview.row.data(), grey);
   const size_t dots = size_t{preview.average.thumbnail.width} * preview.average.thumbnail.height;
-  if (reverse == 1) std::transform(grey, grey + dots, grey, [](uint8_t dot) { return static_cast<uint8_t>(255 - dot); });
+  if (reverse == 1)
+    std::transform(grey, grey + dots, grey, [](uint8_t dot) { return static_cast<uint8_t>(255 - dot); });
   return preview.rows;
 }
 

@@ -4,26 +4,16 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync, mkdirSync, rmSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { zipSync, unzipSync } from 'fflate';
-import { ROOT, FIREFOX, work, randomArt, fixture, nativeFile, sameFile, openPage, upload, converted, archivesOpened,
+import { folderOf } from './hostile.mjs';
+import { ROOT, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, converted, archivesOpened,
   linkBytes, pageProcessesMemory, click, waitFor, waitForCount } from './support.mjs';
 
 const SAMPLE = readFileSync(join(ROOT, 'examples/sample.art'));
 
 // --- archives made by their own tools, and damaged by hand ---------------------
-
-// A folder of files ({ path: bytes }), for the archivers to take.
-function folderOf(name, files) {
-  const dir = join(work, name);
-  rmSync(dir, { recursive: true, force: true });
-  for (const [path, bytes] of Object.entries(files)) {
-    mkdirSync(join(dir, path, '..'), { recursive: true });
-    writeFileSync(join(dir, path), bytes);
-  }
-  return dir;
-}
 
 function run(command, args, cwd) {
   execFileSync(command, args, { cwd, stdio: ['ignore', 'ignore', 'pipe'] });

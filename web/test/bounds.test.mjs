@@ -6,7 +6,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { ROOT, FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened, pageProcessesMemory } from './support.mjs';
+import { STEP_DEADLINE, ROOT, FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened, pageProcessesMemory, waitFor, waitForElement,
+  waitForCount, click } from './support.mjs';
 import { repeatedZip, plainArt, startStallWatch } from './hostile.mjs';
 
 const BROWSER_NAME = FIREFOX ? 'firefox' : 'chromium';
@@ -75,15 +76,14 @@ test('a library of 5 kB naming 300,000 icons with 20,000 shapes: listed in piece
   await page.evaluate(startStallWatch);
   const peak = await peakMemoryOf(async () => {
     await upload(page, '#library-files', [zip]);
-    await page.waitForSelector('.library[data-base="MANY"] li.more', { timeout: 120000 });
+    await waitForElement(page, '.library[data-base="MANY"] li.more');
     // Scrolled to its end, the list takes its next piece of icons.
     const first = await page.$$eval('.library .icon', (items) => items.length);
     assert.ok(first >= 100 && first <= 500, `${first} icons at first`);
     // Only the icons the shape file holds are listed.
     assert.match(await page.$eval('.library button.more-icons', (b) => b.textContent), / of 20000 shown\)$/);
     await page.$eval('.library li.more', (item) => item.scrollIntoView());
-    await page.waitForFunction((first) => document.querySelectorAll('.library .icon canvas').length > first,
-      { timeout: 120000, polling: 50 }, first);
+    await waitFor(page, 'the next piece of icons drawn', (first) => document.querySelectorAll('.library .icon canvas').length > first, first);
   });
   assertBounded(peak, 'a library of 300,000 names');
   const stall = await page.evaluate(() => window.longestStall);
@@ -103,17 +103,17 @@ test('a library job that fails says so in its section, lets its bytes and name g
     pictureWorkers.run = (kind, data, options) => run(kind, data, kind === 'library' && data.base === 'SLOW' ? { ...options, limit: 1 } : options);
   });
   await upload(page, '#library-files', [zip]);
-  await page.waitForFunction(() => document.querySelectorAll('.library').length === 2, { timeout: 120000 });
+  await waitForCount(page, '.library', 2);
   assert.match(await page.$eval('.library[data-base="SLOW"] .error', (line) => line.textContent),
     /^SLOW\.SDR and SLOW\.SHP could not be read: it ran past its time limit/);
   assert.equal(await page.$$eval('.library[data-base="SAMPLE"] .icon', (items) => items.length), 6);
-  await page.click('.library[data-base="SAMPLE"] .remove');
+  await click(page, '.library[data-base="SAMPLE"] .remove');
   assert.equal(await page.evaluate(() => heldBytes), 0);
   // Dropped again, with its time (the page loaded afresh), it is shown.
-  await page.reload();
-  await page.waitForSelector('body[data-ready=yes]');
+  await page.reload({ timeout: STEP_DEADLINE });
+  await waitFor(page, 'the page to be ready', () => document.body.dataset.ready === 'yes');
   await upload(page, '#library-files', [zip]);
-  await page.waitForFunction(() => document.querySelectorAll('.library[data-base="SLOW"] .icon').length === 6, { timeout: 120000 });
+  await waitForCount(page, '.library[data-base="SLOW"] .icon', 6);
   await page.close();
 });
 
@@ -161,9 +161,9 @@ test('Clear while an archive unpacks: none of its members come, its bytes are le
   const page = await openPage();
   await upload(page, '#picture-files', [zip]);
   // Cleared once the page has set room aside for its members.
-  await page.waitForFunction(() => heldBytes > 0, { timeout: 120000, polling: 10 });
-  await page.click('#clear-pictures');
-  await page.waitForFunction(async () => (await archiveWorkers).busy() === 0 && pictureWorkers.busy() === 0, { timeout: 120000, polling: 50 });
+  await waitFor(page, 'room set aside for the members', () => heldBytes > 0);
+  await click(page, '#clear-pictures');
+  await waitFor(page, 'every worker idle', async () => (await archiveWorkers).busy() === 0 && pictureWorkers.busy() === 0);
   await page.evaluate(() => dropsTaken);
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.card').length, document.querySelectorAll('#archive-notes .archive').length,
     heldBytes]), [0, 0, 0]);

@@ -2,6 +2,9 @@
 // under many names (repeated members), so that a gigabyte of pictures is a
 // file of kilobytes, and names no archiver would write ("../A.ART").
 import { deflateRawSync, crc32 } from 'node:zlib';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { work } from './support.mjs';
 
 // A zip of [{ name, bytes }] or [{ name, same }] (the member `same` names
 // again: its stream and sizes, not a second copy of its bytes), each
@@ -97,4 +100,15 @@ export function countUrls() {
     window.liveBlobUrls.delete(url);
     revokeObjectURL(url);
   };
+}
+
+// A fresh folder of files ({ path: bytes }) for an archiver to take.
+export function folderOf(name, files) {
+  const dir = join(work, name);
+  rmSync(dir, { recursive: true, force: true });
+  for (const [path, bytes] of Object.entries(files)) {
+    mkdirSync(join(dir, path, '..'), { recursive: true });
+    writeFileSync(join(dir, path), bytes);
+  }
+  return dir;
 }

@@ -6,25 +6,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync, copyFileSync } from 'node:fs';
+import { readFileSync, symlinkSync, writeFileSync, copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
-import { work, randomArt, fixture, openPage, upload, converted, archivesOpened, linkBytes } from './support.mjs';
-import { repeatedZip } from './hostile.mjs';
+import { work, randomArt, fixture, openPage, upload, converted, archivesOpened, linkBytes, waitFor, click } from './support.mjs';
+import { repeatedZip, folderOf } from './hostile.mjs';
 
 async function notes(page) {
   return page.$$eval('#archive-notes .archive', (nodes) => nodes.map((node) => [...node.children].map((line) => line.textContent)));
-}
-
-// A fresh folder of files ({ path: bytes }) for an archiver to take.
-function folderOf(name, files) {
-  const dir = join(work, name);
-  rmSync(dir, { recursive: true, force: true });
-  for (const [path, bytes] of Object.entries(files)) {
-    mkdirSync(join(dir, path, '..'), { recursive: true });
-    writeFileSync(join(dir, path), bytes);
-  }
-  return dir;
 }
 
 const run = (command, args, cwd) => execFileSync(command, args, { cwd, stdio: ['ignore', 'ignore', 'pipe'] });
@@ -97,8 +86,8 @@ test('"Download all" names that any system can write: devices, forbidden charact
   await archivesOpened(page, 1);
   await converted(page, names.length);
   const saved = await page.$$eval('.card a.download', (links) => links.map((link) => link.getAttribute('download')));
-  await page.click('#download-all');
-  await page.waitForFunction(() => document.getElementById('zip-link').href.startsWith('blob:'));
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip made', () => document.getElementById('zip-link').href.startsWith('blob:'));
   const entries = Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link'))));
   assert.deepEqual(saved.slice(0, 6), ['_CON.png', '_aux.png', '_com1.png', 'q______.png', '_Lpt9.png', 'TRAIL.png']);
   assert.ok(entries.includes('dots__/TRAIL.png'), entries.join(', '));

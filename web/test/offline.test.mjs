@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join } from 'node:path';
-import { BUILD_WEB, ROOT, work, randomArt, fixture, openPage, upload, converted, archivesOpened } from './support.mjs';
+import { STEP_DEADLINE, BUILD_WEB, ROOT, work, randomArt, fixture, openPage, upload, converted, archivesOpened, waitFor } from './support.mjs';
 import { repeatedZip } from './hostile.mjs';
 
 const PAGE_SCRIPTS = ['view.js', 'pool.js', 'zip_names.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js',
@@ -64,13 +64,13 @@ test('served as `make serve` serves it, a new build replaces the offline copy, w
   const address = `http://127.0.0.1:${server.address().port}`;
   const zip = fixture('OFFLINE.zip', repeatedZip([{ name: 'IN.ART', bytes: randomArt(20, 4, 5) }]));
   const page = await openPage();
-  const installed = (version) => page.waitForFunction(async (version) => {
+  const installed = (version) => waitFor(page, `the offline copy ${version} in charge`, async (version) => {
     const keys = await caches.keys();
     return navigator.serviceWorker.controller !== null && keys.length === 1 && keys[0] === 'page-' + version;
-  }, { timeout: 60000, polling: 100 }, version);
+  }, version);
   try {
-    await page.goto(address + '/index.html');
-    await page.waitForSelector('body[data-ready=yes]');
+    await page.goto(address + '/index.html', { timeout: STEP_DEADLINE });
+    await waitFor(page, 'the page to be ready', () => document.body.dataset.ready === 'yes');
     await installed(/const PAGE_VERSION = "(.*)";/.exec(readFileSync(join(folder, 'service_worker.js'), 'utf8'))[1]);
     await upload(page, '#picture-files', [zip]);
     await archivesOpened(page, 1);
@@ -82,17 +82,17 @@ test('served as `make serve` serves it, a new build replaces the offline copy, w
     const html = join(folder, 'index.html');
     writeFileSync(html, readFileSync(html, 'utf8').replace('<title>', '<title>New build: '));
     const { version } = writeWorker(folder);
-    await page.reload();
+    await page.reload({ timeout: STEP_DEADLINE });
     await installed(version);
-    await page.reload();
-    await page.waitForSelector('body[data-ready=yes]');
+    await page.reload({ timeout: STEP_DEADLINE });
+    await waitFor(page, 'the page to be ready', () => document.body.dataset.ready === 'yes');
     assert.match(await page.title(), /^New build: /);
 
     // With the server gone, the copy opens an archive (7-Zip is in it).
     server.close();
     server.closeAllConnections();
-    await page.reload();
-    await page.waitForSelector('body[data-ready=yes]');
+    await page.reload({ timeout: STEP_DEADLINE });
+    await waitFor(page, 'the page to be ready', () => document.body.dataset.ready === 'yes');
     await upload(page, '#picture-files', [zip]);
     await archivesOpened(page, 1);
     await converted(page, 1);

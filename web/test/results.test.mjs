@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { ROOT, randomArt, fixture, openPage, upload, converted, previews, archivesOpened } from './support.mjs';
+import { ROOT, randomArt, fixture, openPage, upload, converted, previews, archivesOpened, waitFor, waitForElement, click, openFullView } from './support.mjs';
 import { repeatedZip, plainArt, countUrls } from './hostile.mjs';
 
 test('a pool runs its jobs in the order they came', async () => {
@@ -31,9 +31,9 @@ test('"Download all" of two archives is named for neither, and each zip lets the
   const live = [];
   let before = '';
   for (let round = 0; round < 3; ++round) {
-    await page.click('#download-all');
-    await page.waitForFunction((before) => document.getElementById('zip-link').href.startsWith('blob:') &&
-      document.getElementById('zip-link').href !== before, { timeout: 60000 }, before);
+    await click(page, '#download-all');
+    await waitFor(page, 'a new zip', (before) => document.getElementById('zip-link').href.startsWith('blob:') &&
+      document.getElementById('zip-link').href !== before, before);
     before = await page.$eval('#zip-link', (link) => link.href);
     live.push(await page.evaluate(() => window.liveBlobUrls.size));
   }
@@ -63,7 +63,7 @@ test('a preview of the choices before never lands on a card', async () => {
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-previewing'] });
   } });
   await upload(page, '#picture-files', [fixture('BLACK.ART', plainArt(4000, 4000))]);
-  await page.waitForFunction(() => document.getElementById('reverse').checked, { timeout: 60000 });
+  await waitFor(page, 'Invert ticked during the first preview', () => document.getElementById('reverse').checked);
   await converted(page, 1);
   await previews(page, 1);
   assert.equal(await page.evaluate(() => window.stalePreviews), 0);
@@ -83,16 +83,31 @@ test('a library\'s Remove lets go every address its icons were given', async () 
   const before = await page.evaluate(() => window.liveBlobUrls.size);
   await upload(page, '#library-files', sample);
   const item = (number) => `.library[data-base="SAMPLE"] .icon[data-number="${number}"]`;
-  await page.waitForSelector(item(1) + ' button.save-picture');
-  await page.click(item(1) + ' button.save-picture');
-  await page.waitForSelector(item(1) + ' a.saved');
-  await page.click(item(2) + ' button.extract');
-  await page.waitForSelector(item(2) + ' a.extracted');
-  await page.click('.library[data-base="SAMPLE"] button.all-icons');
-  await page.waitForSelector('.library[data-base="SAMPLE"] a.all-saved');
+  await click(page, item(1) + ' button.save-picture');
+  await waitForElement(page, item(1) + ' a.saved');
+  await click(page, item(2) + ' button.extract');
+  await waitForElement(page, item(2) + ' a.extracted');
+  await click(page, '.library[data-base="SAMPLE"] button.all-icons');
+  await waitForElement(page, '.library[data-base="SAMPLE"] a.all-saved');
   assert.ok(await page.evaluate(() => window.liveBlobUrls.size) > before);
-  await page.click('.library[data-base="SAMPLE"] .remove');
+  await click(page, '.library[data-base="SAMPLE"] .remove');
   assert.equal(await page.evaluate(() => window.liveBlobUrls.size), before);
   assert.ok(readFileSync(sample[0]).length > 0);
+  await page.close();
+});
+
+test('the full-size view holds one picture at a time and lets it go when closed', async () => {
+  const page = await openPage('', { beforeLoad: countUrls });
+  await page.select('#format', '/fw');  // a format the browser cannot show: the view makes its own file
+  await upload(page, '#picture-files', [fixture('VIEW1.art', randomArt(64, 40, 61)), fixture('VIEW2.art', randomArt(32, 20, 62))]);
+  await converted(page, 2);
+  await previews(page, 2);
+  const before = await page.evaluate(() => window.liveBlobUrls.size);
+  for (const [name, width] of [['VIEW1.art', 64], ['VIEW2.art', 32]]) {
+    await openFullView(page, `.card[data-name="${name}"] .preview-button`, width);
+    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), before + 1);
+    await click(page, '#viewer-close');
+    assert.deepEqual(await page.evaluate(() => [window.liveBlobUrls.size, document.getElementById('viewer-image').hasAttribute('src')]), [before, false]);
+  }
   await page.close();
 });
