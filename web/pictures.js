@@ -199,7 +199,9 @@ function speakProgress(finished, all) {
 }
 
 // Converts every picture still waiting with the choices of the moment, as
-// many at once as the pool has workers, in list order; a result that comes
+// many at once as the pool has workers and one more waiting for each (so
+// that a worker done with one picture starts the next at once, not after
+// the page has shown the last), in list order; a result that comes
 // back after the choices changed is dropped, and its picture converted
 // again. A job that fails (its worker died or ran past its time) fails
 // its card, with the reason.
@@ -207,7 +209,7 @@ function convertWaiting() {
   const switches = chosenSwitches();
   if (!switches) showHeld();
   for (const picture of pictures) {
-    if (!switches || running >= POOL_SIZE) break;
+    if (!switches || running >= 2 * POOL_SIZE) break;
     if (picture.result === null && !picture.converting) convertOne(picture, switches);
   }
   if (cardsDone.length === 0) showProgress();  // else the next frame shows it
