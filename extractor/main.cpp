@@ -7,14 +7,14 @@
 #include "extractor/dialogue.h"
 #include "extractor/fatal_report.h"
 #include "host/console.h"
+#include "host/created_files.h"
 #include "host/ending_signals.h"
 #include "host/process_start.h"
-#include "host/record_io.h"
 
 int main(int argc, char** argv) {
   process_start();
   console_start();
-  clean_up_on_ending_signals(record_remove_created);
+  clean_up_on_ending_signals(created_files_remove);
   console_break_ends_waits(break_report);
   atexit(console_finish);
   const std::vector<std::string> arguments = process_arguments(argc, argv);

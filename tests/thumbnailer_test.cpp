@@ -4,13 +4,12 @@
 // shape library's sheet; and the inputs it refuses, leaving no file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/largest_picture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_files.h"
 
@@ -120,25 +119,15 @@ TEST(Thumbnailer, TheSamplePicture) {
 TEST(Thumbnailer, AHugePictureInFlatMemory) {
   TempDir dir;
   const std::string art = dir.file("huge.art");
-  {
-    FILE* file = fopen(art.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    const uint8_t header[8] = {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
-    fwrite(header, 1, sizeof header, file);
-    const Bytes white(8192, 0xFF);
-    for (int row = 0; row < 255; ++row) fwrite(white.data(), 1, white.size(), file);
-    fclose(file);
-    ASSERT_EQ(truncate(art.c_str(), 8 + 8192L * 65535), 0);
-  }
+  ASSERT_TRUE(write_largest_art(art, std::vector<Bytes>(255, Bytes(8192, 0xFF))));
   std::vector<std::string> argv = {"/usr/bin/time", "-v"};
   for (const std::string& word : exec_line(256, art, dir.file("huge.png"))) argv.push_back(word);
   ProcessOptions options;
   options.timeout_seconds = 120;
   ProcessResult r = run_process(argv, options);
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  const size_t at = r.err.find("Maximum resident set size (kbytes): ");
-  ASSERT_NE(at, std::string::npos) << r.err;
-  const long kilobytes = std::stol(r.err.substr(at + 36));
+  const long kilobytes = peak_resident_kilobytes(r.err);
+  ASSERT_GT(kilobytes, 0) << r.err;
   EXPECT_LT(kilobytes, PEAK_MEMORY_KB);
   const GreyPicture thumb = decode_png(dir, dir.file("huge.png"));
   ASSERT_EQ(thumb.width, 256u);
@@ -150,16 +139,25 @@ TEST(Thumbnailer, AHugePictureInFlatMemory) {
 // The sheet of a shape library: its drawn icons four to a row, each shape
 // pixel 2 across and 3 down, 8 white pixels between them.
 TEST(Thumbnailer, AShapeLibraryGivesItsSheet) {
-  const Bytes shp = read_file(ROOT + "/examples/PM/SAMPLE.SHP");
-  for (uint32_t size : {1024u, 256u}) {
+  const Bytes sample = read_file(ROOT + "/examples/PM/SAMPLE.SHP");
+  // The sample's six icons at two sizes, and libraries too small to fill a
+  // row, whose sheet is only as wide as their icons.
+  const struct {
+    int icons;
+    uint32_t size;
+  } cases[] = {{6, 1024}, {6, 256}, {1, 1024}, {2, 1024}, {3, 1024}};
+  for (const auto& c : cases) {
     TempDir dir;
-    ProcessResult r = run_process(exec_line(size, ROOT + "/examples/PM/SAMPLE.SHP", dir.file("sheet.png")));
+    const Bytes shp(sample.begin(), sample.begin() + 577L * c.icons);
+    write_file(dir.file("L.SHP"), shp);
+    ProcessResult r = run_process(exec_line(c.size, dir.file("L.SHP"), dir.file("sheet.png")));
     ASSERT_EQ(r.exit_status, 0) << r.err;
+    const int columns = std::min(c.icons, 4);
     Picture sheet;
-    sheet.width = 4 * 176 + 3 * 8;
-    sheet.height = 2 * 156 + 8;
+    sheet.width = columns * 176 + (columns - 1) * 8;
+    sheet.height = (c.icons + 3) / 4 * 164 - 8;
     sheet.black.assign(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height), false);
-    for (int icon = 0; icon < 6; ++icon)
+    for (int icon = 0; icon < c.icons; ++icon)
       for (int y = 0; y < 156; ++y)
         for (int x = 0; x < 176; ++x) {
           const size_t byte =
@@ -169,8 +167,8 @@ TEST(Thumbnailer, AShapeLibraryGivesItsSheet) {
           sheet.black[static_cast<size_t>(sy) * static_cast<size_t>(sheet.width) + static_cast<size_t>(sx)] = ink;
         }
     const GreyPicture thumb = decode_png(dir, dir.file("sheet.png"));
-    EXPECT_EQ(thumb.width, std::min(size, 728u));
-    expect_block_means(sheet, thumb, "sheet in " + std::to_string(size));
+    EXPECT_EQ(thumb.width, std::min<uint32_t>(c.size, static_cast<uint32_t>(sheet.width))) << c.icons;
+    expect_block_means(sheet, thumb, std::to_string(c.icons) + " icons in " + std::to_string(c.size));
   }
 }
 
@@ -180,6 +178,7 @@ TEST(Thumbnailer, WhatItCannotReadLeavesNoFile) {
     Bytes bytes;
     bool folder;
     const char* err_end;  // how its one line ends
+    const char* name = "in";
   } cases[] = {
       {"junk", Bytes{'G', 'I', 'F', '8', '7', 'a', 1, 2, 3}, false,
        "is neither a First Publisher ART picture nor a PrintMaster shape library\n"},
@@ -187,12 +186,16 @@ TEST(Thumbnailer, WhatItCannotReadLeavesNoFile) {
       {"header cut short", Bytes{0, 0, 10, 0, 0}, false, "is cut short: 5 bytes, less than an ART header\n"},
       {"rows cut short", art_file(10, 10, repeat(0xAA, 6)), false, "is cut short: its rows end early\n"},
       {"no pixel", art_file(0, 5, {}), false, "is an empty picture: no pixel in it\n"},
+      {"no row", art_file(16, 0, {}), false, "is an empty picture: no pixel in it\n"},
+      {"GIS shapefile", hex("00 00 27 0A 00 00 00 00 00 00 00 00"), false, "is not a PrintMaster shape library\n",
+       "roads.shp"},
+      {"art named .SHP", art_file(8, 1, Bytes{0, 0}), false, "is not a PrintMaster shape library\n", "X.SHP"},
       {"part shape", concat({Bytes{0x0B, 0x34, 0x58, 0}, repeat(0, 100)}), false, "holds no whole icon shape\n"},
       {"folder", {}, true, "is a folder, not a picture\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const std::string input = dir.file("in");
+    const std::string input = dir.file(c.name);
     if (c.folder)
       run_shell("mkdir in", dir.path());
     else

@@ -14,7 +14,7 @@ cp "$root/examples/sample.art" "$out/SAMPLE.art"
 cp "$root/examples/PM/SAMPLE.SDR" "$root/examples/PM/SAMPLE.SHP" "$out/PM/"
 cd "$out"
 
-for target in SAMPLE.wpg SAMPLE.tif SAMPLE.bit SAMPLE.rle SAMPLE.img SAMPLE.gif SAMPLE.pcx SAMPLE.png; do
+for target in SAMPLE.wpg SAMPLE.tif SAMPLE.bit SAMPLE.rle SAMPLE.img SAMPLE.gif SAMPLE.pcx SAMPLE.png SAMPLE.svg; do
   "$root/$build/pubcvt" SAMPLE "$target"
 done
 

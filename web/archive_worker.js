@@ -104,7 +104,8 @@ async function list({ archive, name }) {
   const lockedList = entries.length === 0 && (/encrypted archive|Wrong password/i.test(err + out) || (await hasEncryptedList(archive)));
   // What 7-Zip knew the file for, even where it could not read its list.
   const knownAs = /Cannot open the file as \[(\w+)\] archive/.exec(err + out);
-  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim().split(ARCHIVE).join(name), lockedList,
+  const named = (text) => text.split(ARCHIVE).join(name);  // the worker's own path to it never shown
+  return { type: opened ? listing.type : null, problems: listing.problems.map(named), entries, said: named(err.trim()), lockedList,
     known: listing.type || (knownAs && knownAs[1]) || ((await startsAs7z(archive)) ? '7z' : null) };
 }
 

@@ -5,7 +5,7 @@
 /* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
    showClearable, JobFailure */
 
-const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG' };
+const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG' };
 
 // The icons are saved with the pictures' choices, and refused with them.
 class BadChoices extends Error {}
@@ -21,7 +21,7 @@ function iconSwitches() {
 async function iconPictures(library, icons) {
   const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
   const { pictures } = await pictureJob('icons', data, library.shp.size);
-  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error }));
+  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error, said: picture.said }));
 }
 
 // Takes away what an icon's last action left (its link, its error) and puts `nodes` there.
@@ -40,7 +40,7 @@ async function saveIcon(library, icon, item) {
     if (!(failure instanceof BadChoices)) throw failure;
     picture = { error: failure.message };
   }
-  if (picture.error) showIconResult(item, failureLine(picture.error));
+  if (picture.error) showIconResult(item, failureLine(picture.error), ...programSaid('pubcvt', [{ text: picture.said, className: 'said' }]));
   else showIconResult(item, fileLink(item, picture.file, picture.name, { className: 'saved' }));
 }
 

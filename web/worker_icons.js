@@ -26,7 +26,7 @@ function icopikListing(out) {
 }
 
 
-// [{ number, fileBase, name, bytes } or { number, fileBase, error }] for the records
+// [{ number, fileBase, name, bytes } or { number, fileBase, error, said }] for the records
 // `numbers` (every record of the shape file, given null) of the library
 // whose files are `sdr` and `shp` and whose name is `base`.
 async function iconPictures(base, sdr, shp, numbers, switches) {
@@ -43,9 +43,11 @@ async function iconPictures(base, sdr, shp, numbers, switches) {
       pictures.push({ number, fileBase, error: 'no drawing' });
       continue;
     }
-    const run = await runProgram('pubcvt', { args: ['ICON.art', 'OUT', ...switches], files: { '/work/ICON.art': art } });
-    const produced = Object.keys(run.files).find((file) => file !== 'ICON.art');
-    if (run.status !== 0 || !produced) pictures.push({ number, fileBase, error: run.err.trim() });
+    // The picture is named as pmicons names its file: an SVG takes its title from it.
+    const input = fileBase + '.art';
+    const run = await runProgram('pubcvt', { args: [...switches, '--', input, 'OUT'], files: { ['/work/' + input]: art } });
+    const produced = Object.keys(run.files).find((file) => file !== input);
+    if (run.status !== 0 || !produced) pictures.push({ number, fileBase, error: 'pubcvt could not write its picture', said: run.err.trim() });
     else pictures.push({ number, fileBase, name: fileBase + produced.slice('OUT'.length), bytes: run.files[produced] });
   }
   return pictures;

@@ -18,11 +18,16 @@ test('axe-core reports no violation in light and dark, on a desktop and a phone'
   const page = await openPage();
   await click(page, '#sample');
   await waitForCount(page, '.library .icon', 6);
-  // A failed card and an archive's note with a member left out, beside them.
-  await upload(page, '#picture-files', [fixture('EMPTY.art', new Uint8Array(0)), fixture('NOTES.zip', zipSync({ 'A.ART': new Uint8Array(9), 'B.TXT': new Uint8Array(1) }))]);
+  // A failed card and an archive's note with a member left out (its checksum
+  // made wrong), beside them, the note unfolded.
+  const crc = new Uint8Array(64).fill(0x5a);
+  const notes = Buffer.from(zipSync({ 'A.ART': new Uint8Array(9), 'B.TXT': new Uint8Array(1), 'C.ART': [crc, { level: 0 }] }));
+  notes[notes.indexOf(Buffer.from(crc)) + 20] ^= 0x10;
+  await upload(page, '#picture-files', [fixture('EMPTY.art', new Uint8Array(0)), fixture('NOTES.zip', notes)]);
   await archivesOpened(page, 1);
-  await converted(page, 3);
+  await converted(page, 4);
   await previews(page, 1);
+  await page.$eval('#archive-notes .archive', (note) => { note.open = true; });
   await page.evaluate(AXE);
   const found = [];
   const judge = async (what) => {
@@ -41,6 +46,9 @@ test('axe-core reports no violation in light and dark, on a desktop and a phone'
       await click(page, '.zoom[data-zoom="4"]');
       await judge(`${scheme} ${width}px, the full-size view at 4x`);
       await click(page, '#viewer-close');
+      await click(page, '#clear-all');
+      await judge(`${scheme} ${width}px, "Clear everything" asking`);
+      await click(page, '#clear-cancel');
     }
   }
   assert.deepEqual(found, []);

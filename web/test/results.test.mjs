@@ -107,7 +107,9 @@ test('the full-size view holds one picture at a time and lets it go when closed'
     await openFullView(page, `.card[data-name="${name}"] .preview-button`, width);
     assert.equal(await page.evaluate(() => window.liveBlobUrls.size), before + 1);
     await click(page, '#viewer-close');
-    assert.deepEqual(await page.evaluate(() => [window.liveBlobUrls.size, document.getElementById('viewer-image').hasAttribute('src')]), [before, false]);
+    // The dialog says it closed in a task of its own: waited for.
+    await waitFor(page, 'the closed view to let its picture go',
+      (before) => window.liveBlobUrls.size === before && !document.getElementById('viewer-image').hasAttribute('src'), before);
   }
   await page.close();
 });

@@ -79,9 +79,11 @@ test('ten disks in a zip: a line each, no program as a failure, and the progress
   for (let i = 1; i <= 10; ++i) disks[`DISK${String(i).padStart(2, '0')}.ZIP`] = [disk(100 * i), { level: 0 }];
   const page = await openPage();
   await page.setViewport({ width: 1366, height: 900 });
+  await upload(page, '#picture-files', [fixture('EMPTY.art', new Uint8Array(0))]);
+  await converted(page, 1);
   await upload(page, '#picture-files', [fixture('BOX.zip', zipSync(disks))]);
   await archivesOpened(page, 11);
-  await converted(page, 40);  // 30 taken and 10 left out
+  await converted(page, 41);  // 30 taken, 10 left out and EMPTY.art
   const all = await notes(page);
   assert.equal(all[0][0], 'BOX.zip: 10 archives taken');
   for (const note of all.slice(1)) {
@@ -93,12 +95,18 @@ test('ten disks in a zip: a line each, no program as a failure, and the progress
   const heights = await page.$$eval('#archive-notes .archive', (nodes) => nodes.map((node) =>
     node.getBoundingClientRect().height / parseFloat(getComputedStyle(node).fontSize)));
   assert.ok(heights.every((ems) => ems > 0.5 && ems < 2), `notes of ${heights.map((h) => h.toFixed(1)).join(', ')} ems`);
-  assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '30 converted, 0 failed, 10 left out');
+  assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '30 converted, 1 failed, 10 left out');
   await page.evaluate(() => window.scrollTo(0, 0));
   assert.ok(await inView(page, '#progress-text') && await inView(page, '#download-all'), 'the progress or "Download all" off the screen');
   // Still in view with the cards scrolled under it.
   await page.$eval('.card:nth-child(20)', (card) => card.scrollIntoView());
   assert.ok(await inView(page, '#progress-text') && await inView(page, '#download-all'), 'the progress scrolled away with the cards');
+  // A link to a card below takes the reader to it clear of the bar stuck at the top.
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await click(page, '#first-failed');
+  await waitFor(page, 'the page scrolled to the failed card', () => window.scrollY > 0);
+  assert.ok(await page.$eval('.card.failed', (card) => card.getBoundingClientRect().top >=
+    document.getElementById('progress-line').getBoundingClientRect().bottom), 'the card under the progress bar');
   await page.close();
 });
 
