@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(cmake g++ make zlib1g-dev libgtest-dev clang clang-format libclang-rt-14-dev shellcheck groff-base man-db netpbm libtiff-tools
   giflib-tools imagemagick python3-pil pngcheck libwpg-tools librsvg2-bin libxml2-utils emscripten node-acorn chromium firefox-esr
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest dpkg-dev binutils lintian shared-mime-info
-  xdg-utils libfile-mimeinfo-perl libglib2.0-bin time zip jlha-utils dosfstools mtools 7zip unzip util-linux)
+  xdg-utils libfile-mimeinfo-perl libglib2.0-bin time zip jlha-utils dosfstools mtools 7zip unzip util-linux potrace)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
