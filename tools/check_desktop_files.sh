@@ -5,7 +5,9 @@
 # picture and a name list by their names, and for a shape library by its
 # bytes whatever its name, while a GIS shapefile (*.shp too) is none of
 # them. Every type the thumbnailer file and the page's manifest name is
-# one the mime file defines, and the thumbnailer takes both pictures.
+# one the mime file defines (the archives and disk images the page reads,
+# one the system's shared-mime-info does), and the thumbnailer takes both
+# pictures.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,8 +48,13 @@ thumbnailed=$(sed -n 's/^MimeType=//p' "$root/package/pubcvt.thumbnailer" | tr '
   echo "the thumbnailer file's MimeType= is not the ART and shape types: $thumbnailed" >&2
   exit 1
 }
-manifest=$(grep -o '"[a-z]*/x-[a-z-]*"' "$root/web/manifest.webmanifest" | tr -d '"' | sort -u)
-for type in $thumbnailed $manifest; do
+for type in $thumbnailed; do
   grep -qx "$type" <<<"$defined" || { echo "$type is no type package/pubcvt.xml defines" >&2; exit 1; }
+done
+manifest=$(sed -n '/"accept"/,/}/s/^ *"\([a-z]*\/[a-z0-9.+-]*\)": .*/\1/p' "$root/web/manifest.webmanifest" | sort -u)
+[ -n "$manifest" ] || { echo "the page's manifest accepts no file type" >&2; exit 1; }
+for type in $manifest; do
+  grep -qx "$type" <<<"$defined" || [ -f "/usr/share/mime/$type.xml" ] ||
+    { echo "$type is no type package/pubcvt.xml or shared-mime-info defines" >&2; exit 1; }
 done
 echo "file types known"

@@ -4,20 +4,24 @@
 // pool.js (the workers and their jobs), archives.js, pictures.js,
 // preview.js, libraries.js and drops.js; this one starts them.
 'use strict';
-/* global ui, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearAll, clearLibraries, clearNotes,
-   showIconFormat, showOnlyFailed */
+/* global ui, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearPictures, askClearAll, clearAll,
+   showIconFormat, forgetIconsSaved, showOnlyFailed, ARCHIVE_EXTENSIONS */
 
+// The library chooser offers the archives and disks a library may come in.
+ui.libraryFiles.accept = ['.sdr', '.shp', ...ARCHIVE_EXTENSIONS.map((extension) => '.' + extension)].join(',');
 takeDrops();
 ui.sample.addEventListener('click', trySample);
 showViewerControls();
-for (const field of [ui.format, ui.xDensity, ui.yDensity, ui.reverse]) field.addEventListener('change', choicesChanged);
+for (const field of [ui.format, ui.xDensity, ui.yDensity, ui.reverse]) {
+  field.addEventListener('change', choicesChanged);
+  field.addEventListener('change', forgetIconsSaved);
+}
 ui.downloadAll.addEventListener('click', downloadAll);
 ui.downloadDone.addEventListener('click', downloadAll);
-ui.clearAll.addEventListener('click', () => {
-  clearAll();
-  clearLibraries();
-  clearNotes();
-});
+ui.clearPictures.addEventListener('click', clearPictures);
+ui.clearAll.addEventListener('click', askClearAll);
+ui.clearConfirm.addEventListener('click', clearAll);
+ui.clearCancel.addEventListener('click', () => ui.clearDialog.close());
 ui.format.addEventListener('change', showIconFormat);
 ui.onlyFailed.addEventListener('change', showOnlyFailed);
 ui.reverse.addEventListener('change', () => document.body.classList.toggle('reversed', ui.reverse.checked));

@@ -51,10 +51,31 @@ function parseListing(text) {
   return { type: archive.Type || null, problems, entries };
 }
 
+// True for a 7z archive whose list of files is encrypted: its last
+// header (found from the start header) is an encoded one (0x17) whose
+// coder is AES (06 F1 07 01). 7-Zip itself stops at it with an exception.
+const SEVEN_ZIP_START = [0x37, 0x7a, 0xbc, 0xaf, 0x27, 0x1c];
+
+async function startsAs7z(archive) {
+  const start = new Uint8Array(await archive.slice(0, SEVEN_ZIP_START.length).arrayBuffer());
+  return SEVEN_ZIP_START.every((byte, i) => start[i] === byte);
+}
+
+async function hasEncryptedList(archive) {
+  const start = new Uint8Array(await archive.slice(0, 32).arrayBuffer());
+  if (!SEVEN_ZIP_START.every((byte, i) => start[i] === byte)) return false;
+  const view = new DataView(start.buffer);
+  const at = 32 + Number(view.getBigUint64(12, true));
+  const size = Math.min(Number(view.getBigUint64(20, true)), 4096);
+  const header = new Uint8Array(await archive.slice(at, at + size).arrayBuffer());
+  return header[0] === 0x17 && header.some((_, i) => header[i] === 0x06 && header[i + 1] === 0xf1 && header[i + 2] === 0x07 && header[i + 3] === 0x01);
+}
+
 // The archive's entries: { index, path, size, folder, encrypted } each, its
 // type as 7-Zip names it (null when 7-Zip cannot open it), and what 7-Zip
-// found wrong with its headers.
-async function list({ archive }) {
+// found wrong with its headers. What 7-Zip says names the archive `name`,
+// never the worker's own path to it.
+async function list({ archive, name }) {
   let out = '';
   let err = '';
   const program = await sevenZip((line, isError) => {
@@ -62,7 +83,12 @@ async function list({ archive }) {
     else out += line + '\n';
   });
   mountArchive(program, archive);
-  const status = program.callMain(['l', '-slt', '-bsp0', '-sccUTF-8', '-p-', ARCHIVE]);
+  let status = 2;
+  try {
+    status = program.callMain(['l', '-slt', '-bsp0', '-sccUTF-8', '-p-', ARCHIVE]);
+  } catch {
+    // 7-Zip gave up with an exception of its own: what it printed says why
+  }
   const listing = parseListing(out);
   const entries = listing.entries.map((fields, index) => ({
     index,
@@ -70,9 +96,17 @@ async function list({ archive }) {
     size: Number(fields.Size) || 0,
     folder: fields.Folder === '+' || /^D/.test(fields.Attributes || ''),
     encrypted: fields.Encrypted === '+',
+    // A symbolic or hard link: a name for another file, not a file.
+    link: /^\S*\s*l[rwx-]{9}$/.test((fields.Attributes || '').trim()) || Boolean(fields['Symbolic Link']) || Boolean(fields['Hard Link']),
   }));
   const opened = (listing.type !== null && status !== 2) || entries.length > 0;
-  return { type: opened ? listing.type : null, problems: listing.problems, entries, said: err.trim() };
+  // A 7z whose list of files is itself encrypted cannot even be listed.
+  const lockedList = entries.length === 0 && (/encrypted archive|Wrong password/i.test(err + out) || (await hasEncryptedList(archive)));
+  // What 7-Zip knew the file for, even where it could not read its list.
+  const knownAs = /Cannot open the file as \[(\w+)\] archive/.exec(err + out);
+  const named = (text) => text.split(ARCHIVE).join(name);  // the worker's own path to it never shown
+  return { type: opened ? listing.type : null, problems: listing.problems.map(named), entries, said: named(err.trim()), lockedList,
+    known: listing.type || (knownAs && knownAs[1]) || ((await startsAs7z(archive)) ? '7z' : null) };
 }
 
 // 7-Zip's word for what went wrong with one member, as the page says it.
@@ -92,36 +126,54 @@ function memberProblem(text) {
 // Unpacks the members `wanted` ([{ index, path, limit }] in the listing's
 // order; `entries` is the whole listing). Each member's bytes are bounded
 // by its `limit`, so a member larger than its archive says is refused, not
-// held. Resolves to { members: [{ index, file } or { index, problem }] }.
-async function unpack({ archive, entries, wanted }) {
-  const byIndex = new Map(wanted.map((member) => [member.index, { ...member, written: 0, over: false, problem: null, file: null }]));
+// held. Each member unpacked is sent at once ({ index, file }), so that
+// what was unpacked is the page's even if the job is cut short; resolves
+// to { members: [{ index, sent } or { index, problem }] }.
+async function unpack({ archive, entries, wanted }, send) {
+  const byIndex = new Map(wanted.map((member) => [member.index, { ...member, written: 0, over: false, problem: null, sent: false }]));
   const files = entries.filter((entry) => !entry.folder);
-  const opened = new Set();  // listing indices 7-Zip has opened for writing
   let current = null;        // the member being written, or the last one closed
-  let lastOpened = -1;
+  // A member closed is sent once 7-Zip has gone on to the next or ended
+  // without a word against it (it judges a member's checksum after closing it).
+  let pending = null;
 
-  // Which entry an output file is: the next unopened one of that path, else
-  // (7-Zip made the path safe) the next unopened entry in listing order.
+  function sendPending() {
+    if (pending && !pending.member.problem) {
+      send({ index: pending.member.index, file: pending.file });
+      pending.member.sent = true;
+    }
+    pending = null;
+  }
+
+  // Which entry an output file is. 7-Zip writes the entries in the
+  // listing's order, each under its path made safe ("../A.ART" as "A.ART",
+  // where another member may be written too), and makes no file of some
+  // (links): the output is the next entry after the last one opened whose
+  // name is the file's, else simply the next. Never the first of that
+  // name: two members of one name are two members. (A file missed by name
+  // leaves the search where it was; the scan of names costs the listing
+  // once in all, for a 7-Zip that writes in order.)
+  const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
+  let next = 0;  // files before it are behind the last one opened
+
   function entryOf(path) {
-    const relative = path.slice(OUT.length);
-    let entry = files.find((file) => !opened.has(file.index) && file.path === relative);
-    if (!entry) entry = files.find((file) => !opened.has(file.index) && file.index > lastOpened);
-    if (!entry) return null;
-    opened.add(entry.index);
-    lastOpened = entry.index;
-    return entry;
+    const name = baseName(path);
+    let at = next;
+    while (at < files.length && baseName(files[at].path) !== name) ++at;
+    if (at === files.length) at = next;
+    if (at >= files.length) return null;
+    next = at + 1;
+    return files[at];
   }
 
   const program = await sevenZip((line, isError) => {
     const error = isError && /^ERROR: (.*) : (.*)$/.exec(line);
     if (!error) return;
     const [, what, path] = error;
-    let member = current && current.path === path ? current : null;
-    if (!member) member = [...byIndex.values()].find((m) => m.path === path && !m.problem);
-    if (member) {
-      member.problem = memberProblem(what);
-      member.file = null;
-    }
+    // The member being written, else the first of that path not done.
+    let member = current && !current.sent ? current : null;
+    if (!member) member = [...byIndex.values()].find((m) => m.path === path && !m.problem && !m.sent);
+    if (member) member.problem = memberProblem(what);
   });
   mountArchive(program, archive);
   const FS = program.FS;
@@ -129,6 +181,7 @@ async function unpack({ archive, entries, wanted }) {
   FS.open = function (path, flags, mode) {
     const stream = open.call(FS, path, flags, mode);
     if (typeof path === 'string' && path.startsWith(OUT) && FS.isFile(stream.node.mode) && (stream.flags & 3) !== 0) {
+      sendPending();
       const entry = entryOf(path);
       stream.member = entry ? byIndex.get(entry.index) || null : null;
       stream.unwanted = !stream.member;
@@ -158,15 +211,19 @@ async function unpack({ archive, entries, wanted }) {
   FS.close = function (stream) {
     close.call(FS, stream);
     const member = stream.member;
-    if (member && !member.over && !member.problem) member.file = new Blob([room.subarray(0, member.size)]);
+    if (member && !member.over && !member.problem) {
+      sendPending();
+      pending = { member, file: new Blob([room.subarray(0, member.size)]) };
+    }
   };
   FS.mkdir('/out');
   const status = program.callMain(['x', '-bsp0', '-bb0', '-sccUTF-8', '-p-', '-y', '-aoa', '-o/out', ARCHIVE]);
+  sendPending();
   const members = [];
   for (const member of byIndex.values()) {
     if (member.over) members.push({ index: member.index, problem: 'is larger than its archive says: left out' });
     else if (member.problem) members.push({ index: member.index, problem: member.problem });
-    else if (member.file) members.push({ index: member.index, file: member.file });
+    else if (member.sent) members.push({ index: member.index, sent: true });
     else members.push({ index: member.index, problem: status === 0 ? 'was not unpacked by 7-Zip' : 'could not be unpacked' });
   }
   return { members };

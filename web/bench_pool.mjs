@@ -3,7 +3,7 @@
 // native pubcvt (one process each, as a user's loop would run them); a
 // batch of 1000 on the pool with the page's frames and a click on Remove
 // timed; and the page's memory over rounds of 1000 pictures, each followed
-// by "Clear the list". A benchmark, not a test: it prints a table (and,
+// by "Clear the pictures". A benchmark, not a test: it prints a table (and,
 // given RESULTS, puts it into that file between its markers).
 //
 // Environment: BUILD_WEB, PUBCVT (the native program), ROUNDS.
@@ -153,13 +153,13 @@ async function batchResponse() {
   return { p95: gaps[Math.floor(gaps.length * 0.95)], worstRemove: Math.max(...removals) };
 }
 
-// Five rounds of the 1000, each followed by "Clear the list".
+// Five rounds of the 1000, each followed by "Clear the pictures".
 async function memoryRounds() {
   const page = await openPage();
   const after = [];
   for (let round = 0; round < 5; ++round) {
     await convertAll(page, batch);
-    await page.click('#clear-all');
+    await page.click('#clear-pictures');
     await page.evaluate(() => window.gc());
     await new Promise((resolve) => setTimeout(resolve, 1000));
     after.push(rendererMemory());
@@ -187,7 +187,7 @@ rmSync(work, { recursive: true, force: true });
 const mb = (bytes) => (bytes / 1e6).toFixed(0);
 const table = [
   `Written by \`make bench-web\` (ROUNDS=${ROUNDS}) on ${new Date().toISOString().slice(0, 10)}, ${cpus().length} cores, Debian's chromium:`,
-  '200 clip-art pictures of 640x480 dropped at once and converted to PNG (the page also makes the GIF previews of the cards in view),',
+  '200 clip-art pictures of 640x480 dropped at once and converted to PNG (the page also makes the previews of the cards in view, block averages of their rows),',
   'the median of the rounds; the native pubcvt runs once per picture, one process after another.',
   '',
   '| who | seconds | pictures/s | against one worker |',
@@ -200,7 +200,7 @@ const table = [
   `A batch of 1000 pictures of 320x240 on the pool: frames ${response.p95.toFixed(0)} ms apart at the 95th percentile; a click on`,
   `Remove took effect within ${response.worstRemove.toFixed(0)} ms (the slowest of 5).`,
   '',
-  `The renderer's memory (workers included) after each of 5 rounds of those 1000, each followed by "Clear the list":`,
+  `The renderer's memory (workers included) after each of 5 rounds of those 1000, each followed by "Clear the pictures":`,
   `${memory.map(mb).join(', ')} MB: the last ${(memory[4] / memory[0]).toFixed(2)}x the first.`,
 ].join('\n');
 console.log(table);

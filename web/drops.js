@@ -1,7 +1,7 @@
 // Files dropped anywhere on the window or chosen: pictures, libraries,
 // archives and folders, each to its part of the page.
 'use strict';
-/* global ui, addPictures, addLibraries, openArchive, takeFolder, isArchiveName, base64Blob */
+/* global ui, addPictures, addLibraries, openArchive, takeFolder, isArchiveName, isArchiveBytes, base64Blob */
 
 // Every file of a drop, folders walked through: [{ file, path }], `path`
 // the file's place in what was dropped ("disk1/sub/CAT.ART").
@@ -27,10 +27,12 @@ async function droppedFiles(dataTransfer) {
 
 const isLibraryName = (name) => /\.(sdr|shp)$/i.test(name);
 
-// Files on their own are what they are named: libraries, archives, and
-// pictures (whatever their name, since the user chose them); the files of
-// a dropped folder are read as an archive's members are.
-function takeFiles(files) {
+// Files on their own are what they are named: libraries, pictures
+// (.art), archives; any other file is an archive or disk image when its
+// bytes say so (an ".iso", a ".tgz", a disk image under any name), else a
+// picture, whatever its name, since the user chose it. The files of a
+// dropped folder are read as an archive's members are.
+async function takeFiles(files) {
   const single = files.filter(({ path }) => !path.includes('/'));
   const folders = new Map();
   for (const { file, path } of files) {
@@ -39,10 +41,15 @@ function takeFiles(files) {
     if (!folders.has(top)) folders.set(top, []);
     folders.get(top).push({ path: path.slice(top.length), source: file });
   }
-  const byName = (test) => single.filter(({ file }) => test(file.name)).map(({ file }) => ({ name: file.name, folder: '', source: file }));
-  addPictures(byName((name) => !isLibraryName(name) && !isArchiveName(name)));
-  addLibraries(byName(isLibraryName));
-  for (const archive of byName(isArchiveName)) openArchive(archive.source, archive.name, '', 1);
+  const archiveByBytes = new Set();
+  for (const { file } of single) {
+    if (!isLibraryName(file.name) && !isArchiveName(file.name) && !/\.art$/i.test(file.name) && (await isArchiveBytes(file))) archiveByBytes.add(file);
+  }
+  const isArchive = (file) => isArchiveName(file.name) || archiveByBytes.has(file);
+  const byKind = (test) => single.filter(({ file }) => test(file)).map(({ file }) => ({ name: file.name, folder: '', source: file }));
+  addPictures(byKind((file) => !isLibraryName(file.name) && !isArchive(file)));
+  addLibraries(byKind((file) => isLibraryName(file.name)));
+  for (const archive of byKind(isArchive)) openArchive(archive.source, archive.name, '', 1);
   for (const [folder, members] of folders) takeFolder(folder, members);
 }
 

@@ -29,12 +29,13 @@ export default [
     languageOptions: { sourceType: 'script', globals: { ...globals.serviceworker } },
   },
   {
-    files: ['test/*.mjs', 'bench_pool.mjs', 'eslint.config.js'],
+    files: ['test/*.mjs', 'bench_pool.mjs', 'offline_copy.mjs', 'eslint.config.js'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },
   },
   {
     // Code that the tests run inside the page sees the page's globals.
     files: ['test/*.mjs', 'bench_pool.mjs'],
-    languageOptions: { globals: { ...globals.browser, pictureWorkers: 'readonly', pictureJob: 'readonly', pictures: 'readonly', takeFiles: 'readonly', axe: 'readonly' } },
+    languageOptions: { globals: { ...globals.browser, pictureWorkers: 'readonly', pictureJob: 'readonly', heldBytes: 'readonly', archiveWorkers: 'readonly',
+      loadArchiveWorkers: 'readonly', dropsTaken: 'readonly', makePool: 'readonly', pictures: 'readonly', takeFiles: 'readonly', axe: 'readonly', ARCHIVE_EXTENSIONS: 'readonly' } },
   },
 ];

@@ -1,14 +1,24 @@
-// The page as an installed web app: served over http(s) it keeps itself
-// for offline use (service_worker.js), and an ART picture or library
-// opened with the installed page comes in as if dropped. Opened from the
-// disk (file://) there is neither, and the page works as it is.
+// The page as an installed web app: served over http(s) it links its
+// manifest and keeps itself for offline use (service_worker.js), saying
+// so once its copy is complete, and an ART picture, library, archive or
+// disk opened with the installed page comes in as if dropped. Opened from
+// the disk (file://) there is neither (a manifest cannot be read from
+// there), and the page, a file on this computer, needs no network.
 'use strict';
-/* global takeFiles */
+/* global ui, element, takeFiles */
 
-if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service_worker.js').catch(() => {
-    // no offline copy then: the page works as it is
-  });
+if (location.protocol.startsWith('http')) {
+  document.head.append(element('link', { rel: 'manifest', href: 'manifest.webmanifest' }));
+  if ('serviceWorker' in navigator) {
+    // `ready` is the copy in charge, every file of it cached.
+    navigator.serviceWorker.register('service_worker.js').then(() => navigator.serviceWorker.ready).then(() => {
+      ui.worksOffline.hidden = false;
+    }, () => {
+      // no offline copy then: the page works as it is
+    });
+  }
+} else {
+  ui.worksOffline.hidden = false;
 }
 
 if ('launchQueue' in window) {

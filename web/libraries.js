@@ -2,28 +2,8 @@
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
 'use strict';
-/* global ui, element, showFailure, failureLine, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
-   showClearable */
-
-// icopik's listing as it printed it after its first line: the number
-// field, a blank and the 16 bytes of each name as code page 437 glyphs,
-// four entries to a line, up to the first text that is no entry (its
-// question).
-function parseListing(out) {
-  const glyphs = Array.from(out.slice(out.indexOf('\n') + 1));
-  const icons = [];
-  let at = 0;
-  for (;;) {
-    while (at < glyphs.length && (glyphs[at] === ' ' || glyphs[at] === '\n')) ++at;
-    let digits = '';
-    while (at < glyphs.length && glyphs[at] >= '0' && glyphs[at] <= '9') digits += glyphs[at++];
-    if (!digits || glyphs[at] !== ' ') break;
-    ++at;
-    icons.push({ number: Number(digits), name: glyphs.slice(at, at + 16).join('') });
-    at += 16;
-  }
-  return icons;
-}
+/* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
+   showClearable, JobFailure */
 
 const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
 
@@ -41,15 +21,15 @@ function iconSwitches() {
 async function iconPictures(library, icons) {
   const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
   const { pictures } = await pictureJob('icons', data, library.shp.size);
-  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error }));
+  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error, said: picture.said }));
 }
 
-// Takes away what an icon's last action left (its link, its error) and puts `node` there.
-function showIconResult(item, node) {
-  item.querySelectorAll('a.saved, a.extracted, .error').forEach((old) => old.remove());
+// Takes away what an icon's last action left (its link, its error) and puts `nodes` there.
+function showIconResult(item, ...nodes) {
+  item.querySelectorAll('a.saved, a.extracted, .error, .said-by').forEach((old) => old.remove());
   revokeUrls(item);
-  item.append(node);
-  if (node.tagName === 'A') node.click();
+  item.append(...nodes);
+  if (nodes[0].tagName === 'A') nodes[0].click();
 }
 
 async function saveIcon(library, icon, item) {
@@ -60,7 +40,7 @@ async function saveIcon(library, icon, item) {
     if (!(failure instanceof BadChoices)) throw failure;
     picture = { error: failure.message };
   }
-  if (picture.error) showIconResult(item, failureLine(picture.error));
+  if (picture.error) showIconResult(item, failureLine(picture.error), ...programSaid('pubcvt', [{ text: picture.said, className: 'said' }]));
   else showIconResult(item, fileLink(item, picture.file, picture.name, { className: 'saved' }));
 }
 
@@ -68,23 +48,25 @@ async function saveIcon(library, icon, item) {
 async function extractIcon(library, icon, item) {
   const run = await pictureJob('icopik', { sdr: library.sdr, shp: library.shp, answer: String(icon.number) }, library.sdr.size + library.shp.size);
   if (run.status !== 0) {
-    showIconResult(item, failureLine(run.out.trim().split('\n').pop()));
+    showIconResult(item, failureLine(`icopik could not copy icon ${icon.number} ${icon.name.trim()}`),
+      ...programSaid('icopik', [{ text: run.out.trim().split('\n').pop(), className: 'said' }]));
     return;
   }
   const zip = await zipOf(['icopik.SDR', 'icopik.SHP'].map((name) => ({ path: name, file: run.files[name] })));
   showIconResult(item, fileLink(item, zip, icon.fileBase + '.zip', { className: 'extracted' }));
 }
 
-// Every drawn icon of the library in the chosen format, in one zip.
+// Every icon of the library in the chosen format, in one zip; the records
+// that are no drawing are named in the note.
 async function saveAllIcons(library, icons, note) {
   if (!chosenSwitches()) {
     note.textContent = 'Not saved: the resolution is not a whole number from 1 to 65535';
     return;
   }
-  const drawn = icons.filter((icon) => icon.drawn);
-  const left = icons.filter((icon) => !icon.drawn).map((icon) => `${icon.number} ${icon.name.trim()}`);
+  const format = FORMAT_NAMES[ui.format.value];
+  const left = [];
   const entries = [];
-  for (const picture of await iconPictures(library, drawn)) {
+  for (const picture of await iconPictures(library, icons)) {
     if (picture.error) left.push(`${picture.icon.number} ${picture.icon.name.trim()}`);
     else entries.push({ path: picture.name, file: picture.file });
   }
@@ -92,7 +74,7 @@ async function saveAllIcons(library, icons, note) {
   const owner = note.parentElement;
   owner.querySelectorAll('a.all-saved').forEach((old) => old.remove());
   revokeUrls(owner);
-  const link = fileLink(owner, await zipOf(entries), library.base + '-icons.zip', { className: 'all-saved', hidden: true });
+  const link = fileLink(owner, await zipOf(entries), `${library.base}-icons (${format}).zip`, { className: 'all-saved', hidden: true });
   note.after(link);
   link.click();
 }
@@ -112,9 +94,9 @@ function iconItem(library, icon, drawing) {
   extract.addEventListener('click', () => extractIcon(library, icon, item));
   const buttons = [extract];
   if (icon.drawn) {
-    const save = element('button', { type: 'button', className: 'save-picture', textContent: 'Save as ' + FORMAT_NAMES[ui.format.value] });
+    const save = element('button', { type: 'button', className: 'save-picture' });
     save.dataset.label = label;
-    save.setAttribute('aria-label', `Save icon ${label} as ${FORMAT_NAMES[ui.format.value]}`);
+    nameSaveButton(save);
     save.addEventListener('click', () => saveIcon(library, icon, item));
     buttons.push(save);
   }
@@ -129,13 +111,74 @@ const librariesShown = new Set();
 
 const libraryKey = (drop, folder, base) => `${drop || ''}|${(folder + base).toUpperCase()}`;
 
-function removeLibrary(section, key, held) {
+function removeLibrary(library, section, key) {
+  library.removed = true;
+  if (section.more) iconsObserver.unobserve(section.more);
   section.querySelectorAll('.icon').forEach(revokeUrls);
   revokeUrls(section);
   section.remove();
   librariesShown.delete(key);
-  releaseHeld(held);
+  releaseHeld(library.held);
+  library.held = 0;
   showClearable();
+}
+
+// A library's icons come in pieces: the first with its section, the next
+// when the end of the list comes near the view (or "Show more" is
+// pressed), each drawn by one job, so that a library of thousands of icons
+// never holds the page up nor draws what nobody looks at.
+const ICONS_AT_ONCE = 200;
+
+const iconsObserver = new IntersectionObserver((entries) => {
+  for (const entry of entries) if (entry.isIntersecting && entry.target.showMore) entry.target.showMore();
+}, { rootMargin: '600px' });
+
+// A piece goes into the list a few icons a frame (each icon's canvas costs
+// the page's thread a little), so that no frame waits long.
+const ICONS_A_FRAME = 20;
+
+async function showIcons(library, list, icons, from, drawings) {
+  const drawn = new Map(drawings.map((drawing) => [drawing.number, drawing]));
+  const section = list.closest('.library');
+  const to = Math.min(icons.length, from + ICONS_AT_ONCE);
+  for (let at = from; at < to; at += ICONS_A_FRAME) {
+    if (at > from) await new Promise(requestAnimationFrame);
+    if (library.removed) {
+      for (const drawing of drawings) if (drawing.bitmap && !drawing.shown) drawing.bitmap.close();
+      return;
+    }
+    list.append(...icons.slice(at, Math.min(to, at + ICONS_A_FRAME)).map((icon) => {
+      const drawing = drawn.get(icon.number);
+      if (drawing) drawing.shown = true;
+      return iconItem(library, icon, drawing);
+    }));
+  }
+  if (to >= icons.length) return;
+  const more = element('button', { type: 'button', className: 'more-icons', textContent: `Show more icons (${to} of ${icons.length} shown)` });
+  const item = element('li', { className: 'more' }, [more]);
+  item.showMore = async () => {
+    item.showMore = null;
+    iconsObserver.unobserve(item);
+    more.disabled = true;
+    let next;
+    try {
+      const numbers = icons.slice(to, to + ICONS_AT_ONCE).map((icon) => icon.number);
+      next = await pictureJob('drawings', { base: library.base, sdr: library.sdr, shp: library.shp, numbers }, library.shp.size);
+    } catch (failure) {
+      if (!(failure instanceof JobFailure)) throw failure;
+      next = { drawings: [] };  // the icons all the same, without drawings
+    }
+    if (library.removed) {
+      for (const drawing of next.drawings) if (drawing.bitmap) drawing.bitmap.close();
+      return;
+    }
+    item.remove();
+    showIcons(library, list, icons, to, next.drawings);
+  };
+  more.addEventListener('click', () => item.showMore && item.showMore());
+  section.more = item;
+  list.append(item);
+  iconsObserver.observe(item);
 }
 
 async function showLibrary(library) {
@@ -145,45 +188,70 @@ async function showLibrary(library) {
     return;
   }
   librariesShown.add(key);
-  const run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp }, 4 * (library.sdr.size + library.shp.size));
   const section = element('section', { className: 'library' });
   section.dataset.base = library.base;
   const where = library.drop ? `${library.drop}: ` : '';
   const title = `${where}${library.folder}${library.base}`;
   const remove = element('button', { type: 'button', className: 'remove', textContent: 'Remove' });
   remove.setAttribute('aria-label', 'Remove the library ' + title);
-  remove.addEventListener('click', () => removeLibrary(section, key, library.held));
+  remove.addEventListener('click', () => removeLibrary(library, section, key));
   section.append(element('h3', { textContent: `${title} (${library.sdrName}, ${library.shpName})` }), remove);
-  const icons = parseListing(run.out);
+  let run;
+  try {
+    run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp, drawn: ICONS_AT_ONCE },
+      4 * (library.sdr.size + library.shp.size));
+  } catch (failure) {
+    if (!(failure instanceof JobFailure)) throw failure;
+    // The section says so; its bytes and its name are let go, so that the
+    // same library can be dropped again.
+    showFailure(section, `${library.sdrName} and ${library.shpName} could not be read: ${failure.message}`);
+    ui.libraryList.append(section);
+    librariesShown.delete(key);
+    releaseHeld(library.held);
+    library.held = 0;
+    library.sdr = library.shp = null;
+    showClearable();
+    return;
+  }
+  if (library.removed) return;
+  const { icons } = run;
   if (run.status !== 0) {
-    showFailure(section, run.out.trim().split('\n').pop());
-    if (icons.length === 0) section.append(element('p', { className: 'why', textContent: `${library.sdrName} holds no icon records` }));
+    showFailure(section, icons.length === 0 ? `${library.sdrName} holds no icon records` : `icopik stopped at a fault after listing the icons of ${title}`);
+    section.append(...programSaid('icopik', [{ text: run.said, className: 'said' }]));
   }
-  const drawings = new Map(run.drawings.map((drawing) => [drawing.number, drawing]));
-  const list = element('ul', { className: 'icons' });
-  for (const icon of icons) {
-    const drawing = drawings.get(icon.number) || { fileBase: `${library.base}-${icon.number}` };
-    icon.fileBase = drawing.fileBase;
-    list.append(iconItem(library, icon, drawing));
-  }
-  if (icons.some((icon) => icon.drawn)) {
+  if (icons.length > 0) {
     const note = element('p', { className: 'saved-note', role: 'status' });
     const all = element('button', { type: 'button', className: 'all-icons', textContent: 'All icons as pictures (zip)' });
     all.addEventListener('click', () => saveAllIcons(library, icons, note));
     section.append(all, note);
   }
+  const list = element('ul', { className: 'icons' });
   section.append(list);
   ui.libraryList.append(section);
+  showIcons(library, list, icons, 0, run.drawings);
   showClearable();
+}
+
+// "Save as PNG", named for those who cannot see the icon beside it with
+// the words they see first ("Save as PNG: icon 3 DIAMOND").
+function nameSaveButton(button) {
+  const words = 'Save as ' + FORMAT_NAMES[ui.format.value];
+  button.textContent = words;
+  button.setAttribute('aria-label', `${words}: icon ${button.dataset.label}`);
 }
 
 // Keeps every "Save as" button's format the chosen one.
 function showIconFormat() {
-  const name = FORMAT_NAMES[ui.format.value];
-  document.querySelectorAll('.save-picture').forEach((button) => {
-    button.textContent = 'Save as ' + name;
-    button.setAttribute('aria-label', `Save icon ${button.dataset.label} as ${name}`);
-  });
+  document.querySelectorAll('.save-picture').forEach(nameSaveButton);
+}
+
+// What "All icons as pictures" said and saved was of the old choices.
+function forgetIconsSaved() {
+  for (const note of document.querySelectorAll('.library .saved-note')) {
+    note.textContent = '';
+    note.parentElement.querySelectorAll('a.all-saved').forEach((old) => old.remove());
+    revokeUrls(note.parentElement);
+  }
 }
 
 // Halves of libraries still waiting for their other file, by libraryKey:
@@ -212,15 +280,19 @@ async function addLibraries(files) {
   for (const { pair, note } of halves.values()) {
     if (note) continue;
     const [here, missing] = pair.sdr ? [pair.sdrName, pair.base + '.SHP'] : [pair.shpName, pair.base + '.SDR'];
-    const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (drop it too)`;
-    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = element('p', { className: 'waiting-half', role: 'status', textContent: text });
-    ui.libraryList.append(halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note);
+    // Beside the chooser, in the words of the screen: drop on one with a pointer, choose on a touch screen.
+    const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (`;
+    const words = [text, element('span', { className: 'on-pointer', textContent: 'drop it too' }),
+      element('span', { className: 'on-touch', textContent: 'choose it too' }), ')'];
+    const shown = element('p', { className: 'waiting-half', role: 'status' }, words);
+    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = shown;
+    ui.libraryHalves.append(shown);
   }
-  for (const library of ready) await showLibrary(library);
+  for (const library of ready) await showLibrary(library);  // each says in its section what went wrong
   showClearable();
 }
 
-// "Clear the list" takes the libraries and the halves waiting too.
+// "Clear everything" takes the libraries and the halves waiting too.
 function clearLibraries() {
   for (const section of [...ui.libraryList.querySelectorAll('.library')]) section.querySelector('.remove').click();
   for (const { pair, note } of halves.values()) {
@@ -229,5 +301,6 @@ function clearLibraries() {
   }
   halves.clear();
   ui.libraryList.replaceChildren();
+  ui.libraryHalves.replaceChildren();
   showClearable();
 }

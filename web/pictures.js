@@ -2,10 +2,13 @@
 // workers with the choices of the moment, in the order they came, and
 // every picture in one zip at the end.
 'use strict';
-/* global ui, element, showFailure, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable */
+/* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
+   uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
 
-const pictures = [];  // { name, folder, source (a Blob), held, card, result, converting }
+// { name, folder, source (a Blob), held, card, result, converting, keepRows }:
+// `keepRows` once the user asked for the rows of a picture cut short, which
+// are then saved with every later choice too.
+const pictures = [];
 let conversionRound = 0;
 let cardIds = 0;
 let running = 0;
@@ -37,16 +40,25 @@ function chosenSwitches() {
   return switches;
 }
 
-function removePicture(picture) {
+function forgetPicture(picture) {
   revokeUrls(picture.card);
   forgetPreview(picture.card);
-  const next = picture.card.nextElementSibling || picture.card.previousElementSibling;
   picture.card.remove();
   pictures.splice(pictures.indexOf(picture), 1);
   releaseHeld(picture.held);
   picture.held = 0;
-  // The focus goes to the next card's Remove (the list's heading after the
-  // last card), not to the page.
+}
+
+// A card shown, with "Show only the failed" as it is.
+const cardShown = (card) => !ui.onlyFailed.checked || card.classList.contains('failed');
+
+function removePicture(picture) {
+  const cards = [...ui.cards.children];
+  const at = cards.indexOf(picture.card);
+  const next = cards.slice(at + 1).find(cardShown) || cards.slice(0, at).reverse().find(cardShown);
+  forgetPicture(picture);
+  // The focus goes to the next shown card's Remove (the list's heading
+  // after the last one), not to the page.
   const focus = (next && next.querySelector('.remove')) || document.getElementById('pictures-title');
   if (document.activeElement === document.body) focus.focus();
   showProgress();
@@ -67,76 +79,112 @@ function showWaiting(picture) {
   picture.card.replaceChildren(...cardHead(picture), element('p', { className: 'state', textContent: 'waiting' }));
 }
 
+// What pubcvt said, folded under the card's own words: its error line,
+// and its summary lines (below its banner and blank line).
+const pubcvtSaid = (result) => programSaid('pubcvt', [{ text: result.status !== 0 && result.err.trim(), className: 'said' },
+  { text: result.out.split('\n').slice(2).join('\n').trim(), className: 'summary' }]);
+
+// The plain sentence a failed card leads with.
+const failureSentence = (picture) => picture.result.sentence || `pubcvt could not convert ${picture.shownName}`;
+
 function showCard(picture, switches) {
   const { card, result } = picture;
   revokeUrls(card);
   card.replaceChildren(...cardHead(picture));
   card.className = 'card';
-  if (result.status === 0) askPreview(card, picture.shownName, picture.source, switches);
-  // The program's summary lines (below its banner and blank line), folded away.
-  const summary = result.out.split('\n').slice(2).join('\n').trim();
-  if (summary) {
-    card.append(element('details', {}, [element('summary', { textContent: 'What pubcvt said' }),
-      element('p', { className: 'summary', textContent: summary })]));
-  }
+  // A picture cut short is previewed from the rows it has.
+  const shown = result.rescue ? result.rescue.cut : picture.source;
+  if (result.status === 0 || result.rescue) askPreview(card, picture.shownName, shown, switches, result);
   if (result.status !== 0) {
     card.classList.add('failed');
-    showFailure(card, result.err.trim());
-    if (result.sentence) card.append(element('p', { className: 'why', textContent: result.sentence }));
-    if (result.rescue) card.append(rescueButton(picture, switches));
+    showFailure(card, failureSentence(picture));
+    card.append(...pubcvtSaid(result));
+    if (result.rescue && !picture.keepRows) card.append(rescueButton(picture));
     return;
   }
+  if (result.rescued) {
+    card.classList.add('rescued');
+    card.append(element('p', { className: 'why', textContent: result.sentence + ': those are saved' }));
+  }
+  card.append(...pubcvtSaid(result));
   card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
-  card.append(fileLink(card, result.output, result.outputName, { className: 'download', textContent: 'Download ' + picture.shownFolder + result.outputName }));
+  // Saved under the name its zip entry has, one any system can write, and
+  // the link says that name.
+  const saved = safeFileName(result.outputName);
+  const link = fileLink(card, result.output, saved, { className: result.rescued ? 'download rescued' : 'download', textContent: 'Download ' + saved });
+  card.append(link);
+  if (result.rescued && picture.keepRows === 'now') {
+    picture.keepRows = 'always';
+    link.click();
+  }
 }
 
-// "Save the 62 rows that are there", for a picture cut short.
-function rescueButton(picture, switches) {
+// "Save the 62 rows that are there", for a picture cut short: from then
+// on its rows are a file of the batch, made anew with every choice.
+function rescueButton(picture) {
   const { rows } = picture.result.rescue;
   const button = element('button', { type: 'button', className: 'rescue', textContent: `Save the ${rows} ${rows === 1 ? 'row' : 'rows'} that are there` });
-  button.addEventListener('click', async () => {
-    button.disabled = true;
-    const saved = await pictureJob('rescue', { source: picture.source, name: picture.name, switches }, 2 * picture.source.size);
-    if (saved.status !== 0) {
-      showFailure(picture.card, saved.err.trim());
-      return;
-    }
-    const link = fileLink(picture.card, saved.output, saved.outputName, { className: 'rescued', textContent: 'Download ' + picture.shownFolder + saved.outputName });
-    button.replaceWith(link);
-    link.click();
+  button.addEventListener('click', () => {
+    picture.keepRows = 'now';
+    picture.result = null;
+    showWaiting(picture);
+    convertWaiting();
   });
   return button;
 }
 
+// The rows a picture cut short holds, converted as a picture of its own;
+// `cut` is the failed conversion's result, given back should this fail too.
+async function rescueRows(picture, data, cut) {
+  const saved = await pictureJob('rescue', data, 2 * picture.source.size);
+  if (saved.status !== 0) return cut;
+  return { ...saved, rescued: true, rescue: cut.rescue, sentence: cut.sentence };
+}
+
+// Links to the pictures that failed, the cards' and then those left in
+// their archives (the first ten by name); [{ line, name }] each.
+function showFailedLinks(failures) {
+  for (const { line } of failures) line.id ||= 'failed-' + (++cardIds);
+  ui.firstFailed.hidden = failures.length === 0;
+  if (failures.length) ui.firstFailed.href = '#' + failures[0].line.id;
+  const shown = failures.slice(0, 10);
+  const ids = shown.map(({ line }) => line.id).join(' ');
+  if (ui.failedLinks.dataset.shown === ids && ui.failedLinks.dataset.more === String(failures.length)) return;
+  ui.failedLinks.dataset.shown = ids;
+  ui.failedLinks.dataset.more = String(failures.length);
+  ui.failedLinks.replaceChildren(...shown.map(({ line, name }) => element('a', { href: '#' + line.id, textContent: name })));
+  if (failures.length > shown.length) ui.failedLinks.append(`and ${failures.length - shown.length} more`);
+}
+
+// Every picture found is counted once: converted (the rows of one cut
+// short among them), failed, left in its archive, or waiting.
 function showProgress() {
   const done = pictures.filter((p) => p.result && p.result.status === 0).length;
-  const failed = pictures.filter((p) => p.result && p.result.status !== 0).length;
-  // Links to the failed pictures (the first ten by name).
+  const inPart = pictures.filter((p) => p.result && p.result.rescued).length;
   const failedOnes = pictures.filter((p) => p.result && p.result.status !== 0);
-  for (const picture of failedOnes) picture.card.id ||= 'card-' + (++cardIds);
-  ui.firstFailed.hidden = failedOnes.length === 0;
-  if (failedOnes.length) ui.firstFailed.href = '#' + failedOnes[0].card.id;
-  const shown = failedOnes.slice(0, 10);
-  if (ui.failedLinks.dataset.shown !== shown.map((p) => p.card.id).join(' ')) {
-    ui.failedLinks.dataset.shown = shown.map((p) => p.card.id).join(' ');
-    ui.failedLinks.replaceChildren(...shown.map((p) => element('a', { href: '#' + p.card.id, textContent: p.shownFolder + p.shownName })));
-    if (failedOnes.length > shown.length) ui.failedLinks.append(`and ${failedOnes.length - shown.length} more`);
-  }
-  ui.progress.max = Math.max(pictures.length, 1);
-  ui.progress.value = done + failed;
-  ui.failedBar.style.width = pictures.length ? `${(100 * failed) / pictures.length}%` : '0';
+  const failed = failedOnes.length;
+  const leftOut = picturesLeftOut.length;
+  showFailedLinks(failedOnes.map((p) => ({ line: p.card, name: p.shownFolder + p.shownName }))
+    .concat(picturesLeftOut.map(({ line, path }) => ({ line, name: path }))));
+  const found = pictures.length + leftOut;
+  ui.progressLine.hidden = found === 0;
+  ui.progress.max = Math.max(found, 1);
+  ui.progress.value = done + failed + leftOut;
+  ui.failedBar.style.width = found ? `${(100 * (failed + leftOut)) / found}%` : '0';
   const waiting = pictures.length - done - failed;
   const held = chosenSwitches() === null;
-  ui.progressText.textContent = pictures.length === 0 ? '' :
-    `${done} converted, ${failed} failed` + (waiting ? `, ${waiting} waiting` : '') + (held ? `: ${HELD}` : '');
-  speakProgress(done + failed, pictures.length);
-  // "Download all" only once the batch is done; what is done so far is a choice of its own.
-  ui.downloadAll.disabled = held || waiting > 0 || done === 0;
+  ui.progressText.textContent = found === 0 ? '' : `${done} converted` + (inPart ? ` (${inPart} in part)` : '') + `, ${failed} failed` +
+    (leftOut ? `, ${leftOut} left out` : '') + (waiting ? `, ${waiting} waiting` : '') + (held ? `: ${HELD}` : '');
+  speakProgress(done + failed + leftOut, found);
+  // "Download all" only once the batch is done; what is done so far is a
+  // choice of its own. While a field is bad, what was converted with the
+  // last good choices is still there to save.
+  ui.downloadAll.disabled = waiting > 0 || done === 0;
   ui.downloadAll.textContent = waiting > 0 && done > 0 ? 'Download all (zip) when done' : 'Download all (zip)';
-  ui.downloadDone.hidden = held || waiting === 0 || done === 0;
+  ui.downloadDone.hidden = waiting === 0 || done === 0;
   ui.downloadDone.textContent = `Download the ${done} done so far`;
   showClearable();
-  document.body.dataset.converting = running > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
+  document.body.dataset.converting = running > 0 || dropsNaming > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
 }
 
 // The progress read out at the start of a batch, at every tenth of it and
@@ -151,16 +199,26 @@ function speakProgress(finished, all) {
 }
 
 // Converts every picture still waiting with the choices of the moment, as
-// many at once as the pool has workers, in list order; a result that comes
+// many at once as the pool has workers and one more waiting for each (so
+// that a worker done with one picture starts the next at once, not after
+// the page has shown the last), in list order; a result that comes
 // back after the choices changed is dropped, and its picture converted
 // again. A job that fails (its worker died or ran past its time) fails
-// its card, with the reason.
+// its card, with the reason. The pictures being converted are bounded in
+// bytes too: a worker reading a large picture where it lies leaves the
+// blocks it read for its garbage collector, so that eight pictures of
+// 63 MB at once would take the page past its memory bound.
+const CONVERTING_BYTES = 256 * 1000 * 1000;
+let convertingBytes = 0;
+
 function convertWaiting() {
   const switches = chosenSwitches();
   if (!switches) showHeld();
   for (const picture of pictures) {
-    if (!switches || running >= POOL_SIZE) break;
-    if (picture.result === null && !picture.converting) convertOne(picture, switches);
+    if (!switches || running >= 2 * POOL_SIZE) break;
+    if (picture.result !== null || picture.converting) continue;
+    if (running > 0 && convertingBytes + picture.source.size > CONVERTING_BYTES) break;  // in list order, once room is made
+    convertOne(picture, switches);
   }
   if (cardsDone.length === 0) showProgress();  // else the next frame shows it
 }
@@ -169,14 +227,25 @@ async function convertOne(picture, switches) {
   const round = conversionRound;
   picture.converting = true;
   ++running;
+  const bytes = picture.source.size;
+  convertingBytes += bytes;
   let result;
   try {
     const data = { source: picture.source, name: picture.name, switches };
     result = await pictureJob('convert', data, 2 * picture.source.size);
+    if (result.status !== 0 && result.rescue && picture.keepRows) result = await rescueRows(picture, data, result);
   } catch (failure) {
-    result = { status: -1, out: '', err: 'pubcvt could not convert it: ' + failure.message, extension: null };
+    result = { status: -1, out: '', err: '', sentence: 'pubcvt could not convert it: ' + failure.message, extension: null };
+    // The browser's own bound on the files a page holds (a private
+    // window's, in memory) stops it giving the page's file back to read.
+    if (/FileReaderSync|NotReadable|could not be read/i.test(failure.message)) {
+      result.sentence = `the browser would not give ${picture.shownName} back to the page to read (it holds too many files for this window): ` +
+        'remove some pictures, or open fewer at once, and try again';
+    }
   }
+  result.switches = switches;
   --running;
+  convertingBytes -= bytes;
   picture.converting = false;
   if (round === conversionRound && pictures.includes(picture)) {
     picture.result = result;
@@ -203,13 +272,20 @@ function showCardsDone() {
 // Takes [{ name, folder, source, held, drop }] as new cards, at the end of
 // the list; `drop` names what the user dropped that the picture came in.
 // Drops come in as cards in the order they came, each once its names are known.
+// Until they are, the batch is not done (its left out may be counted already).
 let dropsTaken = Promise.resolve();
+let dropsNaming = 0;
 
 function addPictures(files) {
   if (files.length === 0) return;
+  ++dropsNaming;
   // The names as the programs show them, asked once for the whole drop.
   const named = pictureJob('names', { names: files.flatMap(({ name, folder }) => [folder, name]) }, 0);
-  dropsTaken = dropsTaken.then(() => named).then(({ shown }) => addNamedPictures(files, shown), () => addNamedPictures(files, null));
+  const add = (shown) => {
+    --dropsNaming;
+    addNamedPictures(files, shown);
+  };
+  dropsTaken = dropsTaken.then(() => named).then(({ shown }) => add(shown), () => add(null));
 }
 
 // Without the names (their job failed), what a name's characters are is
@@ -262,10 +338,29 @@ function showOnlyFailed() {
   document.body.classList.toggle('only-failed', ui.onlyFailed.checked);
 }
 
-function clearAll() {
-  for (const picture of [...pictures]) removePicture(picture);
+// "Clear the pictures": every card, and the archives' notes with what they left out.
+function clearPictures() {
+  for (const picture of [...pictures]) forgetPicture(picture);
   picturesLeftOut.length = 0;
   revokeUrls(ui.zipLink);
+  clearNotes();
+  showProgress();
+  document.getElementById('pictures-title').focus();
+}
+
+// "Clear everything…": the pictures and the libraries, once the user says so.
+function askClearAll() {
+  const libraries = ui.libraryList.querySelectorAll('.library').length;
+  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+  ui.clearQuestion.textContent = `Clear ${count(pictures.length, 'picture', 'pictures')} and ${count(libraries, 'library', 'libraries')} from ` +
+    'the page? The files on your disk stay as they are.';
+  ui.clearDialog.showModal();
+}
+
+function clearAll() {
+  ui.clearDialog.close();
+  clearLibraries();
+  clearPictures();
 }
 
 // One zip, each file under its picture's folder; names that would meet
@@ -277,8 +372,9 @@ async function downloadAll() {
   const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
   const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.shownFolder + picture.result.outputName), taken), file: picture.result.output }));
+  const said = (picture) => (picture.result.err.trim() ? `; pubcvt said: ${picture.result.err.trim()}` : '');
   const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
-    (picture.result ? [picture.result.err.trim(), picture.result.sentence].filter(Boolean).join('; ') : 'not converted yet'))
+    (picture.result ? failureSentence(picture) + said(picture) : 'not converted yet'))
     .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`));
   if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });
   const drops = new Set(pictures.map((picture) => picture.drop || null));
@@ -286,6 +382,7 @@ async function downloadAll() {
   const zip = await zipOf(entries);
   revokeUrls(ui.zipLink);  // the last zip's address
   ui.zipLink.href = blobUrl(ui.zipLink, zip);
-  ui.zipLink.download = `${base} (${ui.format.selectedOptions[0].textContent.split(' ')[0]}).zip`;
+  // Named after the format the files are in: the last good choices', while a field is bad.
+  ui.zipLink.download = `${base} (${FORMAT_NAMES[done[0].result.switches[0]]}).zip`;
   ui.zipLink.click();
 }

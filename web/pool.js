@@ -47,6 +47,10 @@ function makePool(source, size) {
         if (slot.current) time(slot, slot.current.limit);
         return;
       }
+      if (data.piece !== undefined) {
+        if (slot.current && slot.current.onPiece) slot.current.onPiece(data.piece);
+        return;
+      }
       const done = slot.current;
       clearTimeout(slot.timer);
       slot.current = null;
@@ -76,10 +80,29 @@ function makePool(source, size) {
     }
   }
 
-  // Runs one job; resolves to what the worker gave back. `limit` is in ms.
-  function run(kind, data, { limit, transfer = [] }) {
+  // Runs one job; resolves to what the worker gave back. `limit` is in ms;
+  // `onPiece` takes what the job sends before its end (an archive's
+  // members, one by one); `signal` (an AbortSignal) cancels it: a job
+  // waiting is taken off the queue, a running one's worker is ended, and
+  // the job fails.
+  function run(kind, data, { limit, transfer = [], onPiece = null, signal = null }) {
     return new Promise((resolve, reject) => {
-      queue.push({ message: { id: nextId++, kind, ...data }, transfer, limit, resolve, reject });
+      const job = { message: { id: nextId++, kind, ...data }, transfer, limit, onPiece, resolve, reject };
+      if (signal) {
+        if (signal.aborted) {
+          reject(new JobFailure('cancelled'));
+          return;
+        }
+        signal.addEventListener('abort', () => {
+          const slot = slots.find((running) => running.current === job);
+          if (slot) end(slot, 'cancelled');
+          else if (queue.includes(job)) {
+            queue.splice(queue.indexOf(job), 1);
+            reject(new JobFailure('cancelled'));
+          }
+        }, { once: true });
+      }
+      queue.push(job);
       dispatch();
     });
   }
@@ -117,13 +140,15 @@ function loadArchiveWorkers() {
   return archiveWorkers;
 }
 
-// An archive job may take 5 seconds and one more for every 10 MB it reads or writes.
-function archiveLimit(bytes) {
-  return 5000 + bytes / 10000;
+// An archive job may take 5 seconds, one more for every 10 MB it reads or
+// writes, and 25 ms for every member it unpacks (7-Zip takes 2 to 5 ms a
+// member, whatever its size, on a busy machine too).
+function archiveLimit(bytes, members = 0) {
+  return 5000 + bytes / 10000 + 25 * members;
 }
 
-async function archiveJob(kind, data, bytes) {
-  return (await loadArchiveWorkers()).run(kind, data, { limit: archiveLimit(bytes) });
+async function archiveJob(kind, data, bytes, { members = 0, onPiece = null, signal = null } = {}) {
+  return (await loadArchiveWorkers()).run(kind, data, { limit: archiveLimit(bytes, members), onPiece, signal });
 }
 
 function pictureJob(kind, data, bytes) {

@@ -2,7 +2,7 @@
 // previews (see worker_thumbnail.js), and only for the cards that come
 // into view; the page's thread only hands their bitmaps to canvases.
 'use strict';
-/* global ui, element, blobUrl, pictureJob */
+/* global ui, element, pictureJob */
 
 const PREVIEW_BOX = 240;  // CSS pixels, both ways: the workers' thumbnails fit it
 let previewsRunning = 0;
@@ -21,8 +21,10 @@ const previewObserver = new IntersectionObserver((entries) => {
 
 // Gives `card` the preview of `source` (a Blob) with `switches` once it
 // comes into view; a preview that comes back after forgetPreview (new
-// choices, the card removed) is dropped.
-function askPreview(card, name, source, switches) {
+// choices, the card removed) is dropped. `output` is the converted file
+// (a Blob) and `extension` its format's: the full-size view shows it when
+// the browser can, else a GIF made when the view is opened.
+function askPreview(card, name, source, switches, { output, extension }) {
   const token = {};
   card.previewToken = token;
   card.makePreview = async () => {
@@ -30,9 +32,15 @@ function askPreview(card, name, source, switches) {
     ++previewsRunning;
     showPreviewsRunning();
     try {
-      const made = await pictureJob('preview', { source, switches, box: PREVIEW_BOX }, 2 * source.size);
-      if (made.thumbnail && card.previewToken === token && card.isConnected) card.prepend(previewButton(card, name, made.gif, made.thumbnail));
-      else if (made.thumbnail) made.thumbnail.bitmap.close();
+      const made = await pictureJob('preview', { source, switches, box: PREVIEW_BOX }, source.size / 4);
+      const shown = made.thumbnail && card.previewToken === token && card.isConnected;
+      if (shown) {
+        const viewable = /^(png|gif)$/i.test(extension) ? async () => output :
+          async () => (await pictureJob('viewable', { source, switches }, 2 * source.size)).gif;
+        card.prepend(previewButton(name, viewable, made.thumbnail));
+      } else if (made.thumbnail) {
+        made.thumbnail.bitmap.close();
+      }
     } catch {
       // no preview: the card keeps its file and its words
     } finally {
@@ -61,15 +69,23 @@ function bitmapCanvas(bitmap, { factor = 1, shrunk = false } = {}, className = '
 }
 
 // The preview in a frame, as a button that opens the picture at full size
-// (the GIF `gif`, a Blob, whose address belongs to `owner`).
-function previewButton(owner, name, gif, thumbnail) {
+// (the Blob `viewable()` resolves to).
+function previewButton(name, viewable, thumbnail) {
   const canvas = bitmapCanvas(thumbnail.bitmap, thumbnail);
   canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', 'Preview of ' + name);
   const button = element('button', { type: 'button', className: 'preview-button' }, [canvas]);
   button.setAttribute('aria-label', 'Open ' + name + ' at full size');
-  let url = null;
-  button.addEventListener('click', () => openViewer((url ||= blobUrl(owner, gif)), name));
+  button.addEventListener('click', async () => {
+    button.disabled = true;
+    try {
+      openViewer(await viewable(), name);
+    } catch {
+      // no full-size view: the card keeps its preview and its file
+    } finally {
+      button.disabled = false;
+    }
+  });
   return button;
 }
 
@@ -107,13 +123,27 @@ function showViewerControls() {
     ui.viewerZoom.append(button);
   }
   ui.viewerClose.addEventListener('click', () => ui.viewer.close());
+  ui.viewer.addEventListener('close', closeViewerPicture);
 }
 
-// A picture that fits the frame opens at 1x, a larger one fitted.
-function openViewer(url, name) {
+// A picture that fits the frame opens at 1x, a larger one fitted. The
+// view shows one picture at a time: the one before is let go (its address
+// and the browser's decoded copy) when another opens or the view closes.
+let viewerUrl = null;
+
+function closeViewerPicture() {
+  ui.viewerImage.onload = null;
+  ui.viewerImage.removeAttribute('src');
+  if (viewerUrl) URL.revokeObjectURL(viewerUrl);
+  viewerUrl = null;
+}
+
+function openViewer(blob, name) {
+  closeViewerPicture();
+  viewerUrl = URL.createObjectURL(blob);
   ui.viewerImage.onload = () => setZoom(fitFactor() >= 1 ? 1 : 0);
-  ui.viewerImage.src = url;
+  ui.viewerImage.src = viewerUrl;
   ui.viewerImage.alt = name + ' at full size';
   ui.viewerTitle.textContent = name;
-  ui.viewer.showModal();
+  if (!ui.viewer.open) ui.viewer.showModal();
 }

@@ -1,14 +1,17 @@
 // The page kept for offline use: every file it needs, cached when it is
 // first served over http(s), then given from the cache, so that a second
 // visit works with the network off. The list and its version are written
-// in by tools/build_web.sh.
+// in by web/offline_copy.mjs.
 'use strict';
 /* global PAGE_FILES, PAGE_VERSION */
 
 const CACHE = 'page-' + PAGE_VERSION;
 
+// Each file is fetched from the server itself, never from the browser's
+// HTTP cache, which may still hold the files of the build before.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES.map((file) => new Request(file, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 // An older version's cache goes once this one is in charge.

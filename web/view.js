@@ -4,8 +4,9 @@
 'use strict';
 
 const ui = {};
-const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'download-all', 'download-done', 'failed-bar', 'format', 'library-files',
-  'library-list', 'only-failed', 'first-failed', 'failed-links', 'picture-files', 'progress', 'progress-text', 'progress-spoken', 'reverse', 'x-density', 'x-density-problem', 'y-density',
+const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'clear-pictures', 'clear-dialog', 'clear-question', 'clear-confirm',
+  'clear-cancel', 'download-all', 'download-done', 'failed-bar', 'format', 'library-files',
+  'library-halves', 'library-list', 'works-offline', 'only-failed', 'first-failed', 'failed-links', 'picture-files', 'progress', 'progress-line', 'progress-text', 'progress-spoken', 'reverse', 'x-density', 'x-density-problem', 'y-density',
   'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-title', 'viewer-image', 'viewer-zoom', 'viewer-close'];
 for (const id of ELEMENT_IDS) {
   ui[id.replace(/-([a-z])/g, (match, letter) => letter.toUpperCase())] = document.getElementById(id);
@@ -27,6 +28,13 @@ function showFailure(container, text) {
   const line = failureLine(text);
   container.append(line);
   return line;
+}
+
+// What a program said, folded away under the page's own words:
+// [{ text, className }] each a paragraph, those without text left out.
+function programSaid(program, paragraphs) {
+  const said = paragraphs.filter(({ text }) => text).map(({ text, className }) => element('p', { className, textContent: text }));
+  return said.length ? [element('details', { className: 'said-by' }, [element('summary', { textContent: `What ${program} said` }), ...said])] : [];
 }
 
 function sizeText(bytes) {
@@ -74,7 +82,18 @@ function base64Blob(text) {
   return new Blob([bytes]);
 }
 
-// "Clear the list" is there while anything is: a card, a library, a note.
+// "Clear the pictures" is there while a card or an archive's note is,
+// "Clear everything" while anything is: a library or a half of one too.
 function showClearable() {
-  ui.clearAll.disabled = ui.cards.children.length === 0 && ui.libraryList.children.length === 0 && ui.archiveNotes.children.length === 0;
+  ui.clearPictures.disabled = ui.cards.children.length === 0 && ui.archiveNotes.children.length === 0;
+  ui.clearAll.disabled = ui.clearPictures.disabled && ui.libraryList.children.length === 0 && ui.libraryHalves.children.length === 0;
 }
+
+// A link to a line folded away in a <details> (an archive's note) opens it
+// first, so that the browser has somewhere to take the reader.
+document.addEventListener('click', (event) => {
+  const link = event.target.closest && event.target.closest('a[href^="#"]');
+  const target = link && link.getAttribute('href').length > 1 && document.getElementById(link.getAttribute('href').slice(1));
+  const folded = target && target.closest('details');
+  if (folded) folded.open = true;
+});

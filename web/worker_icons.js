@@ -5,14 +5,34 @@
 'use strict';
 /* global runProgram, pubcvtRules */
 
-// [{ number, fileBase, name, bytes } or { number, fileBase, error }] for the records
-// `numbers` (every record of either file, given null) of the library
+// icopik's listing as it printed it after its first line: the number
+// field, a blank and the 16 bytes of each name as code page 437 glyphs,
+// four entries to a line, up to the first text that is no entry (its
+// question).
+function icopikListing(out) {
+  const glyphs = Array.from(out.slice(out.indexOf('\n') + 1));
+  const icons = [];
+  let at = 0;
+  for (;;) {
+    while (at < glyphs.length && (glyphs[at] === ' ' || glyphs[at] === '\n')) ++at;
+    let digits = '';
+    while (at < glyphs.length && glyphs[at] >= '0' && glyphs[at] <= '9') digits += glyphs[at++];
+    if (!digits || glyphs[at] !== ' ') break;
+    ++at;
+    icons.push({ number: Number(digits), name: glyphs.slice(at, at + 16).join('') });
+    at += 16;
+  }
+  return icons;
+}
+
+
+// [{ number, fileBase, name, bytes } or { number, fileBase, error, said }] for the records
+// `numbers` (every record of the shape file, given null) of the library
 // whose files are `sdr` and `shp` and whose name is `base`.
 async function iconPictures(base, sdr, shp, numbers, switches) {
   const rules = await pubcvtRules();
   const sizes = rules.iconRecordSizes();
-  const count = Math.max(Math.ceil(sdr.length / sizes.name), Math.ceil(shp.length / sizes.shape));
-  const all = Array.from({ length: count }, (_, i) => i + 1);
+  const all = Array.from({ length: Math.ceil(shp.length / sizes.shape) }, (_, i) => i + 1);
   const pictures = [];
   for (const number of numbers || all) {
     const nameRecord = new Uint8Array(sizes.name);  // zeros past the name file's end
@@ -27,8 +47,23 @@ async function iconPictures(base, sdr, shp, numbers, switches) {
     const input = fileBase + '.art';
     const run = await runProgram('pubcvt', { args: [...switches, '--', input, 'OUT'], files: { ['/work/' + input]: art } });
     const produced = Object.keys(run.files).find((file) => file !== input);
-    if (run.status !== 0 || !produced) pictures.push({ number, fileBase, error: run.err.trim() });
+    if (run.status !== 0 || !produced) pictures.push({ number, fileBase, error: 'pubcvt could not write its picture', said: run.err.trim() });
     else pictures.push({ number, fileBase, name: fileBase + produced.slice('OUT'.length), bytes: run.files[produced] });
   }
   return pictures;
+}
+
+// The library's icons as icopik lists them, those the shape file holds a
+// record for (a name file may list far more names than there are icons):
+// [{ number, name, fileBase }].
+async function listedIcons(base, out, sdr, shp) {
+  const rules = await pubcvtRules();
+  const sizes = rules.iconRecordSizes();
+  const records = Math.ceil(shp.length / sizes.shape);
+  const nameRecord = new Uint8Array(sizes.name);
+  return icopikListing(out).filter((icon) => icon.number <= records).map((icon) => {
+    nameRecord.fill(0);
+    nameRecord.set(sdr.subarray((icon.number - 1) * sizes.name, icon.number * sizes.name));
+    return { ...icon, fileBase: rules.iconFileBase(base, icon.number, nameRecord) };
+  });
 }

@@ -2,7 +2,7 @@
 // an icon library's pictures. Files come from the page as Blobs (a handle,
 // no copy) and go back as Blobs and ImageBitmaps.
 'use strict';
-/* global programsCompiled, runProgram, pubcvtRules, plainSentence, thumbnail, iconPictures, serveJobs, fflate */
+/* global programsCompiled, runProgram, pubcvtRules, plainSentence, thumbnail, iconPictures, listedIcons, serveJobs, fflate */
 
 // The names the programs see: the page's own, or a picture's own after
 // "--" where it is plain, so that no name from the user's disk ("-v.art",
@@ -58,8 +58,11 @@ async function convert({ source, name, switches }) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
     const facts = rules.artFacts(head, source.size);
     result.sentence = plainSentence(name, head, source.size, facts);
-    // A picture cut short: the rows that are there can still be saved.
-    if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) result.rescue = { rows: facts.rows, height: facts.height };
+    // A picture cut short: the rows that are there can still be saved, and
+    // are previewed (`cut`, a picture of those rows).
+    if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) {
+      result.rescue = { rows: facts.rows, height: facts.height, cut: rowsThatAreThere(rules, head, facts, source) };
+    }
     return result;
   }
   result.output = new Blob([run.files[produced]]);
@@ -68,12 +71,13 @@ async function convert({ source, name, switches }) {
 
 // What a picture cut short still holds, converted as a picture of the rows
 // that are there, its name saying so ("TRUNC (62 of 480 rows).png").
+const rowsThatAreThere = (rules, head, facts, source) => new Blob([rules.cutHeader(head, facts.rows), source.slice(8, 8 + facts.rows * facts.stride)]);
+
 async function rescue({ source, name, switches }) {
   const rules = await pubcvtRules();
   const head = await bytesOf(source.slice(0, 8));
   const facts = rules.artFacts(head, source.size);
-  const cut = new Blob([rules.cutHeader(head, facts.rows), source.slice(8, 8 + facts.rows * facts.stride)]);
-  const result = await convert({ source: cut, name, switches });
+  const result = await convert({ source: rowsThatAreThere(rules, head, facts, source), name, switches });
   if (result.status === 0) {
     const dot = result.outputName.lastIndexOf('.');
     result.outputName = `${result.outputName.slice(0, dot)} (${facts.rows} of ${facts.height} rows)${result.outputName.slice(dot)}`;
@@ -81,16 +85,20 @@ async function rescue({ source, name, switches }) {
   return result;
 }
 
-// A picture's preview: the GIF pubcvt writes from it with the page's
-// choices (reverse video and densities; the format is GIF's), and its
-// thumbnail for a square box of `box` pixels.
+// A picture's preview for a square box of `box` pixels, reversed with the
+// page's choices (the densities change no pixel), made from its rows.
 async function preview({ source, switches, box }) {
+  const small = await thumbnail(source, box, switches.includes('/v'));
+  return small ? { thumbnail: small, transfer: [small.bitmap] } : { thumbnail: null };
+}
+
+// The picture at full size for the view, as a file the browser shows: the
+// GIF pubcvt writes from it with the page's choices.
+async function viewable({ source, switches }) {
   const gifSwitches = switches.filter((s) => !s.startsWith('/f')).concat(['/fg']);
-  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, 'PREVIEW', ...gifSwitches], ...(await pictureInput(source)) });
-  if (!run.files['PREVIEW.gif']) return { gif: null };
-  const gif = new Blob([run.files['PREVIEW.gif']], { type: 'image/gif' });
-  const small = await thumbnail(gif, box);
-  return { gif, thumbnail: small, transfer: [small.bitmap] };
+  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, 'VIEW', ...gifSwitches], ...(await pictureInput(source)) });
+  if (!run.files['VIEW.gif']) throw new Error(run.err.trim() || 'pubcvt wrote no picture');
+  return { gif: new Blob([run.files['VIEW.gif']], { type: 'image/gif' }) };
 }
 
 // icopik on a library laid out in drive C: of the memory file system,
@@ -115,11 +123,20 @@ async function icopik({ sdr, shp, answer }) {
 }
 
 // A library as icopik judges it (it lists the icons, then copies the
-// first) with each icon's drawing, as pubcvt draws the icon's picture.
-async function library({ base, sdr, shp }) {
+// first): its icons and the drawings of the first `drawn` of them, as
+// pubcvt draws the icon's picture; icopik's last line when it failed.
+async function library({ base, sdr, shp, drawn }) {
   const [sdrBytes, shpBytes] = [await bytesOf(sdr), await bytesOf(shp)];
   const run = await icopikRun(sdrBytes, shpBytes, '1');
-  const drawings = await iconPictures(base, sdrBytes, shpBytes, null, ['/fg']);
+  const listed = await listedIcons(base, run.out, sdrBytes, shpBytes);
+  const { drawings, transfer } = await drawnIcons(base, sdrBytes, shpBytes, listed.slice(0, drawn).map((icon) => icon.number));
+  return { status: run.status, said: run.out.trim().split('\n').pop(), icons: listed, drawings, transfer };
+}
+
+// The drawings of the icons `numbers`: [{ number, bitmap }] (no bitmap for
+// a record that is no drawing).
+async function drawnIcons(base, sdr, shp, numbers) {
+  const drawings = numbers.length ? await iconPictures(base, sdr, shp, numbers, ['/fg']) : [];
   const transfer = [];
   for (const drawing of drawings) {
     if (!drawing.bytes) continue;
@@ -127,7 +144,11 @@ async function library({ base, sdr, shp }) {
     delete drawing.bytes;
     transfer.push(drawing.bitmap);
   }
-  return { status: run.status, out: run.out, drawings, transfer };
+  return { drawings, transfer };
+}
+
+async function drawings({ base, sdr, shp, numbers }) {
+  return drawnIcons(base, await bytesOf(sdr), await bytesOf(shp), numbers);
 }
 
 // The icons `numbers` (all, given null) as pictures in the chosen format.
@@ -148,4 +169,4 @@ async function zip({ entries }) {
   return { zip: new Blob([fflate.zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
-serveJobs({ convert, names, rescue, preview, icopik, library, icons, zip }, programsCompiled);
+serveJobs({ convert, names, rescue, preview, viewable, icopik, library, drawings, icons, zip }, programsCompiled);

@@ -109,6 +109,37 @@ async function pubcvtRules() {
         program._free(place);
         return art;
       },
+      // The preview of the ART picture `blob` in a box of `box` pixels
+      // (web/page_preview.cpp), its rows read a piece of about 1 MB at a
+      // time: its grey dots and sizes, or null for a file that is no
+      // picture with pixels.
+      async preview(blob, box, reverse) {
+        const head = new Uint8Array(await blob.slice(0, 8).arrayBuffer());
+        if (head.length < 8) return null;
+        const facts = program._malloc(20 + 8);
+        program.HEAPU8.set(head, facts + 20);
+        try {
+          if (!program._page_preview_begin(facts + 20, box, facts)) return null;
+          const [width, height, stride, pictureWidth, pictureHeight] = program.HEAPU32.subarray(facts >> 2, (facts >> 2) + 5);
+          const grey = program._malloc(width * height);
+          const pieceBytes = stride * Math.max(1, Math.floor((1 << 20) / stride));
+          const piece = program._malloc(pieceBytes);
+          try {
+            for (let at = 8; at < blob.size; at += pieceBytes) {
+              const bytes = new Uint8Array(await blob.slice(at, at + pieceBytes).arrayBuffer());
+              program.HEAPU8.set(bytes, piece);
+              program._page_preview_rows(piece, bytes.length, grey);
+            }
+            const rows = program._page_preview_end(reverse ? 1 : 0, grey);
+            return { width, height, rows, grey: program.HEAPU8.slice(grey, grey + width * height), pictureWidth, pictureHeight };
+          } finally {
+            program._free(piece);
+            program._free(grey);
+          }
+        } finally {
+          program._free(facts);
+        }
+      },
       // `record` is a whole name record (iconRecordSizes().name bytes).
       iconFileBase(base, number, record) {
         const place = program._malloc(record.length);

@@ -20,13 +20,16 @@ function instantiateFrom(compiled) {
   };
 }
 
-// Answers the page's jobs with `jobs[kind](data)`, one at a time, and
-// tells the page once `ready` (the worker's programs compiled) resolves.
+// Answers the page's jobs with `jobs[kind](data, send)`, one at a time,
+// and tells the page once `ready` (the worker's programs compiled)
+// resolves. A job may `send(piece, transfer)` parts of its result before
+// its end, so that what it did is the page's even if it is cut short.
 function serveJobs(jobs, ready) {
   ready.then(() => self.postMessage({ ready: true }));
   self.onmessage = async ({ data }) => {
+    const send = (piece, transfer = []) => self.postMessage({ id: data.id, piece }, transfer);
     try {
-      const { transfer = [], ...result } = await jobs[data.kind](data);
+      const { transfer = [], ...result } = await jobs[data.kind](data, send);
       self.postMessage({ id: data.id, result }, transfer);
     } catch (exception) {
       self.postMessage({ id: data.id, failure: String(exception && exception.message ? exception.message : exception) });

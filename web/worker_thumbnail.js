@@ -1,36 +1,30 @@
 // A picture's preview, true to 1-bit art, made in the worker so that the
-// page's thread only shows it: a picture that fits the box as it is (the
-// page enlarges it by a whole factor, its pixels kept square), a larger one
-// shrunk by a whole factor, each dot the average of the pixels it stands
-// for (never every n-th pixel, whose moire would show what is not there).
+// page's thread only shows it: pubcvt's page build reads the picture's rows
+// one at a time and averages each block of pixels into one grey dot, as the
+// desktop's thumbnailer does (web/page_preview.cpp), so that no picture is
+// held whole as pixels, here or on the page. A picture that fits the box
+// keeps its pixels (the page enlarges it by a whole factor, its pixels kept
+// square); a larger one is shrunk to fit.
 'use strict';
+/* global pubcvtRules */
 
-// Resolves to { bitmap, factor, shrunk } for the GIF `gif` (a Blob) and a
-// square box of `box` pixels; the bitmap is transferred to the page.
-async function thumbnail(gif, box) {
-  const bitmap = await createImageBitmap(gif);
-  const { width, height } = bitmap;
-  if (width <= box && height <= box) {
-    return { bitmap, factor: Math.max(1, Math.floor(Math.min(box / width, box / height))), shrunk: false };
+// The grey dots as a bitmap, to be transferred to the page.
+function greyBitmap({ width, height, grey }) {
+  const image = new ImageData(width, height);
+  for (let i = 0; i < grey.length; ++i) {
+    image.data[4 * i] = image.data[4 * i + 1] = image.data[4 * i + 2] = grey[i];
+    image.data[4 * i + 3] = 255;
   }
-  const full = new OffscreenCanvas(width, height).getContext('2d');
-  full.drawImage(bitmap, 0, 0);
-  bitmap.close();
-  const pixels = full.getImageData(0, 0, width, height).data;
-  const factor = Math.ceil(Math.max(width / box, height / box));
-  const small = new ImageData(Math.ceil(width / factor), Math.ceil(height / factor));
-  for (let y = 0; y < small.height; ++y) {
-    for (let x = 0; x < small.width; ++x) {
-      let sum = 0;
-      let count = 0;
-      for (let sy = y * factor; sy < Math.min(height, (y + 1) * factor); ++sy) {
-        for (let sx = x * factor; sx < Math.min(width, (x + 1) * factor); ++sx, ++count) sum += pixels[(sy * width + sx) * 4];
-      }
-      const grey = Math.round(sum / count);
-      const at = (y * small.width + x) * 4;
-      small.data[at] = small.data[at + 1] = small.data[at + 2] = grey;
-      small.data[at + 3] = 255;
-    }
-  }
-  return { bitmap: await createImageBitmap(small), factor: 1, shrunk: true };
+  return createImageBitmap(image);
+}
+
+// Resolves to { bitmap, factor, shrunk } for the ART picture `source` (a
+// Blob, read where it lies) and a square box of `box` pixels, or null for
+// a file that is no picture with pixels.
+async function thumbnail(source, box, reverse) {
+  const made = await (await pubcvtRules()).preview(source, box, reverse);
+  if (!made) return null;
+  const shrunk = made.width < made.pictureWidth || made.height < made.pictureHeight;
+  const factor = shrunk ? 1 : Math.max(1, Math.floor(Math.min(box / made.width, box / made.height)));
+  return { bitmap: await greyBitmap(made), factor, shrunk };
 }

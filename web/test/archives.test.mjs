@@ -4,26 +4,16 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync, mkdirSync, rmSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { zipSync, unzipSync } from 'fflate';
-import { ROOT, FIREFOX, work, randomArt, fixture, nativeFile, sameFile, openPage, upload, converted, archivesOpened,
+import { folderOf } from './hostile.mjs';
+import { ROOT, FIREFOX, randomArt, fixture, nativeFile, sameFile, openPage, upload, converted, archivesOpened,
   linkBytes, pageProcessesMemory, click, waitFor, waitForCount } from './support.mjs';
 
 const SAMPLE = readFileSync(join(ROOT, 'examples/sample.art'));
 
 // --- archives made by their own tools, and damaged by hand ---------------------
-
-// A folder of files ({ path: bytes }), for the archivers to take.
-function folderOf(name, files) {
-  const dir = join(work, name);
-  rmSync(dir, { recursive: true, force: true });
-  for (const [path, bytes] of Object.entries(files)) {
-    mkdirSync(join(dir, path, '..'), { recursive: true });
-    writeFileSync(join(dir, path), bytes);
-  }
-  return dir;
-}
 
 function run(command, args, cwd) {
   execFileSync(command, args, { cwd, stdio: ['ignore', 'ignore', 'pipe'] });
@@ -108,7 +98,7 @@ test('a zip64 archive that loops a zip reader fails alone, and 20 of them leave 
   const loop = fixture('LOOP.zip', zip64Loop());
   await upload(page, '#picture-files', [loop, fixture('FIRST.art', SAMPLE)]);
   await archivesOpened(page, 1);
-  await converted(page, 1);
+  await converted(page, 2);  // LOOP.ART left out is counted with them
   assert.deepEqual((await notes(page))[0], ['LOOP.zip: nothing taken; 1 left out', 'LOOP.ART is damaged (its checksum does not match)',
     'LOOP.zip is damaged (7-Zip: Headers Error): what could be read is taken']);
   const hostile = Array.from({ length: 20 }, (_, i) => fixture(`LOOP${i}.zip`, zip64Loop()));
@@ -151,7 +141,7 @@ test('each bad member is left out with its sentence, the good ones beside it are
   const page = await openPage();
   await upload(page, '#picture-files', [fixture('BAD.zip', zip), join(dir, 'secret.zip'), fixture('TWINS.zip', twins)]);
   await archivesOpened(page, 3);
-  await converted(page, 7);
+  await converted(page, 12);  // 7 taken, 5 left out
   assert.deepEqual(await notes(page), [
     ['BAD.zip: 5 ART pictures taken; 4 left out',
       'DAMAGED.ART is damaged (its data cannot be unpacked)',
@@ -294,7 +284,7 @@ test('members of 63 MB: 15 held within 1.5 GB of the page\'s memory, and past 1 
   const sampling = setInterval(() => { peak = Math.max(peak, pageProcessesMemory()); }, 100);
   try {
     await archivesOpened(page, 1);
-    await converted(page, 15);
+    await converted(page, 17);  // 15 taken, 2 left out
   } finally {
     clearInterval(sampling);  // else a failed step would keep the test's process alive
   }

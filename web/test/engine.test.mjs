@@ -6,23 +6,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
+import { unzipSync } from 'fflate';
+import { countUrls } from './hostile.mjs';
 import { BUILD_WEB, FIREFOX, STEP_DEADLINE, randomArt, fixture, nativeFile, sameFile, openPage, upload, choose, converted, previews, linkBytes,
-  pageProcessesMemory, click, waitForElement, waitForCount, openFullView } from './support.mjs';
-
-// Every blob: address the page makes or revokes, counted from its first script on.
-function countUrls() {
-  window.liveBlobUrls = new Set();
-  const { createObjectURL, revokeObjectURL } = URL;
-  URL.createObjectURL = (blob) => {
-    const url = createObjectURL(blob);
-    window.liveBlobUrls.add(url);
-    return url;
-  };
-  URL.revokeObjectURL = (url) => {
-    window.liveBlobUrls.delete(url);
-    revokeObjectURL(url);
-  };
-}
+  pageProcessesMemory, click, waitFor, waitForElement, waitForCount, openFullView } from './support.mjs';
 
 test('the pool gives one worker\'s results, in order, and a dying and a hanging worker each fail their job alone', async () => {
   const files = [];
@@ -53,7 +40,7 @@ test('the pool gives one worker\'s results, in order, and a dying and a hanging 
         const data = { source: new Blob([bytes]), switches: ['/fg'], box: 240 };
         const slow = pictureWorkers.run('preview', data, { limit: 1 });
         const next = pictureJob('preview', data, bytes.length);
-        return Promise.all([slow, next].map((job) => job.then((result) => (result.gif ? 'a preview' : 'none'), (failure) => failure.message)));
+        return Promise.all([slow, next].map((job) => job.then((result) => (result.thumbnail ? 'a preview' : 'none'), (failure) => failure.message)));
       });
       assert.deepEqual(hung, ['it ran past its time limit (0.0 s)', 'a preview']);
       await choose(page, { format: '/fg' });
@@ -105,7 +92,7 @@ async function memoryAfterRound(page, first) {
   }
 }
 
-test('memory and addresses are given back: rounds of pictures, each followed by "Clear the list"', async () => {
+test('memory and addresses are given back: rounds of pictures, each followed by "Clear the pictures"', async () => {
   const files = Array.from({ length: 150 }, (_, i) => fixture(`M${String(i).padStart(3, '0')}.art`, randomArt(64 + (i % 50), 48, 900 + i)));
   const page = await openPage('', { beforeLoad: countUrls });
   const kept = await page.evaluate(() => window.liveBlobUrls.size);  // the workers' scripts
@@ -120,8 +107,8 @@ test('memory and addresses are given back: rounds of pictures, each followed by 
     await click(page, '.preview-button');
     await click(page, '#viewer-close');
     assert.ok(await page.evaluate(() => window.liveBlobUrls.size) >= kept + files.length);
-    await click(page, '#clear-all');
-    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), kept, 'addresses left after "Clear the list"');
+    await click(page, '#clear-pictures');
+    assert.equal(await page.evaluate(() => window.liveBlobUrls.size), kept, 'addresses left after "Clear the pictures"');
     rounds.push(await memoryAfterRound(page, rounds[0]));
   }
   const growth = rounds[rounds.length - 1] / rounds[0];
@@ -156,13 +143,19 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   await click(page, '.zoom[data-zoom="4"]');
   assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '812px');
   await click(page, '#viewer-close');
-  // A bad field later: the card is out of date, nothing is downloaded, an icon is not saved with it.
+  // A bad field later: the card is out of date, what it has is still saved
+  // (named after the format it is in), an icon is not saved with it.
   await page.evaluate(() => {
     document.getElementById('y-density').value = '0';
     document.getElementById('y-density').dispatchEvent(new Event('change'));
+    document.getElementById('format').value = '/fw';
+    document.getElementById('format').dispatchEvent(new Event('change'));
   });
   assert.equal(await page.$eval('.card .held', (node) => node.textContent), 'Out of date: waiting for a valid resolution');
-  assert.equal(await page.$eval('#download-all', (node) => node.disabled), true);
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the pictures', () => document.getElementById('zip-link').href.startsWith('blob:'));
+  assert.equal(await page.$eval('#zip-link', (a) => a.download), 'pictures (PNG).zip');
+  assert.deepEqual(Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')))), ['sample.png']);
   await click(page, '.library .icon[data-number="1"] button.save-picture');
   await waitForElement(page, '.library .icon[data-number="1"] .error');
   assert.equal(await page.$eval('.library .icon[data-number="1"] .error', (node) => node.textContent), 'Not saved: the resolution is not a whole number from 1 to 65535');
@@ -172,7 +165,7 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   });
   await converted(page, 1);
   assert.equal(await page.$('.card .held'), null);
-  assert.equal(await page.$eval('#download-all', (node) => node.disabled), false);
+  assert.equal(await page.$eval('.card a.download', (a) => a.download), 'sample.wpg');
   // Touch targets on a phone's screen.
   await page.setViewport({ width: 390, height: 844 });
   const low = await page.$$eval('button, select, input', (nodes) => nodes.filter((n) => n.offsetParent !== null && n.getBoundingClientRect().height < 44).map((n) => n.textContent || n.id));
@@ -189,7 +182,7 @@ test('previews and the full-size view: a large picture shrunk by averages and op
   await upload(page, '#picture-files', [fixture('HUGE.art', randomArt(4000, 4000, 77)), fixture('TINY.art', randomArt(16, 16, 78))]);
   await converted(page, 2);
   await previews(page, 2);
-  assert.deepEqual(await page.$eval('.card[data-name="HUGE.art"] canvas.preview', (c) => [c.width, c.className]), [236, 'preview shrunk']);
+  assert.deepEqual(await page.$eval('.card[data-name="HUGE.art"] canvas.preview', (c) => [c.width, c.className]), [240, 'preview shrunk']);
   await openFullView(page, '.card[data-name="HUGE.art"] .preview-button', 4000);
   assert.equal(await page.$eval('#viewer-image', (img) => img.className), 'fit');
   await click(page, '#viewer-close');

@@ -115,8 +115,12 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   const labels = await page.$$eval('.library[data-base="SAMPLE"] canvas', (nodes) => nodes.map((n) => n.getAttribute('role') + ' ' + n.getAttribute('aria-label')));
   assert.equal(labels[2], 'img Icon 3 DIAMOND');
   // "Save as" names the icon and the format chosen.
-  assert.equal(await page.$eval('.library[data-base="SAMPLE"] .icon[data-number="3"] button.save-picture', (b) => b.getAttribute('aria-label')), 'Save icon 3 DIAMOND as PNG');
-  if (process.env.SCREENSHOT && !FIREFOX) await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  assert.equal(await page.$eval('.library[data-base="SAMPLE"] .icon[data-number="3"] button.save-picture', (b) => b.getAttribute('aria-label')), 'Save as PNG: icon 3 DIAMOND');
+  if (process.env.SCREENSHOT && !FIREFOX) {
+    // The whole page in view, so that the progress bar is where it stands, not stuck to the screen's foot.
+    await page.setViewport({ width: 800, height: await page.evaluate(() => document.documentElement.scrollHeight) });
+    await page.screenshot({ path: process.env.SCREENSHOT, fullPage: true });
+  }
   await page.close();
 });
 
@@ -137,12 +141,13 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
   const sections = await page.$$eval('.library', (nodes) => nodes.map((node) => ({
     base: node.dataset.base,
     error: node.querySelector('.error') ? node.querySelector('.error').textContent : null,
-    why: node.querySelector('.why') ? node.querySelector('.why').textContent : null,
+    said: node.querySelector('details .said') ? [node.querySelector('details summary').textContent, node.querySelector('details .said').textContent] : null,
   })));
+  // Plain words first, icopik's own line folded under them.
   assert.deepEqual(sections, [
-    { base: 'JUNK', error: 'Bad record number in module ICOPIK', why: 'JUNK.SDR holds no icon records' },
-    { base: 'EMPTY', error: 'Bad record number in module ICOPIK', why: 'EMPTY.SDR holds no icon records' },
-    { base: ' lead', error: null, why: null },
+    { base: 'JUNK', error: 'JUNK.SDR holds no icon records', said: ['What icopik said', 'Bad record number in module ICOPIK'] },
+    { base: 'EMPTY', error: 'EMPTY.SDR holds no icon records', said: ['What icopik said', 'Bad record number in module ICOPIK'] },
+    { base: ' lead', error: null, said: null },
   ]);
   assert.equal(await page.$$eval('.library[data-base=" lead"] .icon', (nodes) => nodes.length), 6);
   await page.close();
@@ -182,7 +187,7 @@ test('a library pairs across two drops, the same name from two archives is shown
   const page = await openPage();
   await upload(page, '#library-files', [join(ROOT, 'examples/PM/SAMPLE.SDR')]);
   await waitForElement(page, '.waiting-half');
-  assert.equal(await page.$eval('.waiting-half', (node) => node.textContent),
+  assert.equal(await page.$eval('.waiting-half', (node) => node.innerText),
     'SAMPLE.SDR is here: waiting for SAMPLE.SHP, the library\'s other file (drop it too)');
   await upload(page, '#library-files', [join(ROOT, 'examples/PM/SAMPLE.SHP')]);
   await waitFor(page, 'the library paired', () => document.querySelectorAll('.library').length === 1 && !document.querySelector('.waiting-half'));
@@ -204,6 +209,7 @@ test('a library pairs across two drops, the same name from two archives is shown
   await click(page, '.library .remove');
   assert.equal(await page.$$eval('.library', (nodes) => nodes.length), 2);
   await click(page, '#clear-all');
+  await click(page, '#clear-confirm');
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.library, .archive').length, document.getElementById('clear-all').disabled]), [0, true]);
   await page.close();
 });

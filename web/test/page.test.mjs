@@ -10,7 +10,7 @@ import { createRequire } from 'node:module';
 import { zipSync } from 'fflate';
 import { join } from 'node:path';
 import { BUILD_WEB, FIREFOX, fixture, openPage, upload, converted, previews, archivesOpened, stopServer, click, waitFor, waitForCount,
-  openFullView } from './support.mjs';
+  waitForElement, openFullView } from './support.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -18,16 +18,23 @@ test('axe-core reports no violation in light and dark, on a desktop and a phone'
   const page = await openPage();
   await click(page, '#sample');
   await waitForCount(page, '.library .icon', 6);
-  // A failed card and an archive's note with a member left out, beside them.
-  await upload(page, '#picture-files', [fixture('EMPTY.art', new Uint8Array(0)), fixture('NOTES.zip', zipSync({ 'A.ART': new Uint8Array(9), 'B.TXT': new Uint8Array(1) }))]);
+  // A failed card and an archive's note with a member left out (its checksum
+  // made wrong), beside them, the note unfolded.
+  const crc = new Uint8Array(64).fill(0x5a);
+  const notes = Buffer.from(zipSync({ 'A.ART': new Uint8Array(9), 'B.TXT': new Uint8Array(1), 'C.ART': [crc, { level: 0 }] }));
+  notes[notes.indexOf(Buffer.from(crc)) + 20] ^= 0x10;
+  await upload(page, '#picture-files', [fixture('EMPTY.art', new Uint8Array(0)), fixture('NOTES.zip', notes)]);
   await archivesOpened(page, 1);
-  await converted(page, 3);
+  await converted(page, 4);
   await previews(page, 1);
+  await page.$eval('#archive-notes .archive', (note) => { note.open = true; });
   await page.evaluate(AXE);
   const found = [];
   const judge = async (what) => {
-    const violations = await page.evaluate(async () => (await axe.run(document)).violations.map((v) =>
-      `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    // label-content-name-mismatch is one of axe's experimental rules: asked for by name.
+    const rules = { 'label-content-name-mismatch': { enabled: true } };
+    const violations = await page.evaluate(async (rules) => (await axe.run(document, { rules })).violations.map((v) =>
+      `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`), rules);
     for (const violation of violations) found.push(`${what} ${violation}`);
   };
   for (const scheme of FIREFOX ? ['light'] : ['light', 'dark']) {
@@ -39,6 +46,9 @@ test('axe-core reports no violation in light and dark, on a desktop and a phone'
       await click(page, '.zoom[data-zoom="4"]');
       await judge(`${scheme} ${width}px, the full-size view at 4x`);
       await click(page, '#viewer-close');
+      await click(page, '#clear-all');
+      await judge(`${scheme} ${width}px, "Clear everything" asking`);
+      await click(page, '#clear-cancel');
     }
   }
   assert.deepEqual(found, []);
@@ -61,6 +71,7 @@ test('on a touch screen the page says choose, not drop, and links are as easy to
 
 test('served over HTTP the page installs: a manifest with its file handler, and a second visit works with the network gone', async () => {
   const page = await openPage('', { overHttp: true });
+  await waitForElement(page, 'link[rel=manifest]');
   const manifest = JSON.parse(readFileSync(join(BUILD_WEB, await page.$eval('link[rel=manifest]', (link) => link.getAttribute('href'))), 'utf8'));
   assert.deepEqual(manifest.file_handlers[0].accept['image/x-first-publisher-art'], ['.art']);
   await waitFor(page, 'the service worker to be ready', () => navigator.serviceWorker.ready.then(() => true));

@@ -49,7 +49,7 @@ test('every format, normal and reversed, at two densities, is the native file by
   await page.close();
 });
 
-test('error cards carry the native messages and a plain sentence, and the other files carry on', async () => {
+test('error cards lead with a plain sentence, the native message under it, and the other files carry on', async () => {
   const good = randomArt(40, 9, 3);
   const files = [
     fixture('NOTART.art', new TextEncoder().encode('not a picture at all')),
@@ -60,27 +60,20 @@ test('error cards carry the native messages and a plain sentence, and the other 
   ];
   const page = await openPage();
   await convertFiles(page, files, '/fw');
+  // The card's own words first (red), pubcvt's line folded under "What pubcvt said".
   const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
     name: card.dataset.name,
-    error: card.querySelector('.error') ? card.querySelector('.error').textContent : null,
+    lead: card.querySelector('.error') ? [card.querySelector('.error').previousElementSibling.className === 'remove', card.querySelector('.error').textContent] : null,
+    said: card.querySelector('details .said') ? [card.querySelector('details summary').textContent, card.querySelector('details .said').textContent] : null,
   })));
   for (const card of cards) {
     const native = nativeConvert(join(work, 'in', card.name), ['/fw']);
-    assert.equal(card.error, native.status === 0 ? null : native.err.trim(), card.name);
+    assert.deepEqual(card.said, native.status === 0 ? null : ['What pubcvt said', native.err.trim()], card.name);
   }
-  assert.deepEqual(cards.map((card) => card.error === null), [false, false, false, false, true]);
+  assert.deepEqual(cards.map((card) => card.lead), [[true, 'NOTART.art is a text file, not a First Publisher ART picture'],
+    [true, 'the file ends inside the picture: 7 of its 9 rows are there'], [true, 'EMPTY.art is empty (0 bytes)'],
+    [true, 'the header says the picture is 0 pixels wide'], null]);
   assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '1 converted, 4 failed');
-  const sentences = await page.$$eval('.card .why', (nodes) => nodes.map((node) => node.textContent));
-  assert.deepEqual(sentences, ['NOTART.art is a text file, not a First Publisher ART picture',
-    'the file ends inside the picture: 7 of its 9 rows are there', 'EMPTY.art is empty (0 bytes)',
-    'the header says the picture is 0 pixels wide']);
-  // A picture cut short: the rows that are there, saved as a picture of those rows.
-  await click(page, '.card[data-name="TRUNC.art"] button.rescue');
-  await waitForElement(page, '.card[data-name="TRUNC.art"] a.rescued');
-  assert.deepEqual(await page.$eval('.card[data-name="TRUNC.art"] a.rescued', (a) => [a.download, a.textContent]),
-    ['TRUNC (7 of 9 rows).wpg', 'Download TRUNC (7 of 9 rows).wpg']);
-  const seven = Buffer.concat([Buffer.from([0, 0, 40, 0, 0, 0, 7, 0]), Buffer.from(good.subarray(8, 8 + 7 * 6))]);
-  assert.ok((await linkBytes(page, '.card[data-name="TRUNC.art"] a.rescued')).equals(nativeFile(seven, ['/fw'])));
   // Only the failed ones, on asking; a link to the first of them and to the libraries.
   await click(page, '#only-failed');
   assert.deepEqual(await page.$$eval('.card', (cards) => cards.filter((card) => card.offsetParent !== null).map((card) => card.dataset.name)),
@@ -90,15 +83,34 @@ test('error cards carry the native messages and a plain sentence, and the other 
   assert.deepEqual(await page.$$eval('#failed-links a', (links) => links.map((a) => [a.textContent, document.querySelector(a.getAttribute('href')).dataset.name])),
     [['NOTART.art', 'NOTART.art'], ['TRUNC.art', 'TRUNC.art'], ['EMPTY.art', 'EMPTY.art'], ['NARROW.art', 'NARROW.art']]);
   assert.ok(await page.$('a[href="#libraries-title"]'));
-  // The batch's zip says what it left out, and why.
+  // A picture cut short: the rows that are there, saved as a picture of
+  // those rows, counted as converted in part and in the batch's zip.
+  await click(page, '.card[data-name="TRUNC.art"] button.rescue');
+  await waitForElement(page, '.card[data-name="TRUNC.art"] a.rescued');
+  assert.deepEqual(await page.$eval('.card[data-name="TRUNC.art"] a.rescued', (a) => [a.download, a.textContent]),
+    ['TRUNC (7 of 9 rows).wpg', 'Download TRUNC (7 of 9 rows).wpg']);
+  const seven = Buffer.concat([Buffer.from([0, 0, 40, 0, 0, 0, 7, 0]), Buffer.from(good.subarray(8, 8 + 7 * 6))]);
+  assert.ok((await linkBytes(page, '.card[data-name="TRUNC.art"] a.rescued')).equals(nativeFile(seven, ['/fw'])));
+  await converted(page, 5);
+  assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '2 converted (1 in part), 3 failed');
+  // The batch's zip holds the rows, and says what it left out, and why.
   await click(page, '#download-all');
   await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
   assert.equal(await page.$eval('#zip-link', (a) => a.download), 'pictures (WPG).zip');
-  const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
-  assert.deepEqual(Object.keys(zip).sort(), ['GOOD.wpg', 'NOT CONVERTED.txt']);
+  let zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
+  assert.deepEqual(Object.keys(zip).sort(), ['GOOD.wpg', 'NOT CONVERTED.txt', 'TRUNC (7 of 9 rows).wpg']);
+  assert.ok(Buffer.from(zip['TRUNC (7 of 9 rows).wpg']).equals(nativeFile(seven, ['/fw'])));
   const leftOut = Buffer.from(zip['NOT CONVERTED.txt']).toString().split('\r\n');
-  assert.equal(leftOut.length, 5);
-  assert.equal(leftOut[1], 'TRUNC.art: ' + nativeConvert(files[1], ['/fw']).err.trim() + '; the file ends inside the picture: 7 of its 9 rows are there');
+  assert.deepEqual(leftOut, ['NOTART.art: NOTART.art is a text file, not a First Publisher ART picture; pubcvt said: ' + nativeConvert(files[0], ['/fw']).err.trim(),
+    'EMPTY.art: EMPTY.art is empty (0 bytes); pubcvt said: ' + nativeConvert(files[2], ['/fw']).err.trim(),
+    'NARROW.art: the header says the picture is 0 pixels wide; pubcvt said: ' + nativeConvert(files[3], ['/fw']).err.trim(), '']);
+  // The rows asked for once are saved with every later choice.
+  await choose(page, { format: '/fp' });
+  assert.equal(await page.$eval('#progress-text', (node) => node.textContent), '2 converted (1 in part), 3 failed');
+  await click(page, '#download-all');
+  await waitFor(page, 'the zip of the batch in PCX', () => document.getElementById('zip-link').download === 'pictures (PCX).zip');
+  zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
+  assert.ok(Buffer.from(zip['TRUNC (7 of 9 rows).pcx']).equals(nativeFile(seven, ['/fp'])));
   await page.close();
 });
 
@@ -170,7 +182,8 @@ test('names from the disk never act on the programs, and same-named outputs stay
     const native = nativeConvert(source, ['/fw'], true);
     assert.equal(native.status, 0, native.err);
     assert.equal(card.summary, native.out.split('\n').slice(2).join('\n').trim(), card.name);
-    assert.equal(card.download, native.out.match(/ to (.*)\n/)[1]);
+    // Saved as pubcvt names it, with what Windows forbids in a name (":") made "_".
+    assert.equal(card.download, native.out.match(/ to (.*)\n/)[1].replace(/[<>:"|?*]/g, '_'));
   }
   await click(page, '#download-all');
   await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
@@ -182,7 +195,7 @@ test('names from the disk never act on the programs, and same-named outputs stay
   await click(page, '.card .remove');
   assert.equal(await page.$$eval('.card', (nodes) => nodes.length), files.length - 1);
   assert.equal(await page.evaluate(() => document.activeElement.className), 'remove');
-  await click(page, '#clear-all');
+  await click(page, '#clear-pictures');
   assert.equal(await page.$$eval('.card', (nodes) => nodes.length), 0);
   // Removing the last card leaves the focus on the list's heading.
   await upload(page, '#picture-files', [files[0]]);

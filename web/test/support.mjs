@@ -172,6 +172,18 @@ export async function openFullView(page, button, width) {
 
 let server;
 let serverAddress;
+// Files the test server keeps back until the test lets them go: path -> Promise.
+const keptBack = new Map();
+
+// Holds the server's answer for `path` ("/sevenzip.js"); returns what lets it go.
+export function keepBack(path) {
+  let release;
+  keptBack.set(path, new Promise((resolve) => { release = resolve; }));
+  return () => {
+    keptBack.delete(path);
+    release();
+  };
+}
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 export async function openPage(query = '', { overHttp = false, beforeLoad = null } = {}) {
@@ -287,8 +299,9 @@ export function pageProcessesMemory() {
 }
 
 before(async () => {
-  server = createServer((request, response) => {
+  server = createServer(async (request, response) => {
     const asked = new URL(request.url, 'http://localhost').pathname;
+    await keptBack.get(asked);
     const path = join(BUILD_WEB, asked.endsWith('/') ? asked + 'index.html' : asked);
     try {
       const body = readFileSync(path);
