@@ -138,7 +138,7 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
       {{too_long}, "Error #36: Can't use: " + too_long + ".art\n", "n.wpg"},
       {{"SHORT", "/q"}, "Error #100: Unknown switch: /q\n", "SHORT.wpg"},
       {{"SHORT", "-"}, "Error #100: Unknown switch: -\n", "SHORT.wpg"},
-      {{"/PICS/CAT"}, "Error #100: Unknown switch: /PICS/CAT\n", "CAT.wpg"},
+      {{"/PICS"}, "Error #100: Unknown switch: /PICS\n", "PICS.wpg"},
       {{"/v"}, "Error #2: Can't use: \n", ".wpg"},
       {{"SHORT", "nodir/OUT"}, "Error #102: Can't read header of: SHORT.art\n", "nodir"},
   };
@@ -215,6 +215,40 @@ TEST_F(PubcvtCli, TruncatedPictureKeepsTheCompleteRows) {
                 dir.path());
   EXPECT_EQ(r.out, "running\n") << r.err;  // held at the flush of standard output
   EXPECT_EQ(read_file(dir.file("STUCK.tif")), written);
+}
+
+// An argument that starts with "/" is a name when it holds a second "/",
+// or names something that exists and is none of pubcvt's switches; "--"
+// makes every later argument a name. (/tmp stands for a name at the root
+// that exists.)
+TEST_F(PubcvtCli, SlashArgumentsAsLinuxWritesThem) {
+  put("PIC.art", art_file(8, 1, hex("FF")));
+  const std::string missing = "/LOGO-" + std::to_string(getpid()) + ".ART";
+  run_shell("mkdir out", dir.path());
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::string out;  // a part of the summary
+    const char* written;
+  } cases[] = {
+      {{"/home/me/x/LOGO.ART"}, 1, "Error #2: Can't use: /home/me/x/LOGO.ART\n", "", nullptr},
+      {{dir.file("PIC.art"), dir.file("out") + "/"}, 0, "", "to " + dir.file("out/PIC.wpg"), "out/PIC.wpg"},
+      {{"/tmp"}, 1, "Error #2: Can't use: /tmp.art\n", "", nullptr},
+      {{missing}, 1, "Error #100: Unknown switch: " + missing + "\n", "", nullptr},
+      {{"PIC", "/x300"}, 0, "", "0.026W x 0.003H", "PIC.wpg"},
+      {{"PIC", "/v", "/fg"}, 0, "", "to PIC.gif", "PIC.gif"},
+      {{"--", "/v"}, 1, "Error #2: Can't use: /v.art\n", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run(c.args);
+    EXPECT_EQ(r.exit_status, c.status) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    if (c.written != nullptr) {
+      EXPECT_TRUE(file_exists_at(dir.file(c.written))) << c.written;
+    }
+  }
 }
 
 TEST_F(PubcvtCli, MissingLastFillerIsNoError) {

@@ -4,6 +4,10 @@
 // the libraries that are none.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include "tests/support/pnm.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_files.h"
@@ -261,6 +265,38 @@ TEST(PmiconsRefused, LibrariesThatAreNone) {
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(files_in(dir.path()).size(), before) << c.what;
+  }
+}
+
+// An argument that starts with "/" is a name when it holds a second "/",
+// or names something that exists and is none of pmicons' switches; "--"
+// makes every later argument a name. (/tmp stands for a name at the root
+// that exists.)
+TEST(PmiconsArguments, SlashArgumentsAsLinuxWritesThem) {
+  TempDir dir;
+  copy_sample(dir);
+  run_shell("mkdir out", dir.path());
+  const std::string missing = "/LOGO-" + std::to_string(getpid()) + ".ART";
+  const std::string library_missing = ".SDR is missing: a library is NAME.SDR and NAME.SHP side by side\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"/fg", dir.file("SAMPLE"), "1", dir.file("out")}, 0, dir.file("out/SAMPLE-1-DISC.gif") + "\n", ""},
+      {{"/home/me/x/LOGO"}, 1, "", "pmicons: /home/me/x/LOGO" + library_missing},
+      {{"/tmp"}, 1, "", "pmicons: /tmp" + library_missing},
+      {{missing, "SAMPLE"}, 1, "", "Error #100: Unknown switch: " + missing + "\n"},
+      {{"/x300", "/v", "/o", "SAMPLE", "2"}, 0, "SAMPLE-2-CHECKER.png\n", ""},
+      {{"/fg", "SAMPLE", "3"}, 0, "SAMPLE-3-DIAMOND.gif\n", ""},
+      {{"--", "/v"}, 1, "", "pmicons: /v" + library_missing},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run_pmicons(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, c.status) << c.args[0] << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
   }
 }
 
