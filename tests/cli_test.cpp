@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -248,6 +249,39 @@ TEST_F(PubcvtCli, SlashArgumentsAsLinuxWritesThem) {
     if (c.written != nullptr) {
       EXPECT_TRUE(file_exists_at(dir.file(c.written))) << c.written;
     }
+  }
+}
+
+// Every program answers --help with its usage on standard output and
+// --version with its name and the version of the VERSION file, status 0,
+// nothing on standard error and no file written.
+TEST(ProgramOptions, HelpAndVersion) {
+  const Bytes version_file = read_file(std::string(TESTS_DIR) + "/../VERSION");
+  const std::string version(version_file.begin(), std::find(version_file.begin(), version_file.end(), '\n'));
+  const struct {
+    const char* path;
+    const char* name;
+    const char* usage;  // the help's first line
+  } programs[] = {
+      {PUBCVT_PATH, "pubcvt", "Usage: PUBCVT fname1 [fname2] [option] [option] ..."},
+      {ICOPIK_PATH, "icopik", "Usage: icopik [LIBRARY]"},
+      {PMICONS_PATH, "pmicons", "Usage: pmicons [option ...] LIBRARY [NUMBER ...] [FOLDER]"},
+      {THUMBNAILER_PATH, "pubcvt-thumbnailer", "usage: pubcvt-thumbnailer [-s SIZE] INPUT OUTPUT"},
+  };
+  for (const auto& p : programs) {
+    TempDir dir;
+    ProcessOptions options;
+    options.directory = dir.path();
+    ProcessResult help = run_process({p.path, "--help"}, options);
+    EXPECT_EQ(help.exit_status, 0) << p.name;
+    EXPECT_EQ(help.err, "") << p.name;
+    EXPECT_NE(help.out.find(std::string(p.usage) + "\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("Press a key"), std::string::npos) << help.out;
+    ProcessResult shown = run_process({p.path, "--version"}, options);
+    EXPECT_EQ(shown.exit_status, 0) << p.name;
+    EXPECT_EQ(shown.err, "") << p.name;
+    EXPECT_EQ(shown.out, std::string(p.name) + " " + version + "\n");
+    EXPECT_TRUE(run_shell("ls -A", dir.path()).out.empty()) << p.name;
   }
 }
 

@@ -300,6 +300,27 @@ TEST(PmiconsArguments, SlashArgumentsAsLinuxWritesThem) {
   }
 }
 
+// /f with a letter pmicons does not know, or none, leaves the format as it
+// was, as pubcvt takes it.
+TEST(PmiconsArguments, UnknownFormatLetterLeavesTheFormat) {
+  TempDir dir;
+  copy_sample(dir);
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"/fz", "SAMPLE", "1"}, "SAMPLE-1-DISC.png\n"},
+      {{"/f", "SAMPLE", "2"}, "SAMPLE-2-CHECKER.png\n"},
+      {{"/fg", "/fz", "SAMPLE", "3"}, "SAMPLE-3-DIAMOND.gif\n"},
+      {{"/fp", "/F", "SAMPLE", "4"}, "SAMPLE-4-FRAME.pcx\n"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run_pmicons(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, 0) << c.args[0] << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+  }
+}
+
 TEST(PmiconsUsage, WithoutArgumentsTheUsage) {
   TempDir dir;
   ProcessResult r = run_pmicons(dir.path(), {});

@@ -2,7 +2,7 @@
 # The programs build where GoogleTest is not installed: a configuration of
 # its own that cannot find it (CMAKE_DISABLE_FIND_PACKAGE_GTest), its
 # program targets alone (unoptimised, which compiles fastest), and each of
-# the four programs is there.
+# the four programs runs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +17,6 @@ grep -q 'GoogleTest not found: the programs are built, the tests are not' <<<"$s
 }
 cmake --build "$scratch" -j 4 --target "${programs[@]}" >/dev/null
 for program in "${programs[@]}"; do
-  [ -x "$scratch/$program" ] || { echo "$program was not built" >&2; exit 1; }
+  "$scratch/$program" --version >/dev/null || { echo "$program --version failed" >&2; exit 1; }
 done
-echo "the four programs build without GoogleTest"
+echo "the four programs build and run without GoogleTest"
