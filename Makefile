@@ -20,7 +20,8 @@ MAKEFLAGS += --no-print-directory
 # missing (tools/packages.sh lists them by verb); NEEDS is the list the
 # build takes, set for a verb and the build it runs.
 NEEDS = build
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The build says which target it has built, not every file it compiles.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_RULE_MESSAGES=OFF >/dev/null
 
 all:
 	@bash tools/packages.sh $(NEEDS)
