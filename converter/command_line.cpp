@@ -62,6 +62,7 @@ const char* format_extension(OutputFormat format) {
 }
 
 bool is_converter_switch(const char* argument) {
+  if (argument[0] != '/' && argument[0] != '-') return false;
   const char letter = ascii_upper(argument[1]);
   return letter == 'X' || letter == 'Y' || letter == 'V' || letter == 'F';
 }

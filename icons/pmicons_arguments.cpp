@@ -54,7 +54,8 @@ void parse_pmicons_arguments(int argc, const char* const* argv, PmiconsRequest& 
     if (!switches_ended && argument[0] == '-' && argument[1] == '-' && argument[2] == '\0') {
       switches_ended = true;
     } else if (!switches_ended &&
-               is_switch_argument(argument, is_converter_switch(argument) || is_overwrite_switch(argument))) {
+               is_switch_argument(
+                   argument, is_converter_switch(argument) || (argument[0] == '/' && is_overwrite_switch(argument)))) {
       if (is_overwrite_switch(argument))
         request.replace = true;
       else

@@ -291,6 +291,7 @@ TEST(PmiconsArguments, SlashArgumentsAsLinuxWritesThem) {
       {{"/x300", "/v", "/o", "SAMPLE", "2"}, 0, "SAMPLE-2-CHECKER.png\n", ""},
       {{"/fg", "SAMPLE", "3"}, 0, "SAMPLE-3-DIAMOND.gif\n", ""},
       {{"--", "/v"}, 1, "", "pmicons: /v" + library_missing},
+      {{"/o", "", "SAMPLE", "1"}, 0, "SAMPLE-1-DISC.png\n", ""},  // an empty argument is no switch
   };
   for (const auto& c : cases) {
     ProcessResult r = run_pmicons(dir.path(), c.args);
