@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes bench/RESULTS.md on standard output: how the runs are made, the
 # timing table of one run of the bench program and the instruction counts
-# of callgrind, each with the date and the machine's core count.
+# of callgrind, each with the date and the machine's core count, and
+# pubcvt-rescue on a shelf of floppy images against a plain pipeline.
 set -euo pipefail
 
 build=${1:-build}
@@ -34,6 +35,8 @@ TEXT
 "$root/$build/bench" "$root/$build/bench-work" "$root/$build/pubcvt" "$rounds" "$batch"
 printf '\nInstructions per pixel (callgrind, 16 MP), a figure that does not drift with load:\n\n'
 bash "$root/bench/bench_ir.sh" "$build"
+printf '\n'
+bash "$root/bench/bench_rescue.sh" "$build"
 # The web page's figures (make bench-web) and the last test run's stay as they were.
 if [ -f "$root/bench/RESULTS.md" ]; then
   sed -n '/^<!-- web page: make bench-web -->$/,/^<!-- end of the web page -->$/p' "$root/bench/RESULTS.md" |

@@ -20,7 +20,7 @@ LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 # Build type None: the flags are dpkg-buildflags' alone, as debhelper does it.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DSTATIC_PROGRAMS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target pubcvt icopik pmicons pubcvt-thumbnailer
+cmake --build "$build" -j "$(nproc)" --target pubcvt icopik pmicons pubcvt-thumbnailer pubcvt-rescue
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,7 +3,8 @@
 # tools/install_files.sh and nothing else, lintian passes it with no error
 # or warning, its programs are dynamically linked with Debian's hardening,
 # and, unpacked into a temporary folder, its pubcvt converts the sample as
-# this tree's pubcvt does, its pmicons writes the sample's icons and its
+# this tree's pubcvt does, its pmicons writes the sample's icons, its
+# pubcvt-rescue a zip of both the same pictures and icons, and its
 # thumbnailer draws the sample.
 #   check_deb.sh BUILD DEB_BUILD
 set -euo pipefail
@@ -27,7 +28,7 @@ lintian --fail-on error,warning "$package"
 
 dpkg -x "$package" "$work/root"
 bin=$work/root/usr/bin
-for program in pubcvt icopik pmicons pubcvt-thumbnailer; do
+for program in pubcvt icopik pmicons pubcvt-thumbnailer pubcvt-rescue; do
   readelf -d "$bin/$program" | grep -q 'NEEDED.*libc\.so' || { echo "$program: not linked to the shared C library" >&2; exit 1; }
   readelf -d "$bin/$program" | grep -q 'FLAGS.*BIND_NOW' || { echo "$program: not linked with -z now" >&2; exit 1; }
   readelf -lW "$bin/$program" | grep -q GNU_RELRO || { echo "$program: no RELRO" >&2; exit 1; }
@@ -47,6 +48,10 @@ a, b = (Image.open(p).convert("1") for p in sys.argv[1:])
 sys.exit(ImageChops.difference(a, b).getbbox() is not None)' "$work/deb/sample.png" "$work/tree/sample.png"
 cp "$root/examples/PM/SAMPLE.SDR" "$root/examples/PM/SAMPLE.SHP" "$work/deb/"
 [ "$(cd "$work/deb" && "$bin/pmicons" SAMPLE | wc -l)" = 6 ] || { echo "the package's pmicons did not write 6 icons" >&2; exit 1; }
+(cd "$work/deb" && zip -q disk.zip sample.art SAMPLE.SDR SAMPLE.SHP && "$bin/pubcvt-rescue" /fn disk.zip rescued >/dev/null)
+cmp "$work/deb/sample.png" "$work/deb/rescued/disk (PNG)/sample.png"
+[ "$(find "$work/deb/rescued/disk (PNG)/SAMPLE" -name '*.png' | wc -l)" = 6 ] ||
+  { echo "the package's pubcvt-rescue did not write the 6 icons" >&2; exit 1; }
 "$bin/pubcvt-thumbnailer" -s 128 "$work/deb/sample.art" "$work/deb/thumbnail.png"
 pngcheck -q "$work/deb/thumbnail.png"
 echo "$package: its files, lintian and its programs pass"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the four programs from BUILD and their files into DESTDIR under
+# Installs the five programs from BUILD and their files into DESTDIR under
 # PREFIX: what `make install` and the Debian package both hold, from this
 # one list. The man pages get the version of the file VERSION and are
 # gzipped. With --list it only prints the files, relative to PREFIX.
@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 dest=$2$3
-programs=(pubcvt icopik pmicons pubcvt-thumbnailer)
+programs=(pubcvt icopik pmicons pubcvt-thumbnailer pubcvt-rescue)
 files=()
 for program in "${programs[@]}"; do files+=("bin/$program" "share/man/man1/$program.1.gz"); done
 files+=(share/mime/packages/pubcvt.xml share/thumbnailers/pubcvt.thumbnailer

@@ -5,8 +5,10 @@
 # own progress shown; as anyone else it prints the apt-get line to run and
 # stops (status 1).
 #   build    make, make demo: compilers, CMake and zlib, no more
-#   check    make check: GoogleTest and what the native tests judge by
-#   deb      make deb: what builds the package and what its checks run
+#   check    make check: GoogleTest, what the native tests judge by and what
+#            makes and opens the disks pubcvt-rescue's tests give it
+#   deb      make deb: what builds the package and what its checks run (7-Zip
+#            for the package's pubcvt-rescue)
 #   web      make web: emscripten (and npm where no Node.js brings it)
 #   windows  make windows, dist-windows: mingw-w64, its zlib, wine, GoogleTest's
 #            sources, and what writes the zip's manuals
@@ -17,8 +19,8 @@ set -euo pipefail
 
 build_packages=(cmake g++ make zlib1g-dev)
 check_packages=("${build_packages[@]}" libgtest-dev netpbm libtiff-tools giflib-tools imagemagick python3-pil pngcheck libwpg-tools shellcheck
-  groff-base man-db shared-mime-info xdg-utils libfile-mimeinfo-perl time)
-deb_packages=("${build_packages[@]}" dpkg-dev binutils lintian pngcheck python3-pil)
+  groff-base man-db shared-mime-info xdg-utils libfile-mimeinfo-perl time 7zip unzip zip dosfstools mtools jlha-utils util-linux)
+deb_packages=("${build_packages[@]}" dpkg-dev binutils lintian pngcheck python3-pil zip 7zip)
 web_packages=("${build_packages[@]}" emscripten node-acorn)
 command -v npm >/dev/null || web_packages+=(npm)
 windows_packages=("${build_packages[@]}" g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest groff-base python3)

@@ -1,0 +1,99 @@
+#include "rescue/drop_plan.h"
+
+#include <algorithm>
+
+#include "rescue/path_parts.h"
+
+namespace {
+
+bool is_names_file(const std::string& name) {
+  return name.size() >= 4 && lower_ascii(name.substr(name.size() - 4)) == ".sdr";
+}
+
+}  // namespace
+
+void take_library_half(DropPlan& plan, const FoundFile& half) {
+  const std::string base = half.name.substr(0, half.name.size() - 4);
+  const std::string key = lower_ascii(half.folder + base);
+  auto found = plan.halves.find(key);
+  if (found == plan.halves.end()) {
+    LibraryPair pair;
+    pair.base = base;
+    pair.folder = half.folder;
+    found = plan.halves.emplace(key, pair).first;
+    plan.halves_order.push_back(key);
+  }
+  LibraryPair& pair = found->second;
+  if (is_names_file(half.name)) {
+    pair.names_file = half.name;
+    pair.names_source = half.source;
+  } else {
+    pair.shapes_file = half.name;
+    pair.shapes_source = half.source;
+  }
+  if (!pair.names_file.empty() && !pair.shapes_file.empty()) {
+    plan.libraries.push_back(pair);
+    plan.halves.erase(found);
+    plan.halves_order.erase(std::find(plan.halves_order.begin(), plan.halves_order.end(), key));
+  }
+}
+
+void take_single_file(DropPlan& plan, const FoundFile& file) {
+  const MemberKind kind = member_kind(file.name);
+  if (kind == MemberKind::Library) {
+    take_library_half(plan, file);
+  } else if (kind == MemberKind::Archive) {
+    plan.archives.push_back({file.name, "", file.name, file.source, 1});
+  } else {
+    plan.pictures.push_back(file);
+    ++plan.pictures_found;
+  }
+}
+
+void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<FoundMember>& members,
+                  const std::vector<RefusedMember>& refused, int skipped) {
+  plan.skipped += skipped;
+  for (const FoundMember& member : members) {
+    const size_t cut = member.path.rfind('/');
+    const std::string name = cut == std::string::npos ? member.path : member.path.substr(cut + 1);
+    const std::string folder = where.folder + (cut == std::string::npos ? "" : member.path.substr(0, cut + 1));
+    const FoundFile found{name, folder, member.source};
+    switch (member_kind(name)) {
+      case MemberKind::Picture:
+        plan.pictures.push_back(found);
+        ++plan.pictures_found;
+        break;
+      case MemberKind::Library: take_library_half(plan, found); break;
+      case MemberKind::Archive:
+        plan.archives.push_back({where.label + (where.label.back() == '/' ? "" : "/") + member.path,
+                                 folder + name + "/", member.path, member.source, where.depth + 1});
+        break;
+      case MemberKind::Other: ++plan.skipped; break;
+    }
+  }
+  for (const RefusedMember& member : refused) {
+    const LeftOut line{where.folder + member.path, member.reason + " (left in its archive)"};
+    if (member_kind(member.path) == MemberKind::Picture)
+      plan.pictures_left.push_back(line);
+    else
+      plan.others_left.push_back(line);
+  }
+}
+
+void close_halves(DropPlan& plan) {
+  for (const std::string& key : plan.halves_order) {
+    const LibraryPair& pair = plan.halves.at(key);
+    const bool has_names = !pair.names_file.empty();
+    const std::string here = has_names ? pair.names_file : pair.shapes_file;
+    const std::string missing = pair.base + (has_names ? ".SHP" : ".SDR");
+    plan.others_left.push_back(
+        {pair.folder + here,
+         pair.folder + missing + ", the library's other file, is not there: its icons are not written"});
+  }
+  plan.halves.clear();
+  plan.halves_order.clear();
+}
+
+void archive_not_opened(DropPlan& plan, const std::string& label, const std::string& why) {
+  plan.others_left.push_back({label, why});
+}

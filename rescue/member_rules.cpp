@@ -1,0 +1,80 @@
+#include "rescue/member_rules.h"
+
+#include "rescue/path_parts.h"
+
+namespace {
+
+const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "7z", "arj", "cab"};
+const char* const DISK_TYPES[] = {"zip", "7z", "Lzh", "Arj", "Cab", "Rar", "Rar5", "tar", "FAT", "NTFS", "Iso", "Udf"};
+
+// The characters after the name's last ".", lower-case; empty with none.
+std::string ending_of(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? "" : lower_ascii(name.substr(dot + 1));
+}
+
+bool contains(const std::string& text, const char* what) { return lower_ascii(text).find(what) != std::string::npos; }
+
+}  // namespace
+
+const char MEMBER_OVER_SIZE[] = "is larger than its archive says: left out";
+const char MEMBER_NOT_UNPACKED[] = "was not unpacked by 7-Zip";
+const char MEMBER_NOT_PLAIN[] = "is not a plain file (a link or a device): not taken";
+
+MemberKind member_kind(const std::string& name) {
+  const std::string ending = ending_of(name);
+  if (ending == "art") return MemberKind::Picture;
+  if (ending == "sdr" || ending == "shp") return MemberKind::Library;
+  for (const char* archive : ARCHIVE_ENDINGS)
+    if (ending == archive) return MemberKind::Archive;
+  return MemberKind::Other;
+}
+
+bool is_mac_resource(const std::string& path) {
+  if (path.rfind("__MACOSX/", 0) == 0 || path.find("/__MACOSX/") != std::string::npos) return true;
+  const size_t slash = path.rfind('/');
+  return path.compare(slash == std::string::npos ? 0 : slash + 1, 2, "._") == 0;
+}
+
+bool is_disk_type(const std::string& type) {
+  for (const char* known : DISK_TYPES)
+    if (type == known) return true;
+  return false;
+}
+
+MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held,
+                            const std::string& whole) {
+  MemberChoice choice;
+  for (const ListedMember& entry : files) {
+    if (is_mac_resource(entry.path)) continue;
+    const MemberKind kind = member_kind(entry.path);
+    if (kind == MemberKind::Other) {
+      ++choice.skipped;
+    } else if (entry.encrypted) {
+      choice.refused.push_back({entry.path, "is encrypted"});
+    } else if (kind == MemberKind::Archive && depth >= DEEPEST) {
+      choice.refused.push_back({entry.path, "is an archive inside " + std::to_string(DEEPEST) + " others: not opened"});
+    } else if (entry.size > MEMBER_LIMIT) {
+      choice.refused.push_back({entry.path, "is larger than 64 MB"});
+    } else {
+      // A size the archive does not give is bounded all the same.
+      const uint64_t limit = entry.size > 0 ? entry.size : MEMBER_LIMIT;
+      if (held + choice.reserved + limit > DISK_LIMIT) {
+        choice.refused.push_back({entry.path, "would take " + whole + " past 1 GB of unpacked files"});
+      } else {
+        choice.reserved += limit;
+        choice.wanted.push_back({entry.index, entry.path, limit});
+      }
+    }
+  }
+  return choice;
+}
+
+std::string member_problem(const std::string& text, const std::string& reader) {
+  if (contains(text, "crc failed")) return "is damaged (its checksum does not match)";
+  if (contains(text, "wrong password") || contains(text, "encrypted")) return "is encrypted";
+  if (contains(text, "unsupported method")) return "uses a compression " + reader + " cannot read";
+  if (contains(text, "unexpected end")) return "is cut short (the archive ends inside it)";
+  if (contains(text, "data error")) return "is damaged (its data cannot be unpacked)";
+  return "could not be unpacked (7-Zip: " + text + ")";
+}

@@ -1,0 +1,24 @@
+#include "rescue/not_converted.h"
+
+namespace {
+
+std::string trimmed_lines(const std::string& text) {
+  const size_t first = text.find_first_not_of("\r\n ");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of("\r\n ") - first + 1);
+}
+
+}  // namespace
+
+LeftOut picture_left_out(const std::string& shown_path, const std::string& error, const std::string& sentence) {
+  const std::string said = trimmed_lines(error);
+  return {shown_path, said.empty() || sentence.empty() ? said + sentence : said + "; " + sentence};
+}
+
+std::string not_converted_line(const LeftOut& left) { return left.path + ": " + left.why; }
+
+std::string not_converted_text(const std::vector<LeftOut>& left) {
+  std::string text;
+  for (const LeftOut& one : left) text += not_converted_line(one) + "\r\n";
+  return text;
+}
