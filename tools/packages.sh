@@ -33,6 +33,8 @@ case $verb in
   build | check | deb | web | windows | test) ;;
   *) echo "packages.sh: no verb $verb" >&2; exit 2 ;;
 esac
+# Not a Debian system: the packages are the user's to find.
+command -v dpkg-query >/dev/null || exit 0
 declare -n listed="${verb}_packages"
 mapfile -t wanted < <(printf '%s\n' "${listed[@]}" | sort -u)
 
