@@ -9,6 +9,7 @@
 #include "extractor/fatal_report.h"
 #include "extractor/record_file.h"
 #include "host/console.h"
+#include "host/created_files.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ void copy_icon(RecordFile& names, RecordFile& shapes, int32_t k) {
   output_names.write_record(1);
   output_shapes.write_record(1);
   close_all();
+  created_files_keep();  // both whole: from here on the run's outputs
 }
 
 }  // namespace

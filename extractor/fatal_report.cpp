@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/console.h"
+#include "host/created_files.h"
 #include "host/record_io.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr int EXIT_BREAK = 130;
 constexpr int PAUSE_MS = 300;
 
 [[noreturn]] void return_to_system(int status) {
-  record_remove_created();
+  created_files_remove();
   if (console_both_terminals()) {
     console_line_end();
     console_write(HIT_ANY_KEY);

@@ -9,9 +9,9 @@
 #include "extractor/fatal_report.h"
 #include "extractor/messages.h"
 #include "host/console.h"
+#include "host/created_files.h"
 #include "host/ending_signals.h"
 #include "host/process_start.h"
-#include "host/record_io.h"
 #include "host/standard_options.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   if (option == StandardOption::Version) return print_version("icopik");
   if (option == StandardOption::Help) return fputs(ICOPIK_USAGE, stdout) >= 0 && fflush(stdout) == 0 ? 0 : 1;
   console_start();
-  clean_up_on_ending_signals(record_remove_created);
+  clean_up_on_ending_signals(created_files_remove);
   console_break_ends_waits(break_report);
   atexit(console_finish);
   const std::vector<std::string> arguments = process_arguments(argc, argv);

@@ -1,6 +1,7 @@
 // The picture programs' files on this host: names as the host spells them,
-// the ART file opened the way DOS would find it, the output so that it can
-// never be the input itself, and a new file that replaces nothing.
+// the ART file opened the way DOS would find it, and pubcvt's output so
+// that it can never be the input itself (the programs that write a file
+// whole or not at all use host/output_file.h).
 #pragma once
 
 #include <cstdio>
@@ -25,8 +26,3 @@ FILE* open_input_file(const std::string& name);
 // can turn the check round. Returns null with errno set when the open fails:
 // a FIFO that nobody reads fails at once (ENXIO), never waits for a reader.
 FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input);
-
-// Creates `name` for binary writing only when nothing has that name yet, in
-// one step, so that no file that appears meanwhile is emptied. Returns null
-// with errno set: EEXIST when something already has the name.
-FILE* create_new_file(const std::string& name);

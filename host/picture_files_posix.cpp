@@ -83,15 +83,3 @@ FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input
   }
   return stream;
 }
-
-FILE* create_new_file(const std::string& name) {
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return nullptr;
-  FILE* stream = fdopen(fd, "wb");
-  if (stream == nullptr) {
-    const int code = errno;
-    close(fd);
-    errno = code;
-  }
-  return stream;
-}

@@ -73,11 +73,3 @@ FILE* open_output_file(const std::string& name, FILE* input, bool& same_as_input
   if (stream == nullptr) _close(fd);
   return stream;
 }
-
-FILE* create_new_file(const std::string& name) {
-  const int fd = _wopen(widen(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  FILE* stream = _fdopen(fd, "wb");
-  if (stream == nullptr) _close(fd);
-  return stream;
-}

@@ -18,7 +18,8 @@ struct RecordOpening {
 // Opens for reading and writing, creating a missing file empty; a file the
 // system refuses is tried for writing only, then for reading only. Never
 // waits on a FIFO; anything but a regular file is closed again and fails.
-// A file this open creates is the run's to remove until it is written.
+// A file this open creates is noted, watched, among the run's created
+// files (host/created_files.h) until the run keeps or removes them.
 RecordOpening record_open(const std::string& path);
 
 // Reads up to `count` bytes at `position`, as many as the file holds.
@@ -26,8 +27,8 @@ RecordOpening record_open(const std::string& path);
 long record_read(int handle, uint8_t* bytes, size_t count, uint64_t position, int& error);
 
 // Writes `count` bytes at `position`, growing the file as needed. Returns
-// 0, or the failure code (ENOSPC for a write that makes no progress). From
-// the first write on, a file the run created is its output, never removed.
+// 0, or the failure code (ENOSPC for a write that makes no progress). A
+// file the run created stays the run's to remove, as the write left it.
 int record_write(int handle, const uint8_t* bytes, size_t count, uint64_t position);
 
 // True when both handles are open on the same file, through any names or links.
@@ -35,12 +36,6 @@ bool record_same_file(int a, int b);
 
 // Closes the handle. Returns 0 or the failure code.
 int record_close(int handle);
-
-// Removes each file this run created and never wrote, where its name still
-// leads to that very file (the same identity) and it is still empty:
-// whatever was put at the name since is left alone. Safe in a handler of a
-// signal that ends the program; the handles stay open.
-void record_remove_created();
 
 // True when `path` is a regular file (or a link to one) that can be opened
 // for reading; a FIFO, a device or a directory is not.
@@ -50,4 +45,4 @@ bool record_file_exists(const std::string& path);
 bool failure_is_out_of_handles(int code);     // no handle or file left in the system
 bool failure_is_lock_conflict(int code);      // another program holds a lock or share
 bool failure_is_disk_full(int code);          // no room, quota or size limit
-bool failure_is_no_room_to_create(int code);  // no directory entry for a new file
+bool failure_is_no_room_to_create(int code);  // no directory entry or inode for a new file

@@ -5,46 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
+
+#include "host/created_files.h"
 
 namespace {
 
 bool is_refusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
-
-// A file this run created and has not written: its name and identity, kept
-// where a signal handler can read them. A run creates at most a few files.
-struct CreatedFile {
-  volatile sig_atomic_t live;  // set last, cleared first
-  int handle;                  // -1 once closed
-  char* path;
-  dev_t device;
-  ino_t inode;
-};
-CreatedFile created_files[8];
-
-void note_created(int handle, const std::string& path) {
-  struct stat info;
-  if (fstat(handle, &info) != 0) return;
-  for (CreatedFile& file : created_files) {
-    if (file.live) continue;
-    free(file.path);
-    file.path = strdup(path.c_str());
-    if (file.path == nullptr) return;
-    file.handle = handle;
-    file.device = info.st_dev;
-    file.inode = info.st_ino;
-    file.live = 1;
-    return;
-  }
-}
-
-CreatedFile* created_by(int handle) {
-  for (CreatedFile& file : created_files)
-    if (file.live && file.handle == handle) return &file;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -79,7 +45,7 @@ RecordOpening record_open(const std::string& path) {
     return result;
   }
   fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
-  if (created) note_created(handle, path);
+  if (created) created_file_note(handle, path, true);
   result.handle = handle;
   result.writable = access != O_RDONLY;
   return result;
@@ -101,16 +67,17 @@ long record_read(int handle, uint8_t* bytes, size_t count, uint64_t position, in
 }
 
 int record_write(int handle, const uint8_t* bytes, size_t count, uint64_t position) {
-  if (CreatedFile* file = created_by(handle)) file->live = 0;
   size_t put = 0;
-  while (put < count) {
+  int error = 0;
+  while (put < count && error == 0) {
     const ssize_t n = pwrite(handle, bytes + put, count - put, static_cast<off_t>(position + put));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    put += static_cast<size_t>(n);
+    if (n < 0) error = errno;
+    if (n == 0) error = ENOSPC;
+    if (n > 0) put += static_cast<size_t>(n);
   }
-  return 0;
+  created_file_touched(handle);  // as this run leaves it, whole or not
+  return error;
 }
 
 bool record_same_file(int a, int b) {
@@ -120,20 +87,8 @@ bool record_same_file(int a, int b) {
 }
 
 int record_close(int handle) {
-  if (CreatedFile* file = created_by(handle)) file->handle = -1;
+  created_file_closed(handle);
   return close(handle) == 0 ? 0 : errno;
-}
-
-// Only lstat and unlink: both may be called from a signal handler.
-void record_remove_created() {
-  for (CreatedFile& file : created_files) {
-    if (!file.live) continue;
-    file.live = 0;
-    struct stat info;
-    if (lstat(file.path, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == file.device &&
-        info.st_ino == file.inode && info.st_size == 0)
-      unlink(file.path);
-  }
 }
 
 bool record_file_exists(const std::string& path) {
@@ -148,4 +103,6 @@ bool record_file_exists(const std::string& path) {
 bool failure_is_out_of_handles(int code) { return code == EMFILE || code == ENFILE; }
 bool failure_is_lock_conflict(int code) { return code == EAGAIN || code == EWOULDBLOCK || code == ETXTBSY; }
 bool failure_is_disk_full(int code) { return code == ENOSPC || code == EDQUOT || code == EFBIG; }
-bool failure_is_no_room_to_create(int code) { return code == ENOSPC; }
+bool failure_is_no_room_to_create(int code) {
+  return code == ENOSPC || code == EDQUOT;
+}  // no inode left, or none granted

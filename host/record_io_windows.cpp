@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "host/created_files.h"
 #include "host/wide_text_windows.h"
 
 namespace {
@@ -30,54 +31,6 @@ OVERLAPPED at_position(uint64_t position) {
   where.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
   where.OffsetHigh = static_cast<DWORD>(position >> 32);
   return where;
-}
-
-// A file this run created and has not written, by its name and its
-// identity (volume and file index).
-struct CreatedFile {
-  bool live = false;
-  int handle = -1;  // -1 once closed
-  std::wstring path;
-  DWORD volume = 0, index_high = 0, index_low = 0;
-};
-CreatedFile created_files[8];
-
-CreatedFile* created_by(int handle) {
-  for (CreatedFile& file : created_files)
-    if (file.live && file.handle == handle) return &file;
-  return nullptr;
-}
-
-void note_created(int handle, HANDLE file, const std::wstring& path) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file, &info)) return;
-  for (CreatedFile& slot : created_files) {
-    if (slot.live) continue;
-    slot.handle = handle;
-    slot.path = path;
-    slot.volume = info.dwVolumeSerialNumber;
-    slot.index_high = info.nFileIndexHigh;
-    slot.index_low = info.nFileIndexLow;
-    slot.live = true;
-    return;
-  }
-}
-
-// Deletes the file at the name when it is still `created`, unchanged: the
-// check and the deletion go through one handle, so nothing put there
-// meanwhile can be deleted in its place.
-void remove_if_unchanged(const CreatedFile& created) {
-  const HANDLE file = CreateFileW(created.path.c_str(), DELETE | FILE_READ_ATTRIBUTES, SHARES, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileInformationByHandle(file, &info) && info.dwVolumeSerialNumber == created.volume &&
-      info.nFileIndexHigh == created.index_high && info.nFileIndexLow == created.index_low && info.nFileSizeHigh == 0 &&
-      info.nFileSizeLow == 0) {
-    FILE_DISPOSITION_INFO disposition = {TRUE};
-    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
-  }
-  CloseHandle(file);
 }
 
 bool is_regular(HANDLE file) {
@@ -122,7 +75,7 @@ RecordOpening record_open(const std::string& path) {
     result.error = EMFILE;
     return result;
   }
-  if (created) note_created(fd, file, wide);
+  if (created) created_file_note(fd, path, true);
   result.handle = fd;
   result.writable = writable;
   return result;
@@ -145,17 +98,19 @@ long record_read(int handle, uint8_t* bytes, size_t count, uint64_t position, in
 }
 
 int record_write(int handle, const uint8_t* bytes, size_t count, uint64_t position) {
-  if (CreatedFile* file = created_by(handle)) file->live = false;
   size_t put = 0;
-  while (put < count) {
+  int error = 0;
+  while (put < count && error == 0) {
     OVERLAPPED where = at_position(position + put);
     DWORD n = 0;
     if (!WriteFile(handle_of(handle), bytes + put, static_cast<DWORD>(count - put), &n, &where))
-      return record_failure(GetLastError());
-    if (n == 0) return ENOSPC;
+      error = record_failure(GetLastError());
+    else if (n == 0)
+      error = ENOSPC;
     put += n;
   }
-  return 0;
+  created_file_touched(handle);  // as this run leaves it, whole or not
+  return error;
 }
 
 bool record_same_file(int a, int b) {
@@ -166,16 +121,8 @@ bool record_same_file(int a, int b) {
 }
 
 int record_close(int handle) {
-  if (CreatedFile* file = created_by(handle)) file->handle = -1;
+  created_file_closed(handle);
   return _close(handle) == 0 ? 0 : errno;
-}
-
-void record_remove_created() {
-  for (CreatedFile& file : created_files) {
-    if (!file.live) continue;
-    file.live = false;
-    remove_if_unchanged(file);
-  }
 }
 
 bool record_file_exists(const std::string& path) {

@@ -44,8 +44,10 @@ std::string icon_file_base(const std::string& library_base, uint32_t number, con
   size_t start = 0, end = NAME_RECORD_LENGTH;
   while (start < end && is_blank_glyph(name.bytes[start])) ++start;
   while (end > start && is_blank_glyph(name.bytes[end - 1])) --end;
-  std::string base = library_base + "-" + std::to_string(number) + "-" +
-                     std::string(reinterpret_cast<const char*>(name.bytes + start), end - start);
+  const std::string shown(reinterpret_cast<const char*>(name.bytes + start), end - start);
+  // A name of dots alone would make a hidden file or climb a folder.
+  const bool nameless = shown.find_first_not_of('.') == std::string::npos;
+  std::string base = library_base + "-" + std::to_string(number) + (nameless ? "" : "-" + shown);
   for (char& c : base)
     if (!is_safe_in_file_name(c)) c = '_';
   return base;

@@ -39,7 +39,8 @@ void icon_art(const uint8_t* record, uint8_t* art);
 
 // The name of icon `number`'s picture files without their extension:
 // "LIBRARY-N-NAME". NAME is the name record with the bytes that show as
-// blanks (0x00, 0x20 and 0xFF) taken off both ends; in LIBRARY and NAME
+// blanks (0x00, 0x20 and 0xFF) taken off both ends; a name that is then
+// empty or only dots gives "LIBRARY-N" alone. In LIBRARY and NAME
 // every byte but A-Z, a-z, 0-9, ".", "_" and "-" becomes one "_", so a
 // name byte above 0x7F or a control code never reaches a file name, and
 // a UTF-8 library name gives one "_" per byte.

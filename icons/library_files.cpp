@@ -20,20 +20,30 @@ bool has_extension(const std::string& name, const char* extension) {
   return name[name.size() - found.size() - 1] == '.';
 }
 
+}  // namespace
+
+bool names_a_shape_file(const std::string& name) { return has_extension(name, "shp"); }
+
+namespace {
+
 // The name without a last ".sdr" or ".shp" (in any case).
 std::string library_stem(const std::string& name) {
   if (has_extension(name, "sdr") || has_extension(name, "shp")) return name.substr(0, name.size() - 4);
   return name;
 }
 
-// Whole records in the file, read from its length; false when the length
-// cannot be had (a folder, a file that cannot seek).
+constexpr uint64_t LAST_POSITION = 0x7FFFFFFF;  // the furthest a long seeks on every host
+
+// Whole records in the file, read from its length, as far as a record can
+// be sought; false when the length cannot be had (a folder, a file that
+// cannot seek).
 bool count_records(FILE* file, size_t length, uint32_t& count) {
   errno = 0;
   if (fseek(file, 0, SEEK_END) != 0) return false;
   const long size = ftell(file);
   if (size < 0) return false;
-  count = static_cast<uint32_t>(static_cast<unsigned long>(size) / length);
+  const uint64_t whole = static_cast<uint64_t>(size) / length;
+  count = static_cast<uint32_t>(whole < LAST_POSITION / length + 1 ? whole : LAST_POSITION / length + 1);
   return true;
 }
 
@@ -53,7 +63,7 @@ LibraryFault open_part(const std::string& path, FILE*& file, char* buffer, uint3
 
 bool read_at(FILE* file, uint64_t position, uint8_t* bytes, size_t count, size_t& got) {
   got = 0;
-  if (position > 0x7FFFFFFFu || fseek(file, static_cast<long>(position), SEEK_SET) != 0) return false;
+  if (position > LAST_POSITION || fseek(file, static_cast<long>(position), SEEK_SET) != 0) return false;
   got = fread(bytes, 1, count, file);
   return !ferror(file);
 }
@@ -84,6 +94,10 @@ LibraryFault open_library(const std::string& given, LibraryFiles& library, std::
   fault = open_part(library.shapes_path, library.shapes, library.shapes_buffer, library.shape_count,
                     SHAPE_RECORD_LENGTH, LibraryFault::NoShapes);
   if (fault != LibraryFault::None) return fault;
+  if (library.icon_count > library.shape_count) {
+    library.ignored_names = library.icon_count - library.shape_count;
+    library.icon_count = library.shape_count;
+  }
   errno = 0;
   if (!any_drawing(library)) return ferror(library.shapes) ? LibraryFault::Unreadable : LibraryFault::NoDrawing;
   return LibraryFault::None;

@@ -18,8 +18,9 @@ struct LibraryFiles {
   FILE* shapes = nullptr;
   char names_buffer[STREAM_BUFFER_SIZE];
   char shapes_buffer[STREAM_BUFFER_SIZE];
-  uint32_t icon_count = 0;   // whole name records
-  uint32_t shape_count = 0;  // whole shape records
+  uint32_t icon_count = 0;     // whole name records with a shape record beside them
+  uint32_t shape_count = 0;    // whole shape records
+  uint32_t ignored_names = 0;  // name records past the last shape record
 };
 
 // Why a library cannot be read as pictures.
@@ -34,7 +35,8 @@ enum class LibraryFault {
 
 // Opens the library that `given` names: NAME.SDR, NAME.SHP or NAME alone,
 // the other file beside it (its extension in either case, as DOS finds
-// it). On a fault `culprit` is the file to blame.
+// it). On a fault `culprit` is the file to blame. Only the records a
+// stream can seek to count (2 GB of each file).
 LibraryFault open_library(const std::string& given, LibraryFiles& library, std::string& culprit);
 
 // Reads icon `number` (1 to icon_count): its name record and as much of its
@@ -43,3 +45,6 @@ LibraryFault open_library(const std::string& given, LibraryFiles& library, std::
 bool read_icon(LibraryFiles& library, uint32_t number, IconNameRecord& name, uint8_t* shape, size_t& shape_length);
 
 void close_library(LibraryFiles& library);
+
+// Whether the name ends in ".shp" (in any case), as a shape file's does.
+bool names_a_shape_file(const std::string& name);

@@ -39,12 +39,9 @@ void take_name(const std::string& argument, PmiconsRequest& request) {
 
 bool parse_icon_range(const std::string& text, IconRange& range) {
   const size_t dash = text.find('-');
-  if (dash == std::string::npos) {
-    if (!parse_number(text, range.first)) return false;
-    range.last = range.first;
-    return true;
-  }
-  return parse_number(text.substr(0, dash), range.first) && parse_number(text.substr(dash + 1), range.last);
+  range.first_text = text.substr(0, dash);
+  range.last_text = dash == std::string::npos ? range.first_text : text.substr(dash + 1);
+  return parse_number(range.first_text, range.first) && parse_number(range.last_text, range.last);
 }
 
 void parse_pmicons_arguments(int argc, const char* const* argv, PmiconsRequest& request) {

@@ -10,7 +10,8 @@
 
 struct IconRange {
   uint32_t first;
-  uint32_t last;  // first when one number was given
+  uint32_t last;                      // first when one number was given
+  std::string first_text, last_text;  // as typed, for the messages
 };
 
 struct PmiconsRequest {
@@ -22,7 +23,8 @@ struct PmiconsRequest {
 };
 
 // "12" or "3-7" as a range; false for anything else (a name). A number too
-// large for 32 bits is taken as the largest, so that it is no icon.
+// large for 32 bits is taken as the largest, so that it is no icon; its
+// text stays as typed.
 bool parse_icon_range(const std::string& text, IconRange& range);
 
 // Fills the request. The first name is the library; every later one that

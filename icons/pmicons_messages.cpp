@@ -14,6 +14,8 @@ std::string because(int error) { return error != 0 ? std::string(": ") + strerro
 
 std::string quoted(const std::string& name) { return name_for_stream(name, stderr); }
 
+std::string counted(uint32_t n, const char* thing) { return std::to_string(n) + " " + thing + (n == 1 ? "" : "s"); }
+
 }  // namespace
 
 const char* const PMICONS_USAGE[] = {
@@ -41,15 +43,23 @@ std::string library_fault_text(LibraryFault fault, const std::string& culprit, i
   }
 }
 
-std::string no_such_icon_text(uint32_t number, uint32_t count) {
-  return "no icon " + std::to_string(number) + ": the library holds icons 1 to " + std::to_string(count);
+std::string no_such_icon_text(const std::string& typed, uint32_t count) {
+  // Digits only; a screenful of them is shown by its start.
+  const std::string shown =
+      typed.size() <= LONGEST_NUMBER_SHOWN ? typed : typed.substr(0, LONGEST_NUMBER_SHOWN) + "...";
+  return "no icon " + shown + ": the library holds icons 1 to " + std::to_string(count);
 }
 
-std::string no_drawing_text(uint32_t number, const std::string& name) {
-  return "icon " + std::to_string(number) + " " + quoted(name) + " has no drawing";
+std::string no_drawing_text(const std::string& icon) { return "icon " + quoted(icon) + " has no drawing"; }
+
+std::string left_out_text(const std::string& icons, uint32_t more) {
+  return "left out, no drawing: " + quoted(icons) + (more > 0 ? " and " + std::to_string(more) + " more" : "");
 }
 
-std::string left_out_text(const std::string& icons) { return "left out, no drawing: " + quoted(icons); }
+std::string ignored_names_text(const LibraryFiles& library) {
+  return counted(library.ignored_names, "name") + " of " + quoted(library.names_path) +
+         " left out: " + quoted(library.shapes_path) + " holds " + counted(library.shape_count, "shape");
+}
 
 std::string not_a_folder_text(const std::string& folder) { return quoted(folder) + " is not a folder"; }
 

@@ -11,9 +11,15 @@ extern const char* const PMICONS_USAGE[];  // ends with a null entry
 // the program's name: "SAMPLE.SDR is empty: the library holds no icon".
 std::string library_fault_text(LibraryFault fault, const std::string& culprit, int error);
 
-std::string no_such_icon_text(uint32_t number, uint32_t count);
-std::string no_drawing_text(uint32_t number, const std::string& name);
-std::string left_out_text(const std::string& icons);  // the numbers and names of icons with no drawing
+constexpr size_t LONGEST_NUMBER_SHOWN = 24;    // digits of a number as typed in a message
+constexpr size_t LONGEST_LEFT_OUT_LIST = 200;  // bytes of icons named in the left-out note
+
+std::string no_such_icon_text(const std::string& typed, uint32_t count);
+std::string no_drawing_text(const std::string& icon);  // "N-NAME", or "N" alone
+// The numbers and names of icons with no drawing, and how many more there are.
+std::string left_out_text(const std::string& icons, uint32_t more);
+// "9 names of L.SDR left out: L.SHP holds 1 shape"
+std::string ignored_names_text(const LibraryFiles& library);
 std::string not_a_folder_text(const std::string& folder);
 std::string two_folders_text(const std::string& first, const std::string& second);
 std::string file_there_text(const std::string& path);

@@ -8,8 +8,11 @@
 #include "converter/conversion_run.h"
 #include "converter/format_table.h"
 #include "converter/terminal_names.h"
+#include "host/created_files.h"
 #include "host/directory.h"
+#include "host/ending_signals.h"
 #include "host/failure_code.h"
+#include "host/output_file.h"
 #include "host/picture_files.h"
 #include "host/scratch_file.h"
 #include "host/standard_options.h"
@@ -20,13 +23,6 @@
 #include "icons/pmicons_messages.h"
 
 namespace {
-
-// One picture to write: its icon, its shape record and its file.
-struct IconFile {
-  uint32_t number;
-  std::vector<uint8_t> shape;
-  std::string path;
-};
 
 PictureChoice picture_choice(ConversionJob& job) {
   choose_densities(job);
@@ -46,83 +42,114 @@ std::string folder_prefix(const std::string& folder) {
   return last == '/' || last == '\\' ? host : host + HOST_SEPARATOR;
 }
 
-// The icons asked for, in the order given; every icon when none was.
-std::vector<uint32_t> chosen_numbers(const PmiconsRequest& request, uint32_t count) {
-  std::vector<uint32_t> numbers;
-  if (request.ranges.empty())
-    for (uint32_t k = 1; k <= count; ++k) numbers.push_back(k);
+// The icons asked for, each once, in the order first given (every icon
+// when none was): walked a number at a time, so that a library of
+// millions of icons takes no more than a bit for each.
+struct ChosenIcons {
+  const std::vector<IconRange>* ranges = nullptr;
+  uint32_t count = 0;
+  size_t range = 0;
+  uint32_t next = 0;  // the next number of the range, 0 before its first
+  std::vector<bool> taken;
+};
+
+ChosenIcons chosen_icons(const PmiconsRequest& request, uint32_t count) {
   for (const IconRange& range : request.ranges) {
-    for (uint32_t k : {range.first, range.last})
-      if (k == 0 || k > count) pmicons_fail(no_such_icon_text(k, count));
-    const int step = range.first <= range.last ? 1 : -1;
-    for (uint32_t k = range.first;; k = static_cast<uint32_t>(static_cast<int64_t>(k) + step)) {
-      numbers.push_back(k);
-      if (k == range.last) break;
-    }
+    if (range.first == 0 || range.first > count) pmicons_fail(no_such_icon_text(range.first_text, count));
+    if (range.last == 0 || range.last > count) pmicons_fail(no_such_icon_text(range.last_text, count));
   }
-  return numbers;
+  ChosenIcons chosen;
+  chosen.ranges = &request.ranges;
+  chosen.count = count;
+  if (!request.ranges.empty()) chosen.taken.assign(size_t{count} + 1, false);
+  return chosen;
 }
 
-// Each chosen icon with its file's name. An icon given by number must have
-// a drawing; of every icon, those without one are left out and named.
-std::vector<IconFile> icon_files(LibraryFiles& library, const PmiconsRequest& request, const std::string& prefix,
-                                 const char* extension) {
-  std::vector<IconFile> files;
-  std::string left_out;
-  for (uint32_t number : chosen_numbers(request, library.icon_count)) {
-    IconNameRecord name;
-    IconFile file{number, std::vector<uint8_t>(SHAPE_RECORD_LENGTH), ""};
-    size_t length = 0;
-    if (!read_icon(library, number, name, file.shape.data(), length))
-      pmicons_fail(library_fault_text(LibraryFault::Unreadable, library.shapes_path, system_failure_code()));
-    const std::string shown = icon_file_base("", number, name).substr(1);  // "N-NAME", for the notes
-    if (!icon_has_drawing(file.shape.data(), length)) {
-      if (!request.ranges.empty()) pmicons_fail(no_drawing_text(number, shown));
-      left_out += (left_out.empty() ? "" : ", ") + shown;
+bool next_chosen(ChosenIcons& chosen, uint32_t& number) {
+  if (chosen.ranges->empty()) {
+    if (chosen.next == chosen.count) return false;
+    number = ++chosen.next;
+    return true;
+  }
+  while (chosen.range < chosen.ranges->size()) {
+    const IconRange& range = (*chosen.ranges)[chosen.range];
+    if (chosen.next == range.last) {
+      chosen.next = 0;
+      ++chosen.range;
       continue;
     }
-    file.path = prefix + icon_file_base(library.base, number, name) + "." + extension;
-    files.push_back(file);
+    if (chosen.next == 0)
+      chosen.next = range.first;
+    else
+      chosen.next = range.first <= range.last ? chosen.next + 1 : chosen.next - 1;
+    if (chosen.taken[chosen.next]) continue;
+    chosen.taken[chosen.next] = true;
+    number = chosen.next;
+    return true;
   }
-  if (!left_out.empty()) write_text(stderr, "pmicons: " + left_out_text(left_out) + "\n");
-  return files;
+  return false;
 }
 
-// Nothing is written unless every picture can be: no name may be taken.
-void check_names_free(const std::vector<IconFile>& files) {
-  for (const IconFile& file : files)
-    if (name_exists(file.path)) pmicons_fail(file_there_text(file.path));
+// One icon read from the library, with its picture's name.
+struct IconFile {
+  uint8_t shape[SHAPE_RECORD_LENGTH];
+  bool drawn = false;
+  std::string shown;  // "N-NAME", or "N", for the notes
+  std::string path;
+};
+
+void read_icon_file(LibraryFiles& library, uint32_t number, const std::string& prefix, const char* extension,
+                    IconFile& file) {
+  IconNameRecord name;
+  size_t length = 0;
+  if (!read_icon(library, number, name, file.shape, length))
+    pmicons_fail(library_fault_text(LibraryFault::Unreadable, library.shapes_path, system_failure_code()));
+  file.drawn = icon_has_drawing(file.shape, length);
+  file.shown = icon_file_base("", number, name).substr(1);
+  file.path = prefix + icon_file_base(library.base, number, name) + "." + extension;
 }
 
-// Flushes and closes; false when any write the stream saw failed.
-bool close_picture(FILE* out) {
-  errno = 0;
-  const bool failed = fflush(out) != 0 || ferror(out);
-  const int code = errno;
-  const bool closed = fclose(out) == 0;
-  if (failed) errno = code;
-  return closed && !failed;
+// Before anything is written: an icon given by number must have a
+// drawing, and no picture's name may be taken (with /o, by a folder). Of every icon,
+// those without a drawing are named on one line.
+void check_icons(LibraryFiles& library, const PmiconsRequest& request, const std::string& prefix,
+                 const char* extension) {
+  ChosenIcons chosen = chosen_icons(request, library.icon_count);
+  IconFile file;
+  std::string left_out;
+  uint32_t more = 0;
+  for (uint32_t number; next_chosen(chosen, number);) {
+    read_icon_file(library, number, prefix, extension, file);
+    if (!file.drawn && !request.ranges.empty()) pmicons_fail(no_drawing_text(file.shown));
+    if (!file.drawn && left_out.size() + file.shown.size() > LONGEST_LEFT_OUT_LIST)
+      ++more;
+    else if (!file.drawn)
+      left_out += (left_out.empty() ? "" : ", ") + file.shown;
+    if (file.drawn && !request.replace && name_exists(file.path)) pmicons_fail(file_there_text(file.path));
+    if (file.drawn && request.replace && is_directory(file.path)) pmicons_fail(cant_create_text(file.path, EISDIR));
+  }
+  if (library.ignored_names > 0) write_text(stderr, "pmicons: " + ignored_names_text(library) + "\n");
+  if (!left_out.empty()) write_text(stderr, "pmicons: " + left_out_text(left_out, more) + "\n");
 }
 
+// Writes one picture whole, or takes back what was made of it
+// (host/output_file.h).
 void write_file(const IconFile& file, const PictureChoice& choice, bool replace, FILE* scratch) {
   errno = 0;
   bool same_as_input = false;
-  FILE* out = replace ? open_output_file(file.path, scratch, same_as_input) : create_new_file(file.path);
-  if (out == nullptr) pmicons_fail(cant_create_text(file.path, system_failure_code()));
+  OutputFile out;
+  if (!output_file_open(file.path, replace, nullptr, same_as_input, out))
+    pmicons_fail(cant_create_text(file.path, system_failure_code()));
   char buffer[STREAM_BUFFER_SIZE];
-  setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  setvbuf(out.stream, buffer, _IOFBF, sizeof buffer);
   IconPictureFailure failure;
-  bool ok = write_icon_picture(file.shape.data(), choice, scratch, out, failure);
-  int code = failure.code;
-  if (!close_picture(out) && ok) {
-    ok = false;
-    code = system_failure_code();
-  }
-  if (!ok) {
-    remove(file.path.c_str());  // no half picture is left behind
+  if (!write_icon_picture(file.shape, choice, scratch, out.stream, failure)) {
+    output_file_abandon(out);
     if (failure.no_memory) pmicons_fail(no_memory_text(file.path));
-    pmicons_fail(cant_write_text(file.path, format_writer(choice.format).name, code));
+    pmicons_fail(cant_write_text(file.path, format_writer(choice.format).name, failure.code));
   }
+  const int code = output_file_finish(out);
+  if (code != 0) pmicons_fail(cant_write_text(file.path, format_writer(choice.format).name, code));
   write_text(stdout, name_for_stream(file.path, stdout) + "\n");
 }
 
@@ -136,6 +163,8 @@ int run_pmicons(int argc, const char* const* argv) {
       write_text(stdout, std::string(*line) + "\n");
     return 0;
   }
+  clean_up_on_ending_signals(created_files_remove);  // a picture cut off leaves nothing
+  catch_ending_signals(nullptr, 0);
   PmiconsRequest request;
   parse_pmicons_arguments(argc, argv, request);
   const PictureChoice choice = picture_choice(request.job);
@@ -145,17 +174,22 @@ int run_pmicons(int argc, const char* const* argv) {
   std::string culprit;
   const LibraryFault fault = open_library(request.library, library, culprit);
   if (fault != LibraryFault::None) pmicons_fail(library_fault_text(fault, culprit, system_failure_code()));
-  const std::vector<IconFile> files = icon_files(library, request, prefix, format_extension(choice.format));
-  close_library(library);
-  if (!request.replace) check_names_free(files);
+  const char* extension = format_extension(choice.format);
+  check_icons(library, request, prefix, extension);
 
   errno = 0;
   FILE* scratch = open_scratch_file();
   if (scratch == nullptr) pmicons_fail(no_scratch_text(system_failure_code()));
   char scratch_buffer[STREAM_BUFFER_SIZE];
   setvbuf(scratch, scratch_buffer, _IOFBF, sizeof scratch_buffer);
-  for (const IconFile& file : files) write_file(file, choice, request.replace, scratch);
+  ChosenIcons chosen = chosen_icons(request, library.icon_count);
+  IconFile file;
+  for (uint32_t number; next_chosen(chosen, number);) {
+    read_icon_file(library, number, prefix, extension, file);
+    if (file.drawn) write_file(file, choice, request.replace, scratch);
+  }
   fclose(scratch);
+  close_library(library);
 
   errno = 0;
   if (fflush(stdout) != 0 || ferror(stdout)) pmicons_fail(screen_failed_text(system_failure_code()));

@@ -166,7 +166,7 @@ std::string icon_file_name(const std::string& base, const std::string& written) 
   IconNameRecord blank;
   std::memset(blank.bytes, ' ', sizeof blank.bytes);
   std::string library = icon_file_base(base, 0, blank);
-  library.resize(library.size() - 3);  // "-0-"
+  library.resize(library.size() - 2);  // "-0": a blank name gives the number alone
   return library + file_part(written).substr(sizeof STAGED_BASE - 1);
 }
 

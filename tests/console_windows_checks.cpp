@@ -1,7 +1,8 @@
 // The Windows console layer on a real console (wine's, on a pseudo-terminal:
 // windows_build_test starts it), where pipes cannot show it: colours put
 // back at the end, a line that fills the console's width ended without an
-// empty line, and Ctrl+Z then Enter taken as the end of input. Writes one
+// empty line while every further line end makes one, the width as the
+// window's, and Ctrl+Z then Enter taken as the end of input. Writes one
 // line per failed check to the file named first and exits 1 if there was one.
 #include <windows.h>
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   check(lines_down(width, 0) == 2, "two full lines of " + std::to_string(width) + " take two lines");
   check(lines_down(width - 1, 0) == 2, "two lines one short of the width take two lines");
   check(lines_down(width, 1) == 3, "a line end after a full line still makes an empty line");
+  check(lines_down(5, 1) == 3, "two line ends after a short line make an empty line");
+  check(lines_down(width, 2) == 4, "two line ends after a full line make two empty lines");
+  check(console_width() == width, "the width the listing wraps at is the window's, " + std::to_string(width));
 
   type_keys(L"3\r");
   std::string line;

@@ -71,7 +71,11 @@ TEST(IconFileBase, NamesMadeSafe) {
       {"SAMPLE", 12, concat({Bytes{' ', 'A', ' ', 'B', ' '}, repeat(0xFF, 11)}), "SAMPLE-12-A_B"},
       {"lib", 3, concat({Bytes{'.', '.', '/', 'x', '\\', 'y', ':'}, repeat(0x20, 9)}), "lib-3-.._x_y_"},
       {"lib", 4, concat({Bytes{0x1B, '[', '2', 'J', 0x01, 0x82, 0xE9, 'z'}, repeat(0, 8)}), "lib-4-__2J___z"},
-      {"lib", 5, repeat(0, 16), "lib-5-"},
+      {"lib", 5, repeat(0, 16), "lib-5"},  // no name: the number alone
+      {"lib", 8, repeat(0x20, 16), "lib-8"},
+      {"lib", 9, concat({Bytes{' ', '.', '.', 0xFF}, repeat(0, 12)}), "lib-9"},
+      {"lib", 10, concat({Bytes{'.'}, repeat(0, 15)}), "lib-10"},
+      {"lib", 11, concat({Bytes{'.', ' ', '.'}, repeat(0, 13)}), "lib-11-._."},
       {"lib", 6, concat({Bytes{0, 'A', 0, 'B'}, repeat(0, 12)}), "lib-6-A_B"},  // a zero inside is no blank end
       {"caf\xC3\xA9 lib", 7, concat({Bytes{'a', '-', 'b', '_', '.'}, repeat(0, 11)}), "caf___lib-7-a-b_."},
       {"L", 4294967295u, Bytes(16, 'Q'), "L-4294967295-QQQQQQQQQQQQQQQQ"},

@@ -483,17 +483,7 @@ ProcessResult run_script(const std::string& drive, const std::string& script) {
 // still leads to it, unchanged: a file moved onto the name meanwhile, even
 // an empty one, or the created file once someone wrote into it, stays.
 TEST_F(Icopik, RefusedRunRemovesOnlyWhatItCreated) {
-  const struct {
-    const char* meanwhile;
-    bool stays;
-    const char* holds;
-  } cases[] = {
-      {"true", false, ""},
-      {"printf OTHER >other && mv other PM/LONE.SDR", true, "OTHER"},
-      {": >other && mv other PM/LONE.SDR", true, ""},
-      {"printf MORE >>PM/LONE.SDR", true, "MORE"},
-  };
-  for (const auto& c : cases) {
+  for (const MeanwhileCase& c : MEANWHILE_CASES) {
     run_shell("rm -f answers screen PM/LONE.SDR", drive.path());
     write_file(drive.file("PM/LONE.SHP"), shape_record(1));
     ProcessResult r = run_script(drive.path(), at_the_icon_prompt(std::string(c.meanwhile) + "; echo 1 >&3"));

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/pnm.h"
@@ -150,6 +151,89 @@ TEST(PmiconsChoice, NumbersRangesAndAFolder) {
   EXPECT_EQ(files_in(dir.path()).size(), 4u);  // the library and the two folders only
 }
 
+// The numbers are a set: each icon once, in the order first given, and
+// nothing written before every name is known to be free.
+TEST(PmiconsChoice, EachIconOnce) {
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"SAMPLE", "1", "1", "out"}, "out/SAMPLE-1-DISC.png\n"},
+      {{"SAMPLE", "1-3", "2", "out"}, "out/SAMPLE-1-DISC.png\nout/SAMPLE-2-CHECKER.png\nout/SAMPLE-3-DIAMOND.png\n"},
+      {{"SAMPLE", "3-2", "1-3", "2", "out"},
+       "out/SAMPLE-3-DIAMOND.png\nout/SAMPLE-2-CHECKER.png\nout/SAMPLE-1-DISC.png\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    copy_sample(dir);
+    run_shell("mkdir out", dir.path());
+    ProcessResult r = run_pmicons(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+// A number is named as it was typed, however large.
+TEST(PmiconsChoice, HugeNumbersAsTyped) {
+  TempDir dir;
+  copy_sample(dir);
+  const struct {
+    const char* arg;
+    const char* err;
+  } cases[] = {
+      {"99999999999999999999", "pmicons: no icon 99999999999999999999: the library holds icons 1 to 6\n"},
+      {"2-4294967296", "pmicons: no icon 4294967296: the library holds icons 1 to 6\n"},
+      {"00007", "pmicons: no icon 00007: the library holds icons 1 to 6\n"},
+      {"123456789012345678901234567890",
+       "pmicons: no icon 123456789012345678901234...: the library holds icons 1 to 6\n"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run_pmicons(dir.path(), {"SAMPLE", c.arg});
+    EXPECT_EQ(r.exit_status, 1) << c.arg;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A name file of 10 million records beside a shape file of one: the one
+// icon is written at once, in flat memory, and the names past the last
+// shape are counted in one line. Both files are sparse.
+TEST(PmiconsChoice, MillionsOfNamesAndOneShape) {
+  TempDir dir;
+  write_file(dir.file("HUGE.SHP"), drawn_shape(5));
+  write_file(dir.file("HUGE.SDR"), {});
+  ASSERT_EQ(truncate(dir.file("HUGE.SDR").c_str(), 16L * 10000000), 0);
+  ProcessOptions options;
+  options.directory = dir.path();
+  options.timeout_seconds = 10;  // it reads two records, not ten million
+  ProcessResult r = run_process({"/usr/bin/time", "-v", PMICONS_PATH, "HUGE"}, options);
+  ASSERT_FALSE(r.timed_out);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, "HUGE-1.png\n");  // a name of zero bytes: the number alone
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+            "pmicons: 9999999 names of HUGE.SDR left out: HUGE.SHP holds 1 shape\n");
+  const size_t at = r.err.find("Maximum resident set size (kbytes): ");
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_LT(std::stol(r.err.substr(at + 36)), PEAK_MEMORY_KB);
+}
+
+// Thousands of icons without a drawing are noted on one short line.
+TEST(PmiconsChoice, ANoteOfAFewHundredBytesAtMost) {
+  TempDir dir;
+  write_file(dir.file("MANY.SHP"), drawn_shape(2));
+  ASSERT_EQ(truncate(dir.file("MANY.SHP").c_str(), 577L * 20000), 0);
+  write_file(dir.file("MANY.SDR"), {});
+  ASSERT_EQ(truncate(dir.file("MANY.SDR").c_str(), 16L * 20000), 0);
+  ProcessResult r = run_pmicons(dir.path(), {"MANY"});
+  ASSERT_EQ(r.exit_status, 0) << r.err.substr(0, 500);
+  EXPECT_EQ(r.out, "MANY-1.png\n");
+  EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 500);
+  EXPECT_EQ(r.err.rfind("pmicons: left out, no drawing: 2, 3, 4, ", 0), 0u) << r.err.substr(0, 500);
+  EXPECT_NE(r.err.find(" more\n"), std::string::npos) << r.err.substr(0, 500);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
 TEST(PmiconsChoice, IconsWithoutADrawingLeftOutOrRefused) {
   TempDir dir;
   // Icon 1 drawn, icon 2 a record of another kind, icon 3 beyond the shape file.
@@ -159,10 +243,15 @@ TEST(PmiconsChoice, IconsWithoutADrawingLeftOutOrRefused) {
   ProcessResult all = run_pmicons(dir.path(), {"odd"});
   EXPECT_EQ(all.exit_status, 0);
   EXPECT_EQ(all.out, "odd-1-GOOD.png\n");
-  EXPECT_EQ(all.err, "pmicons: left out, no drawing: 2-_BAD_, 3-GONE\n");
-  ProcessResult one = run_pmicons(dir.path(), {"odd", "3"});
+  EXPECT_EQ(all.err,
+            "pmicons: 1 name of odd.SDR left out: odd.SHP holds 2 shapes\n"
+            "pmicons: left out, no drawing: 2-_BAD_\n");
+  ProcessResult one = run_pmicons(dir.path(), {"odd", "2"});
   EXPECT_EQ(one.exit_status, 1);
-  EXPECT_EQ(one.err, "pmicons: icon 3 3-GONE has no drawing\n");
+  EXPECT_EQ(one.err, "pmicons: icon 2-_BAD_ has no drawing\n");
+  ProcessResult past = run_pmicons(dir.path(), {"odd", "3"});
+  EXPECT_EQ(past.exit_status, 1);
+  EXPECT_EQ(past.err, "pmicons: no icon 3: the library holds icons 1 to 2\n");
 }
 
 TEST(PmiconsFiles, NothingOverwrittenWithoutO) {
@@ -175,6 +264,14 @@ TEST(PmiconsFiles, NothingOverwrittenWithoutO) {
   EXPECT_EQ(refused.err, "pmicons: SAMPLE-4-FRAME.png is there already: /o replaces it\n");
   EXPECT_EQ(read_file(dir.file("SAMPLE-4-FRAME.png")), (Bytes{'o', 'l', 'd'}));
   EXPECT_FALSE(file_exists_at(dir.file("SAMPLE-1-DISC.png")));  // nothing written at all
+  // Nor with /o, when a name is a folder's.
+  run_shell("mkdir SAMPLE-5-CROSS.png", dir.path());
+  refused = run_pmicons(dir.path(), {"/o", "SAMPLE"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "pmicons: can't create SAMPLE-5-CROSS.png: Is a directory\n");
+  EXPECT_EQ(read_file(dir.file("SAMPLE-4-FRAME.png")), (Bytes{'o', 'l', 'd'}));
+  EXPECT_FALSE(file_exists_at(dir.file("SAMPLE-1-DISC.png")));
   ProcessResult replaced = run_pmicons(dir.path(), {"-o", "SAMPLE", "4"});
   EXPECT_EQ(replaced.exit_status, 0) << replaced.err;
   EXPECT_EQ(read_file(dir.file("SAMPLE-4-FRAME.png")), read_file(PAGE_FILES + "/png/SAMPLE-4-FRAME.png"));

@@ -151,6 +151,7 @@ TEST(RecordFileMessages, FromErrno) {
       {ENOSPC, false, "Path/File access error", "Disk full"},
       {ENOSPC, true, "Too many files", "Disk full"},
       {EDQUOT, false, "Path/File access error", "Disk full"},
+      {EDQUOT, true, "Too many files", "Disk full"},  // the quota of inodes
       {EFBIG, false, "Path/File access error", "Disk full"},
       {EMFILE, false, "Too many files", "Path/File access error"},
       {ENFILE, false, "Too many files", "Path/File access error"},

@@ -150,16 +150,25 @@ TEST(Thumbnailer, AHugePictureInFlatMemory) {
 // The sheet of a shape library: its drawn icons four to a row, each shape
 // pixel 2 across and 3 down, 8 white pixels between them.
 TEST(Thumbnailer, AShapeLibraryGivesItsSheet) {
-  const Bytes shp = read_file(ROOT + "/examples/PM/SAMPLE.SHP");
-  for (uint32_t size : {1024u, 256u}) {
+  const Bytes sample = read_file(ROOT + "/examples/PM/SAMPLE.SHP");
+  // The sample's six icons at two sizes, and libraries too small to fill a
+  // row, whose sheet is only as wide as their icons.
+  const struct {
+    int icons;
+    uint32_t size;
+  } cases[] = {{6, 1024}, {6, 256}, {1, 1024}, {2, 1024}, {3, 1024}};
+  for (const auto& c : cases) {
     TempDir dir;
-    ProcessResult r = run_process(exec_line(size, ROOT + "/examples/PM/SAMPLE.SHP", dir.file("sheet.png")));
+    const Bytes shp(sample.begin(), sample.begin() + 577L * c.icons);
+    write_file(dir.file("L.SHP"), shp);
+    ProcessResult r = run_process(exec_line(c.size, dir.file("L.SHP"), dir.file("sheet.png")));
     ASSERT_EQ(r.exit_status, 0) << r.err;
+    const int columns = std::min(c.icons, 4);
     Picture sheet;
-    sheet.width = 4 * 176 + 3 * 8;
-    sheet.height = 2 * 156 + 8;
+    sheet.width = columns * 176 + (columns - 1) * 8;
+    sheet.height = (c.icons + 3) / 4 * 164 - 8;
     sheet.black.assign(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height), false);
-    for (int icon = 0; icon < 6; ++icon)
+    for (int icon = 0; icon < c.icons; ++icon)
       for (int y = 0; y < 156; ++y)
         for (int x = 0; x < 176; ++x) {
           const size_t byte =
@@ -169,8 +178,8 @@ TEST(Thumbnailer, AShapeLibraryGivesItsSheet) {
           sheet.black[static_cast<size_t>(sy) * static_cast<size_t>(sheet.width) + static_cast<size_t>(sx)] = ink;
         }
     const GreyPicture thumb = decode_png(dir, dir.file("sheet.png"));
-    EXPECT_EQ(thumb.width, std::min(size, 728u));
-    expect_block_means(sheet, thumb, "sheet in " + std::to_string(size));
+    EXPECT_EQ(thumb.width, std::min<uint32_t>(c.size, static_cast<uint32_t>(sheet.width))) << c.icons;
+    expect_block_means(sheet, thumb, std::to_string(c.icons) + " icons in " + std::to_string(c.size));
   }
 }
 
@@ -180,6 +189,7 @@ TEST(Thumbnailer, WhatItCannotReadLeavesNoFile) {
     Bytes bytes;
     bool folder;
     const char* err_end;  // how its one line ends
+    const char* name = "in";
   } cases[] = {
       {"junk", Bytes{'G', 'I', 'F', '8', '7', 'a', 1, 2, 3}, false,
        "is neither a First Publisher ART picture nor a PrintMaster shape library\n"},
@@ -187,12 +197,16 @@ TEST(Thumbnailer, WhatItCannotReadLeavesNoFile) {
       {"header cut short", Bytes{0, 0, 10, 0, 0}, false, "is cut short: 5 bytes, less than an ART header\n"},
       {"rows cut short", art_file(10, 10, repeat(0xAA, 6)), false, "is cut short: its rows end early\n"},
       {"no pixel", art_file(0, 5, {}), false, "is an empty picture: no pixel in it\n"},
+      {"no row", art_file(16, 0, {}), false, "is an empty picture: no pixel in it\n"},
+      {"GIS shapefile", hex("00 00 27 0A 00 00 00 00 00 00 00 00"), false, "is not a PrintMaster shape library\n",
+       "roads.shp"},
+      {"art named .SHP", art_file(8, 1, Bytes{0, 0}), false, "is not a PrintMaster shape library\n", "X.SHP"},
       {"part shape", concat({Bytes{0x0B, 0x34, 0x58, 0}, repeat(0, 100)}), false, "holds no whole icon shape\n"},
       {"folder", {}, true, "is a folder, not a picture\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const std::string input = dir.file("in");
+    const std::string input = dir.file(c.name);
     if (c.folder)
       run_shell("mkdir in", dir.path());
     else

@@ -18,6 +18,8 @@ namespace {
 
 const std::string WINDOWS_PUBCVT = WINDOWS_BUILD "/pubcvt.exe";
 const std::string WINDOWS_ICOPIK = WINDOWS_BUILD "/icopik.exe";
+const std::string WINDOWS_PMICONS = WINDOWS_BUILD "/pmicons.exe";
+const std::string WINDOWS_THUMBNAILER = WINDOWS_BUILD "/pubcvt-thumbnailer.exe";
 
 class WineHost : public ::testing::Environment {
  public:
@@ -296,6 +298,72 @@ TEST_F(WindowsBuild, IcopikBreakWhileAPipeStaysOpen) {
   EXPECT_EQ(r.out, "status 130\n") << r.err;
   const Bytes screen = read_file(windows_dir.file("screen"));
   EXPECT_NE(std::string(screen.begin(), screen.end()).find("WHICH ICON NUMBER? *Break*"), std::string::npos);
+}
+
+// A refused run removes only the file it created, and only while the name
+// still leads to it as the run left it: a file moved onto the name, even
+// an empty one, or the created file once another program wrote into it,
+// stays. The volume and file index tell the files apart here.
+TEST_F(WindowsBuild, IcopikRefusedRunRemovesOnlyWhatItCreated) {
+  make_folder("PM");
+  ProcessOptions options = WineHost::wine_options(windows_dir.path());
+  options.environment.push_back("ICOPIK_DRIVE_C=" + windows_dir.path());
+  for (const MeanwhileCase& c : MEANWHILE_CASES) {
+    run_shell("rm -f answers screen PM/LONE.SDR", windows_dir.path());
+    write_file(windows_dir.file("PM/LONE.SHP"), shape_record(1));
+    const ProcessResult r = run_process({"/bin/sh", "-c",
+                                         "mkfifo answers || exit; (exec wine '" + WINDOWS_ICOPIK +
+                                             "' lone <answers >screen) & pid=$!; exec 3>answers; "
+                                             "until grep -q 'ICON NUMBER' screen 2>/dev/null; do sleep 0.05; done; " +
+                                             c.meanwhile + "; echo 0 >&3; wait $pid; echo \"status $?\""},
+                                        options);
+    EXPECT_EQ(r.out, "status 1\n") << c.meanwhile << r.err;
+    EXPECT_EQ(file_exists_at(windows_dir.file("PM/LONE.SDR")), c.stays) << c.meanwhile;
+    if (c.stays) {
+      EXPECT_EQ(read_file(windows_dir.file("PM/LONE.SDR")), Bytes(c.holds, c.holds + strlen(c.holds))) << c.meanwhile;
+    }
+  }
+}
+
+// pmicons /o and the thumbnailer replace a file that is there only with a
+// whole new one, written beside it: a bad input leaves it as it was, a good
+// run leaves the Linux bytes, NUL takes a picture, and no temporary file
+// is left in the folder.
+TEST_F(WindowsBuild, PicturesReplaceAFileOnlyWhole) {
+  if (!file_exists_at(WINDOWS_PMICONS) || !file_exists_at(WINDOWS_THUMBNAILER))
+    GTEST_SKIP() << "the Windows picture programs are not built (make windows)";
+  const std::string sample = std::string(TESTS_DIR) + "/../examples";
+  put("PIC.art", read_file(sample + "/sample.art"));
+  put("junk.art", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9});
+  put("SAMPLE.SDR", read_file(sample + "/PM/SAMPLE.SDR"));
+  put("SAMPLE.SHP", read_file(sample + "/PM/SAMPLE.SHP"));
+  put("JUNK.SDR", Bytes(16, 'J'));
+  put("JUNK.SHP", Bytes(600, 'J'));
+  const Bytes old = {'O', 'L', 'D'};
+  const struct {
+    const char* linux_program;
+    std::string windows_program;
+    std::vector<std::string> args;
+    const char* output;
+    bool good;
+  } cases[] = {
+      {THUMBNAILER_PATH, WINDOWS_THUMBNAILER, {"-s", "64", "junk.art", "T.png"}, "T.png", false},
+      {THUMBNAILER_PATH, WINDOWS_THUMBNAILER, {"-s", "64", "PIC.art", "T.png"}, "T.png", true},
+      {THUMBNAILER_PATH, WINDOWS_THUMBNAILER, {"-s", "64", "PIC.art", "NUL"}, "", true},
+      {PMICONS_PATH, WINDOWS_PMICONS, {"/o", "JUNK", "1"}, "JUNK-1-JJJJJJJJJJJJJJJJ.png", false},
+      {PMICONS_PATH, WINDOWS_PMICONS, {"/o", "SAMPLE", "1"}, "SAMPLE-1-DISC.png", true},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.windows_program + " " + c.args.back() + (c.good ? " good" : " bad");
+    if (*c.output != '\0') put(c.output, old);
+    const std::string before = run_shell("ls -A", windows_dir.path()).out;
+    const PairRun pair = run_both(c.linux_program, c.windows_program, c.args);
+    EXPECT_EQ(pair.windows_run.exit_status, c.good ? 0 : 1) << label << pair.windows_run.err;
+    EXPECT_EQ(pair.linux_run.exit_status, c.good ? 0 : 1) << label << pair.linux_run.err;
+    EXPECT_EQ(run_shell("ls -A", windows_dir.path()).out, before) << label;
+    if (*c.output == '\0') continue;
+    EXPECT_EQ(read_file(windows_dir.file(c.output)), c.good ? read_file(linux_dir.file(c.output)) : old) << label;
+  }
 }
 
 // A drive C: folder whose name lies outside the ANSI code page is found:

@@ -104,28 +104,88 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, WriteFailure, ::testing::ValuesIn(FORMATS),
                            return std::string(param_info.param.extension);
                          });
 
+// A picture cut short whose output has already met a full disk: the write
+// failed first, and is what the run reports, by pubcvt and the thumbnailer.
+TEST(WriteFailure, ACutPictureOnAFullDiskIsTheWrite) {
+  TempDir dir;
+  const Bytes whole = make_art(random_picture(1600, 1600, 5));  // PNG data of several 64 KB chunks
+  write_file(dir.file("CUT.art"), Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 4)));
+  ProcessOptions options;
+  options.directory = dir.path();
+  options.file_size_limit = 1000;
+  for (const FormatCase& format : FORMATS) {
+    const std::string out = std::string("OUT.") + format.extension;
+    ProcessResult r = run_process({PUBCVT_PATH, "CUT.art", out}, options);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, "Error #27: Can't write " + std::string(format.name) + " image: " + out + "\n");
+  }
+  ProcessResult r = run_process({THUMBNAILER_PATH, "-s", "1600", "CUT.art", "T.png"}, options);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "pubcvt-thumbnailer: can't write T.png: File too large\n");
+  EXPECT_FALSE(file_exists_at(dir.file("T.png")));
+}
+
+// A disk that fills anywhere in either record leaves no file of the run:
+// a library of a name and no shape is none.
 TEST(IcopikWriteFailure, EveryOffsetIsDiskFull) {
   TempDir drive;
   run_shell("mkdir -p '" + drive.file("PM") + "'");
   write_library(drive.file("PM"), "ANIMALS", {"CAT", "DOG"});
   for (size_t n = 0; n <= 577; ++n) {
-    run_shell("rm -f '" + drive.file("icopik.SDR") + "' '" + drive.file("icopik.SHP") + "'");
     IcopikRun how;
     how.input = "2\n";
     how.file_size_limit = static_cast<long>(n);
     ProcessResult r = run_icopik(drive.path(), {"animals"}, how);
-    const Bytes sdr = read_file(drive.file("icopik.SDR")), shp = read_file(drive.file("icopik.SHP"));
     if (n == 577) {
       EXPECT_EQ(r.exit_status, 0);
-      EXPECT_EQ(shp, shape_record(2));
+      EXPECT_EQ(read_file(drive.file("icopik.SDR")), name_record("DOG"));
+      EXPECT_EQ(read_file(drive.file("icopik.SHP")), shape_record(2));
       continue;
     }
     ASSERT_EQ(r.exit_status, 1) << n;
     ASSERT_NE(r.out.find("\nDisk full in module ICOPIK\n"), std::string::npos) << n << ": " << r.out;
-    const Bytes name = name_record("DOG");
-    ASSERT_EQ(sdr, Bytes(name.begin(), name.begin() + static_cast<long>(std::min<size_t>(n, 16)))) << n;
-    const Bytes shape = shape_record(2);
-    ASSERT_EQ(shp, n < 16 ? Bytes() : Bytes(shape.begin(), shape.begin() + static_cast<long>(n))) << n;
+    ASSERT_FALSE(file_exists_at(drive.file("icopik.SDR"))) << n;
+    ASSERT_FALSE(file_exists_at(drive.file("icopik.SHP"))) << n;
+  }
+}
+
+// A disk that fills while pmicons writes a picture (or its scratch copy
+// of the icon) leaves no part of that picture, nor a file it replaces
+// changed; the pictures before it are whole.
+TEST(PmiconsWriteFailure, NoHalfPictureLeft) {
+  const std::string sample = std::string(TESTS_DIR) + "/../examples/PM";
+  TempDir good;
+  for (const char* file : {"SAMPLE.SDR", "SAMPLE.SHP"}) write_file(good.file(file), read_file(sample + "/" + file));
+  ProcessOptions options;
+  options.directory = good.path();
+  ASSERT_EQ(run_process({PMICONS_PATH, "/fb", "SAMPLE", "1-2"}, options).exit_status, 0);
+  const Bytes first = read_file(good.file("SAMPLE-1-DISC.bit"));
+  for (bool old : {false, true}) {
+    for (long n : {0L, 16L, 100L, 1000L, 3439L, static_cast<long>(first.size()) - 1}) {  // 3441 bytes each
+      TempDir dir;
+      for (const char* file : {"SAMPLE.SDR", "SAMPLE.SHP"}) write_file(dir.file(file), read_file(sample + "/" + file));
+      if (old) write_file(dir.file("SAMPLE-2-CHECKER.bit"), Bytes{'o', 'l', 'd'});
+      ProcessOptions limited;
+      limited.directory = dir.path();
+      limited.file_size_limit = n;
+      ProcessResult r = run_process({PMICONS_PATH, "/o", "/fb", "SAMPLE", "1-2"}, limited);
+      ASSERT_EQ(r.exit_status, 1) << n;
+      ASSERT_EQ(r.err.rfind("pmicons: can't write BIT/RLE picture SAMPLE-", 0), 0u) << n << ": " << r.err;
+      ASSERT_NE(r.err.find(": File too large\n"), std::string::npos) << n << ": " << r.err;
+      const bool first_whole = r.out == "SAMPLE-1-DISC.bit\n";
+      if (first_whole) {
+        ASSERT_EQ(read_file(dir.file("SAMPLE-1-DISC.bit")), first) << n;
+      } else {
+        ASSERT_FALSE(file_exists_at(dir.file("SAMPLE-1-DISC.bit"))) << n;
+      }
+      if (old) {
+        ASSERT_EQ(read_file(dir.file("SAMPLE-2-CHECKER.bit")), (Bytes{'o', 'l', 'd'})) << n;
+      } else {
+        ASSERT_FALSE(file_exists_at(dir.file("SAMPLE-2-CHECKER.bit"))) << n;
+      }
+      ASSERT_EQ(run_shell("ls -A | wc -l", dir.path()).out, std::to_string(first_whole ? 3 : 2 + (old ? 1 : 0)) + "\n")
+          << n << ": no temporary file left";
+    }
   }
 }
 

@@ -10,11 +10,15 @@
 #include "converter/conversion_job.h"
 #include "converter/writers/png_stream.h"
 #include "converter/writers/write_all.h"
+#include "host/created_files.h"
 #include "host/directory.h"
+#include "host/ending_signals.h"
 #include "host/failure_code.h"
+#include "host/output_file.h"
 #include "host/picture_files.h"
 #include "host/standard_options.h"
 #include "host/terminal.h"
+#include "icons/library_files.h"
 #include "thumbnailer/block_average.h"
 #include "thumbnailer/shape_sheet.h"
 
@@ -33,20 +37,17 @@ struct Thumbnail {
   std::string output_name;
   uint32_t size = DEFAULT_SIZE;
   FILE* input = nullptr;
-  FILE* output = nullptr;
+  OutputFile output;
   char input_buffer[STREAM_BUFFER_SIZE];
   char output_buffer[STREAM_BUFFER_SIZE];
 };
 
-// The run whose OUTPUT is not whole yet: on every way out its stream is
-// closed and the file removed.
+// The run whose OUTPUT is not whole yet: on every way out but the good
+// one, what it made of the file is taken back (host/output_file.h).
 Thumbnail* unfinished = nullptr;
 
-void remove_unfinished_output() {
-  if (unfinished == nullptr || unfinished->output == nullptr) return;
-  fclose(unfinished->output);
-  unfinished->output = nullptr;
-  remove(unfinished->output_name.c_str());
+void abandon_unfinished_output() {
+  if (unfinished != nullptr) output_file_abandon(unfinished->output);
 }
 
 std::string because(int code) { return code != 0 ? std::string(": ") + strerror(code) : std::string(); }
@@ -100,11 +101,11 @@ void open_input(Thumbnail& run) {
 void open_output(Thumbnail& run) {
   bool same_as_input = false;
   errno = 0;
-  run.output = open_output_file(run.output_name, run.input, same_as_input);
+  const bool opened = output_file_open(run.output_name, true, run.input, same_as_input, run.output);
   if (same_as_input) fail(run.output_name + " is the picture itself");
-  if (run.output == nullptr) fail("can't create " + run.output_name + because(system_failure_code()));
+  if (!opened) fail("can't create " + run.output_name + because(system_failure_code()));
   unfinished = &run;
-  setvbuf(run.output, run.output_buffer, _IOFBF, STREAM_BUFFER_SIZE);
+  setvbuf(run.output.stream, run.output_buffer, _IOFBF, STREAM_BUFFER_SIZE);
 }
 
 // The picture's rows, 1 bit a pixel and 1 black: from the ART stream as
@@ -134,7 +135,8 @@ void write_thumbnail(Thumbnail& run, PictureRows& rows) {
   open_output(run);
   PngLines lines;
   stage_failure_clear();
-  if (!png_write_start(size.width, size.height, GREY_DEPTH, run.output) || !png_lines_begin(lines, run.output))
+  if (!png_write_start(size.width, size.height, GREY_DEPTH, run.output.stream) ||
+      !png_lines_begin(lines, run.output.stream))
     fail_writing(run);
   for (uint32_t y = 0; y < rows.height; ++y) {
     stage_failure_clear();
@@ -146,18 +148,11 @@ void write_thumbnail(Thumbnail& run, PictureRows& rows) {
       fail_writing(run);
   }
   stage_failure_clear();
-  const bool ended = png_lines_finish(lines) && png_write_end(run.output);
+  const bool ended = png_lines_finish(lines) && png_write_end(run.output.stream);
   png_lines_release(lines);
   if (!ended) fail_writing(run);
-  errno = 0;
-  const bool flushed = fflush(run.output) == 0 && !ferror(run.output);
-  const int code = system_failure_code();
-  if (fclose(run.output) != 0 || !flushed) {
-    run.output = nullptr;
-    remove(run.output_name.c_str());
-    fail("can't write " + run.output_name + because(code));
-  }
-  run.output = nullptr;
+  const int code = output_file_finish(run.output);
+  if (code != 0) fail("can't write " + run.output_name + because(code));
 }
 
 // An ART picture: its header read and checked.
@@ -187,7 +182,9 @@ int run_thumbnailer(int argc, const char* const* argv) {
   if (option == StandardOption::Version) return print_version("pubcvt-thumbnailer");
   if (option == StandardOption::Help) return write_text(stdout, std::string(USAGE) + "\n" + USAGE_MORE) ? 0 : 1;
   static Thumbnail run;  // lives until the exit handler has run
-  atexit(remove_unfinished_output);
+  atexit(abandon_unfinished_output);
+  clean_up_on_ending_signals(created_files_remove);
+  catch_ending_signals(nullptr, 0);
   parse_arguments(argc, argv, run);
   open_input(run);
 
@@ -200,6 +197,8 @@ int run_thumbnailer(int argc, const char* const* argv) {
   ShapeSheet sheet;
   if (got >= 3 && icon_has_shape_head(head))
     take_library(run, sheet, rows);
+  else if (names_a_shape_file(run.input_name))  // a GIS shapefile is *.shp too
+    fail(run.input_name + " is not a PrintMaster shape library");
   else if (got < ART_HEADER_SIZE)
     fail(run.input_name + " is cut short: " + std::to_string(got) + " bytes, less than an ART header");
   else if (head[0] == 0 && head[1] == 0)

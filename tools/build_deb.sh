@@ -25,11 +25,7 @@ cmake --build "$build" -j "$(nproc)" --target pubcvt icopik pmicons pubcvt-thumb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/debian/pubcvt  # where dpkg-shlibdeps looks for the package's files
-bash tools/install_files.sh "$build" "$stage" /usr
-# As dh_strip strips: no symbols, no .comment or .note sections.
-for program in "$stage"/usr/bin/*; do
-  strip --remove-section=.comment --remove-section=.note --strip-unneeded "$program"
-done
+STRIP_PROGRAMS=1 bash tools/install_files.sh "$build" "$stage" /usr
 
 # dpkg-shlibdeps and dpkg-gencontrol read debian/control and debian/changelog.
 mkdir -p "$work/debian" "$stage/DEBIAN"

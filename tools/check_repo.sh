@@ -4,7 +4,8 @@
 # (those in the Windows zip in their Windows form too, which names nothing
 # of Linux's),
 # and `make install` / `make uninstall` into a DESTDIR leave exactly what
-# they should: the files of tools/install_files.sh, then nothing.
+# they should: the files of tools/install_files.sh with their modes (and
+# the package's programs stripped), then nothing.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +42,21 @@ if [ "$expected" != "$installed" ]; then
   echo "make install installed: $installed" >&2
   exit 1
 fi
+# The programs may be run by everyone, the rest read; nothing more.
+modes=$(cd "$dest/usr/local" && find . -type f -printf '%m %P\n' | sort -k2)
+wanted=$(bash tools/install_files.sh "$build" "" /usr/local --list | sort |
+  sed 's|^bin/.*|755 &|; t; s|^|644 |')
+[ "$modes" = "$wanted" ] || { echo "installed modes: $modes" >&2; exit 1; }
+# The package's programs are stripped as they are installed.
+strip_dest=$(mktemp -d)
+STRIP_PROGRAMS=1 bash tools/install_files.sh "$build" "$strip_dest" /usr
+for program in "$strip_dest"/usr/bin/*; do
+  if readelf -SW "$program" | grep -qE '\.symtab|\.comment'; then
+    echo "$program: not stripped for the package" >&2
+    exit 1
+  fi
+done
+rm -rf "$strip_dest"
 version=$(cat VERSION)
 for page in "$dest"/usr/local/share/man/man1/*.1.gz; do
   man -l "$page" 2>/dev/null | grep -q "pubcvt $version" || { echo "$page: no version $version" >&2; exit 1; }

@@ -2,7 +2,9 @@
 # Installs the five programs from BUILD and their files into DESTDIR under
 # PREFIX: what `make install` and the Debian package both hold, from this
 # one list. The man pages get the version of the file VERSION and are
-# gzipped. With --list it only prints the files, relative to PREFIX.
+# gzipped. With --list it only prints the files, relative to PREFIX. With
+# STRIP_PROGRAMS=1 the programs are stripped as dh_strip strips them (the
+# package's): no symbols, no .comment or .note sections.
 #   install_files.sh BUILD DESTDIR PREFIX [--list]
 set -euo pipefail
 
@@ -24,6 +26,9 @@ install -d "$dest/bin" "$dest/share/man/man1" "$dest/share/mime/packages" "$dest
   "$dest/share/doc/pubcvt"
 for program in "${programs[@]}"; do
   install -m 755 "$build/$program" "$dest/bin/"
+  if [ "${STRIP_PROGRAMS:-}" = 1 ]; then
+    strip --remove-section=.comment --remove-section=.note --strip-unneeded "$dest/bin/$program"
+  fi
   sed "s/@VERSION@/$version/" "$root/man/$program.1" | gzip -9n >"$dest/share/man/man1/$program.1.gz"
   chmod 644 "$dest/share/man/man1/$program.1.gz"
 done

@@ -13,3 +13,18 @@ Bytes shape_record(int k);
 
 // Writes <directory>/<base>.SDR and .SHP holding these names, shape k for name k.
 void write_library(const std::string& directory, const std::string& base, const std::vector<std::string>& names);
+
+// What another program does at a name file (PM/LONE.SDR) that a refused
+// icopik run created, before the run ends, and what the run must then leave
+// there: nothing, or the file holding `holds`.
+struct MeanwhileCase {
+  const char* meanwhile;  // shell commands run in the drive's folder
+  bool stays;
+  const char* holds;
+};
+inline const MeanwhileCase MEANWHILE_CASES[] = {
+    {"true", false, ""},
+    {"printf OTHER >other && mv other PM/LONE.SDR", true, "OTHER"},
+    {": >other && mv other PM/LONE.SDR", true, ""},
+    {"printf MORE >>PM/LONE.SDR", true, "MORE"},
+};
