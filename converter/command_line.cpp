@@ -14,8 +14,9 @@ struct FormatName {
 
 // In the order the output extension is matched; WPG is what nothing matches.
 const FormatName FORMAT_NAMES[] = {
-    {FORMAT_TIFF, 'T', "tif"}, {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"}, {FORMAT_IMG, 'I', "img"},
-    {FORMAT_GIF, 'G', "gif"},  {FORMAT_PCX, 'P', "pcx"}, {FORMAT_PNG, 'N', "png"}, {FORMAT_WPG, 'W', "wpg"},
+    {FORMAT_TIFF, 'T', "tif"}, {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"},
+    {FORMAT_IMG, 'I', "img"},  {FORMAT_GIF, 'G', "gif"}, {FORMAT_PCX, 'P', "pcx"},
+    {FORMAT_PNG, 'N', "png"},  {FORMAT_SVG, 'S', "svg"}, {FORMAT_WPG, 'W', "wpg"},
 };
 
 const char INPUT_EXTENSION[] = "art";

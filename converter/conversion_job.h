@@ -15,6 +15,7 @@ enum OutputFormat : int {
   FORMAT_GIF = 6,
   FORMAT_PCX = 7,
   FORMAT_PNG = 8,
+  FORMAT_SVG = 9,  // exact outlines
 };
 
 struct ConversionJob {

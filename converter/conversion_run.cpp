@@ -11,6 +11,7 @@
 #include "converter/messages.h"
 #include "converter/standard_output.h"
 #include "converter/terminal_names.h"
+#include "converter/writers/svg_document.h"
 #include "converter/writers/write_all.h"
 #include "host/picture_files.h"
 #include "host/standard_options.h"
@@ -132,6 +133,7 @@ int run_conversion(int argc, const char* const* argv) {
   open_output(job);
 
   const FormatWriter& writer = format_writer(job.format);
+  svg_set_title(svg_title_from_file_name(job.input_name));  // an SVG names its picture
   const uint16_t w = job.width, h = job.height, x = job.x_density, y = job.y_density;
   stage_failure_clear();
   check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);

@@ -5,6 +5,7 @@
 #include "converter/writers/manuscript_writer.h"
 #include "converter/writers/pcx_writer.h"
 #include "converter/writers/png_writer.h"
+#include "converter/writers/svg_outline_writer.h"
 #include "converter/writers/tiff_writer.h"
 #include "converter/writers/wpg_writer.h"
 
@@ -38,6 +39,7 @@ const FormatWriter IMG = {img_header, img_image, img_trailer, "GEM IMG"};
 const FormatWriter GIF = {gif_header, gif_image, gif_trailer, "GIF"};
 const FormatWriter PCX = {pcx_header, pcx_image, pcx_trailer, "PCX"};
 const FormatWriter PNG = {png_header, png_image, png_trailer, "PNG"};
+const FormatWriter SVG = {svg_outline_header, svg_outline_image, svg_outline_trailer, "SVG"};
 
 }  // namespace
 
@@ -50,6 +52,7 @@ const FormatWriter& format_writer(OutputFormat format) {
     case FORMAT_GIF: return GIF;
     case FORMAT_PCX: return PCX;
     case FORMAT_PNG: return PNG;
+    case FORMAT_SVG: return SVG;
     default: return WPG;
   }
 }

@@ -65,6 +65,7 @@ DecodedPicture decode(OutputFormat format, const Bytes& file, int width) {
     case FORMAT_IMG: return decode_img(file);
     case FORMAT_GIF: return decode_gif(file);
     case FORMAT_PCX: return decode_pcx(file);
+    case FORMAT_SVG: return decode_svg_outlines(file);
     default: return decode_png(file);
   }
 }
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static FILE* in = tmpfile();
   static FILE* out = tmpfile();
-  for (int f = FORMAT_TIFF; f <= FORMAT_PNG; ++f)
+  for (int f = FORMAT_TIFF; f <= FORMAT_SVG; ++f)
     for (int reverse = 0; reverse <= 1; ++reverse) {
       const OutputFormat format = static_cast<OutputFormat>(f);
       const FormatWriter& writer = format_writer(format);

@@ -67,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case FORMAT_GIF: expected = "gif"; break;
     case FORMAT_PCX: expected = "pcx"; break;
     case FORMAT_PNG: expected = "png"; break;
+    case FORMAT_SVG: expected = "svg"; break;
     default:
       if (extension == "tif" || extension == "bit" || extension == "rle" || extension == "img" || extension == "gif" ||
-          extension == "pcx" || extension == "png")
+          extension == "pcx" || extension == "png" || extension == "svg")
         abort();
   }
   if (job.format != FORMAT_WPG && extension != expected) abort();

@@ -8,6 +8,7 @@
 #include "converter/conversion_run.h"
 #include "converter/format_table.h"
 #include "converter/terminal_names.h"
+#include "converter/writers/svg_document.h"
 #include "host/created_files.h"
 #include "host/directory.h"
 #include "host/ending_signals.h"
@@ -143,6 +144,7 @@ void write_file(const IconFile& file, const PictureChoice& choice, bool replace,
   char buffer[STREAM_BUFFER_SIZE];
   setvbuf(out.stream, buffer, _IOFBF, sizeof buffer);
   IconPictureFailure failure;
+  svg_set_title(svg_title_from_file_name(file.path));  // an SVG is titled LIBRARY-N-NAME
   if (!write_icon_picture(file.shape, choice, scratch, out.stream, failure)) {
     output_file_abandon(out);
     if (failure.no_memory) pmicons_fail(no_memory_text(file.path));

@@ -205,6 +205,17 @@ TEST_F(Interop, PngThroughPngcheckNetpbmPillowAndImageMagick) {
   });
 }
 
+// SVG outlines rendered back at the picture's size by librsvg, valid XML
+// by libxml2.
+TEST_F(Interop, SvgThroughRsvgAndXmllint) {
+  for_each_output("svg", [](const std::string& file, const Picture& expected) {
+    ProcessResult check = run_shell("xmllint --noout '" + file + "'");
+    EXPECT_EQ(check.exit_status, 0) << check.err;
+    const std::string size = "-w " + std::to_string(expected.width) + " -h " + std::to_string(expected.height);
+    decode_and_compare("rsvg-convert " + size + " -b white {in} | pngtopnm > {out}", file, expected);
+  });
+}
+
 // Sizes at the edges of the row coding, one picture in many IDAT chunks, and
 // the densities read back from pHYs by two readers.
 TEST_F(Interop, PngEdgeSizesAndDensities) {

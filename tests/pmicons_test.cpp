@@ -64,6 +64,8 @@ TEST(PmiconsPage, EveryIconByteForByteThePageSaveAs) {
       {"png", {}, "png"},
       {"gif", {"/fg"}, "gif"},
       {"tif-x300-y150-v", {"/ft", "/x300", "/y150", "/v"}, "tif"},
+      {"svg", {"/fs"}, "svg"},
+      {"svg-x150-y75-v", {"/fs", "/x150", "/y75", "/v"}, "svg"},
   };
   for (const auto& c : cases) {
     TempDir dir;

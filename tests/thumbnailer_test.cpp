@@ -4,13 +4,12 @@
 // shape library's sheet; and the inputs it refuses, leaving no file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/largest_picture.h"
 #include "tests/support/run_process.h"
 #include "tests/support/test_files.h"
 
@@ -120,25 +119,15 @@ TEST(Thumbnailer, TheSamplePicture) {
 TEST(Thumbnailer, AHugePictureInFlatMemory) {
   TempDir dir;
   const std::string art = dir.file("huge.art");
-  {
-    FILE* file = fopen(art.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    const uint8_t header[8] = {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};
-    fwrite(header, 1, sizeof header, file);
-    const Bytes white(8192, 0xFF);
-    for (int row = 0; row < 255; ++row) fwrite(white.data(), 1, white.size(), file);
-    fclose(file);
-    ASSERT_EQ(truncate(art.c_str(), 8 + 8192L * 65535), 0);
-  }
+  ASSERT_TRUE(write_largest_art(art, std::vector<Bytes>(255, Bytes(8192, 0xFF))));
   std::vector<std::string> argv = {"/usr/bin/time", "-v"};
   for (const std::string& word : exec_line(256, art, dir.file("huge.png"))) argv.push_back(word);
   ProcessOptions options;
   options.timeout_seconds = 120;
   ProcessResult r = run_process(argv, options);
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  const size_t at = r.err.find("Maximum resident set size (kbytes): ");
-  ASSERT_NE(at, std::string::npos) << r.err;
-  const long kilobytes = std::stol(r.err.substr(at + 36));
+  const long kilobytes = peak_resident_kilobytes(r.err);
+  ASSERT_GT(kilobytes, 0) << r.err;
   EXPECT_LT(kilobytes, PEAK_MEMORY_KB);
   const GreyPicture thumb = decode_png(dir, dir.file("huge.png"));
   ASSERT_EQ(thumb.width, 256u);

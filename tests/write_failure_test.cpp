@@ -3,6 +3,7 @@
 // must fail cleanly every time, keeping exactly the first n good bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -15,14 +16,16 @@ namespace {
 
 struct FormatCase {
   const char* extension;
-  const char* name;      // as in the stage messages
-  size_t header_bytes;   // what the header operation writes
-  size_t trailer_bytes;  // what the trailer operation writes
+  const char* name;              // as in the stage messages
+  size_t header_bytes;           // what the header operation writes
+  size_t trailer_bytes;          // what the trailer operation writes
+  int large_black_percent = 50;  // of the large picture's noise: outlines of sparse noise fill blocks enough
 };
 
 const FormatCase FORMATS[] = {
-    {"wpg", "WPG", 24, 2},     {"tif", "TIFF", 134, 16}, {"bit", "BIT/RLE", 9, 0}, {"rle", "BIT/RLE", 9, 0},
-    {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},    {"pcx", "PCX", 128, 0},   {"png", "PNG", 54, 12},
+    {"wpg", "WPG", 24, 2},    {"tif", "TIFF", 134, 16},  {"bit", "BIT/RLE", 9, 0},
+    {"rle", "BIT/RLE", 9, 0}, {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},
+    {"pcx", "PCX", 128, 0},   {"png", "PNG", 54, 12},    {"svg", "SVG", 150, 7, 5},
 };
 
 enum Stage { HEADER, IMAGE, TRAILER };
@@ -61,7 +64,7 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
   const FormatCase format = GetParam();
   TempDir dir;
   write_file(dir.file("SMALL.art"), make_art(shapes_picture(203, 150)));
-  write_file(dir.file("LARGE.art"), make_art(random_picture(611, 301, 3)));
+  write_file(dir.file("LARGE.art"), make_art(random_picture(611, 301, 3, format.large_black_percent)));
   const std::regex message(std::string("Error #27: Can't write ") + format.name + " (header|image|trailer): OUT\\." +
                            format.extension + "\n");
   size_t tried = 0;
@@ -91,7 +94,10 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
         for (size_t i = 26; i < 30 && i < n; ++i)
           if (written[i] == placeholder[i - 26]) expected[i] = placeholder[i - 26];
       }
-      ASSERT_EQ(to_hex(written), to_hex(expected)) << picture << " n=" << n;
+      // Compared as bytes: the hex of a long file, at every offset, is slow.
+      const auto differ = std::mismatch(written.begin(), written.end(), expected.begin());
+      ASSERT_TRUE(differ.first == written.end())
+          << picture << " n=" << n << ": byte " << (differ.first - written.begin()) << " differs";
       EXPECT_EQ(match[1], STAGE_NAMES[failing_stage(format, n, good.size())]) << picture << " n=" << n;
     }
   }

@@ -25,10 +25,10 @@ sizes() {
 echo
 echo "== pubcvt: the sample picture into every format"
 "$bin/pubcvt" SAMPLE SAMPLE.wpg
-for target in SAMPLE.tif SAMPLE.bit SAMPLE.rle SAMPLE.img SAMPLE.gif SAMPLE.pcx SAMPLE.png; do
+for target in SAMPLE.tif SAMPLE.bit SAMPLE.rle SAMPLE.img SAMPLE.gif SAMPLE.pcx SAMPLE.png SAMPLE.svg; do
   "$bin/pubcvt" SAMPLE "$target" | grep 'ART file:'
 done
-sizes SAMPLE.wpg SAMPLE.tif SAMPLE.bit SAMPLE.rle SAMPLE.img SAMPLE.gif SAMPLE.pcx SAMPLE.png
+sizes SAMPLE.wpg SAMPLE.tif SAMPLE.bit SAMPLE.rle SAMPLE.img SAMPLE.gif SAMPLE.pcx SAMPLE.png SAMPLE.svg
 
 echo
 echo "== icopik: icon 3 of the sample library (PM/SAMPLE), the answer 3 given from a pipe"

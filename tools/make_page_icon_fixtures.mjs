@@ -1,5 +1,5 @@
 // Saves the web page's "All icons as pictures" of the sample library, in
-// PNG and in GIF, at 72 and at 300/150 dpi in reverse video, into
+// PNG, GIF, TIFF and SVG, at 72 and at unequal densities in reverse video, into
 // tests/fixtures/page_icons/: the files pmicons must give byte for byte.
 // Run by hand after `make web`: node tools/make_page_icon_fixtures.mjs
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -15,6 +15,8 @@ const CASES = [
   { folder: 'png', format: '/fn', x: '', y: '', reverse: false },
   { folder: 'gif', format: '/fg', x: '', y: '', reverse: false },
   { folder: 'tif-x300-y150-v', format: '/ft', x: '300', y: '150', reverse: true },
+  { folder: 'svg', format: '/fs', x: '', y: '', reverse: false },
+  { folder: 'svg-x150-y75-v', format: '/fs', x: '150', y: '75', reverse: true },
 ];
 
 const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'], headless: true });

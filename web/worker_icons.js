@@ -23,8 +23,10 @@ async function iconPictures(base, sdr, shp, numbers, switches) {
       pictures.push({ number, fileBase, error: 'no drawing' });
       continue;
     }
-    const run = await runProgram('pubcvt', { args: ['ICON.art', 'OUT', ...switches], files: { '/work/ICON.art': art } });
-    const produced = Object.keys(run.files).find((file) => file !== 'ICON.art');
+    // The picture is named as pmicons names its file: an SVG takes its title from it.
+    const input = fileBase + '.art';
+    const run = await runProgram('pubcvt', { args: [...switches, '--', input, 'OUT'], files: { ['/work/' + input]: art } });
+    const produced = Object.keys(run.files).find((file) => file !== input);
     if (run.status !== 0 || !produced) pictures.push({ number, fileBase, error: run.err.trim() });
     else pictures.push({ number, fileBase, name: fileBase + produced.slice('OUT'.length), bytes: run.files[produced] });
   }

@@ -4,9 +4,10 @@
 'use strict';
 /* global programsCompiled, runProgram, pubcvtRules, plainSentence, thumbnail, iconPictures, serveJobs, fflate */
 
-// The names the programs see: the page's own, so that no name from the
-// user's disk ("-v.art", "x\\y.art", "PREVIEW.gif") can act as a switch or
-// a path. The user's names are put back into what the program says.
+// The names the programs see: the page's own, or a picture's own after
+// "--" where it is plain, so that no name from the user's disk ("-v.art",
+// "x\\y.art", "PREVIEW.gif") can act as a switch or a path. The user's
+// names are put back into what the program says.
 const PAGE_INPUT = 'IN.art';
 const PAGE_OUTPUT = 'OUT';
 const PAGE_LIBRARY = 'LIBRARY';
@@ -24,8 +25,18 @@ async function names({ names: given }) {
 
 // A small picture is read at once; a large one where it lies, a block at
 // a time (each block a read of the Blob), never held whole.
-async function pictureInput(source) {
-  return source.size <= SMALL_PICTURE ? { files: { ['/work/' + PAGE_INPUT]: await bytesOf(source) } } : { blobs: { [PAGE_INPUT]: source } };
+async function pictureInput(source, input = PAGE_INPUT) {
+  return source.size <= SMALL_PICTURE ? { files: { ['/work/' + input]: await bytesOf(source) } } : { blobs: { [input]: source } };
+}
+
+// The picture's own name where it is safe as a file's and meets no output
+// (an SVG takes its title from it; after "--" no name is a switch), else
+// the page's.
+function programInput(rules, name) {
+  const input = rules.inputName(name);
+  const control = (code) => code < 0x20 || (code >= 0x7f && code < 0xa0);
+  const plain = [...input].every((c) => c !== '/' && c !== '\\' && !control(c.codePointAt(0))) && input !== '.' && input !== '..';
+  return plain && !/^out\./i.test(input) ? input : PAGE_INPUT;
 }
 
 // pubcvt on one picture with the page's choices: the exit status, its
@@ -33,14 +44,15 @@ async function pictureInput(source) {
 // failure comes with a plain sentence on what the file is.
 async function convert({ source, name, switches }) {
   const rules = await pubcvtRules();
-  const run = await runProgram('pubcvt', { args: [PAGE_INPUT, PAGE_OUTPUT, ...switches], ...(await pictureInput(source)) });
-  const produced = Object.keys(run.files).find((file) => file !== PAGE_INPUT);
+  const input = programInput(rules, name);
+  const run = await runProgram('pubcvt', { args: [...switches, '--', input, PAGE_OUTPUT], ...(await pictureInput(source, input)) });
+  const produced = Object.keys(run.files).find((file) => file !== input);
   const extension = produced ? produced.slice(PAGE_OUTPUT.length + 1) : null;
   // Names shown as the programs show them at a terminal: no control or
   // direction mark of a name from the disk acts on the page or a file name.
   const inputName = rules.shownName(rules.inputName(name));
   const outputName = extension ? rules.shownName(rules.outputName(rules.inputName(name), extension)) : '';
-  const inUserNames = (text) => text.split(PAGE_INPUT).join(inputName).split(PAGE_OUTPUT + '.' + extension).join(outputName);
+  const inUserNames = (text) => text.split(input).join(inputName).split(PAGE_OUTPUT + '.' + extension).join(outputName);
   const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName };
   if (run.status !== 0) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs

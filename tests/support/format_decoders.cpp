@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -458,4 +461,109 @@ Bytes manuscript_runs_pixel_by_pixel(const Bytes& row, int flip) {
     out.push_back(static_cast<uint8_t>(((colour ^ flip) ? 0x80 : 0) | (n & 0x7F)));
   }
   return out;
+}
+
+namespace {
+
+// One path's data into the pixels it covers by the even-odd or the nonzero
+// rule, through the windings its vertical edges (down +1, up -1) add along
+// each row.
+std::string svg_fill_path(const std::string& data, int width, int height, bool nonzero, std::vector<uint8_t>& inside) {
+  std::vector<int> windings(static_cast<size_t>(width + 1) * static_cast<size_t>(height), 0);
+  long x = 0, y = 0, start_x = 0, start_y = 0;
+  bool open = false;
+  const auto vertical = [&](long to_y) {
+    if (x < 0 || x > width || std::min(y, to_y) < 0 || std::max(y, to_y) > height) return false;
+    for (long row = std::min(y, to_y); row < std::max(y, to_y); ++row)
+      windings[static_cast<size_t>(row) * static_cast<size_t>(width + 1) + static_cast<size_t>(x)] += to_y > y ? 1 : -1;
+    return true;
+  };
+  for (size_t at = 0; at < data.size();) {
+    const char command = data[at++];
+    char* end = nullptr;
+    const auto number = [&]() {
+      const long value = strtol(data.c_str() + at, &end, 10);
+      if (end == data.c_str() + at) throw std::runtime_error("no number after " + std::string(1, command));
+      at = static_cast<size_t>(end - data.c_str());
+      return value;
+    };
+    try {
+      if (command == 'M') {
+        if (open) return "a subpath left open";
+        x = start_x = number();
+        if (at >= data.size() || data[at++] != ' ') return "no blank between M's numbers";
+        y = start_y = number();
+        open = true;
+      } else if (command == 'h' && open) {
+        x += number();
+      } else if (command == 'v' && open) {
+        const long to_y = y + number();
+        if (!vertical(to_y)) return "an edge off the picture";
+        y = to_y;
+      } else if (command == 'z' && open) {
+        if (x != start_x && y != start_y) return "a closing edge off the grid";
+        if (x == start_x && !vertical(start_y)) return "an edge off the picture";
+        y = start_y;
+        open = false;
+      } else {
+        return std::string("unexpected '") + command + "' in the path data";
+      }
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+  }
+  if (open) return "a subpath left open";
+  for (int row = 0; row < height; ++row) {
+    int winding = 0;
+    for (int column = 0; column < width; ++column) {
+      winding += windings[static_cast<size_t>(row) * static_cast<size_t>(width + 1) + static_cast<size_t>(column)];
+      inside[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] =
+          nonzero ? winding != 0 : (winding & 1) != 0;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+DecodedPicture decode_svg_outlines(const Bytes& file, bool nonzero) {
+  DecodedPicture p;
+  const std::string text(file.begin(), file.end());
+  const size_t box = text.find("viewBox=\"0 0 ");
+  if (box == std::string::npos || sscanf(text.c_str() + box, "viewBox=\"0 0 %d %d\"", &p.width, &p.height) != 2) {
+    p.error = "no viewBox";
+    return p;
+  }
+  const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+  std::vector<uint8_t> black(count, text.find("<rect ") != std::string::npos ? 1 : 0), inside(count);
+  for (size_t at = text.find("<path "); at != std::string::npos; at = text.find("<path ", at + 1)) {
+    const size_t tag_end = text.find("/>", at), d = text.find(" d=\"", at);
+    if (tag_end == std::string::npos || d == std::string::npos || d > tag_end) {
+      p.error = "a path without data";
+      return p;
+    }
+    const std::string head = text.substr(at, d - at);
+    const bool fills_black = head.find("fill=\"black\"") != std::string::npos;
+    if (!fills_black && head.find("fill=\"white\"") == std::string::npos) {
+      p.error = "a path neither black nor white";
+      return p;
+    }
+    if (head.find("fill-rule=\"evenodd\"") == std::string::npos) {
+      p.error = "a path without the even-odd rule";
+      return p;
+    }
+    const size_t data_end = text.find('"', d + 4);
+    p.error = svg_fill_path(text.substr(d + 4, data_end - d - 4), p.width, p.height, nonzero, inside);
+    if (!p.error.empty()) return p;
+    for (size_t i = 0; i < count; ++i)
+      if (inside[i]) black[i] = fills_black ? 1 : 0;
+  }
+  const size_t row_length = (static_cast<size_t>(p.width) + 7) / 8;
+  p.rows.assign(row_length * static_cast<size_t>(p.height), 0);
+  for (size_t i = 0; i < count; ++i)
+    if (black[i]) {
+      const size_t row = i / static_cast<size_t>(p.width), column = i % static_cast<size_t>(p.width);
+      p.rows[row * row_length + column / 8] |= static_cast<uint8_t>(0x80 >> (column % 8));
+    }
+  return p;
 }

@@ -39,6 +39,11 @@ DecodedPicture decode_img(const Bytes& file);
 DecodedPicture decode_gif(const Bytes& file);
 DecodedPicture decode_pcx(const Bytes& file);
 DecodedPicture decode_png(const Bytes& file);
+// The SVG of exact outlines: its viewBox in pixels, a background rectangle
+// (black) or none (white), and paths of M, h, v and z on the pixel grid,
+// each filled black or white by the even-odd rule (or, `nonzero`, by the
+// nonzero rule, as a program that ignores the even-odd rule fills it).
+DecodedPicture decode_svg_outlines(const Bytes& file, bool nonzero = false);
 
 // The WPG and PCX row codes on their own: the row bytes back from the packets.
 bool wpg_decode_row(const Bytes& packets, size_t row_length, Bytes& row);
