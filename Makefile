@@ -74,7 +74,7 @@ test-portable: deps
 	for f in $(WRITER_SOURCES); do $(CXX) -std=c++17 -I. -U__SSE2__ -U__SSSE3__ -fsyntax-only $$f || exit 1; done
 	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVECTOR_CODERS=OFF >/dev/null
 	cmake --build $(PORTABLE_BUILD) -j $(JOBS) --target pubcvt converter_unit_tests converter_interop_tests \
-	  replay_art_writers replay_command_line replay_lzw replay_row_coders
+	  replay_art_writers replay_command_line replay_lzw replay_row_coders converter_svg_curves_tests replay_tracer
 	cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -L writers
 
 # Every fuzz target for FUZZ_SECONDS each (clang++ and libFuzzer).

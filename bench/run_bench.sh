@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes bench/RESULTS.md on standard output: how the runs are made, the
 # timing table of one run of the bench program and the instruction counts
-# of callgrind, each with the date and the machine's core count, and
-# pubcvt-rescue on a shelf of floppy images against a plain pipeline.
+# of callgrind, each with the date and the machine's core count,
+# pubcvt-rescue on a shelf of floppy images against a plain pipeline, and
+# the traced SVG outlines timed beside potrace.
 set -euo pipefail
 
 build=${1:-build}
@@ -37,6 +38,16 @@ printf '\nInstructions per pixel (callgrind, 16 MP), a figure that does not drif
 bash "$root/bench/bench_ir.sh" "$build"
 printf '\n'
 bash "$root/bench/bench_rescue.sh" "$build"
+cat <<TEXT
+
+## Traced SVG outlines against potrace
+
+pubcvt /fc against potrace -s -t 0 (its defaults, keeping every area, as the tests judge it), on the
+same clip-art pictures (ART for pubcvt, PBM for potrace), run in turn round by round, the median of
+$rounds rounds (\`bench/trace_bench.py\`); the process start included for both.
+
+TEXT
+/usr/bin/python3 "$root/bench/trace_bench.py" "$root/$build/pubcvt" "$root/$build/bench-work/trace" "$rounds"
 # The web page's figures (make bench-web) and the last test run's stay as they were.
 if [ -f "$root/bench/RESULTS.md" ]; then
   sed -n '/^<!-- web page: make bench-web -->$/,/^<!-- end of the web page -->$/p' "$root/bench/RESULTS.md" |

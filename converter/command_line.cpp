@@ -14,9 +14,9 @@ struct FormatName {
 
 // In the order the output extension is matched; WPG is what nothing matches.
 const FormatName FORMAT_NAMES[] = {
-    {FORMAT_TIFF, 'T', "tif"}, {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"},
-    {FORMAT_IMG, 'I', "img"},  {FORMAT_GIF, 'G', "gif"}, {FORMAT_PCX, 'P', "pcx"},
-    {FORMAT_PNG, 'N', "png"},  {FORMAT_SVG, 'S', "svg"}, {FORMAT_WPG, 'W', "wpg"},
+    {FORMAT_TIFF, 'T', "tif"},       {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"}, {FORMAT_IMG, 'I', "img"},
+    {FORMAT_GIF, 'G', "gif"},        {FORMAT_PCX, 'P', "pcx"}, {FORMAT_PNG, 'N', "png"}, {FORMAT_SVG, 'S', "svg"},
+    {FORMAT_SVG_CURVES, 'C', "svg"}, {FORMAT_WPG, 'W', "wpg"},
 };
 
 const char INPUT_EXTENSION[] = "art";
@@ -154,4 +154,6 @@ void parse_arguments(int argc, const char* const* argv, ConversionJob& job) {
       job.format = f.format;
       break;
     }
+  // ".svg" is the exact outlines; the traced ones share it and are asked for by /fc.
+  if (job.format == FORMAT_SVG && job.requested_format == FORMAT_SVG_CURVES) job.format = FORMAT_SVG_CURVES;
 }

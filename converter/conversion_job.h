@@ -15,7 +15,8 @@ enum OutputFormat : int {
   FORMAT_GIF = 6,
   FORMAT_PCX = 7,
   FORMAT_PNG = 8,
-  FORMAT_SVG = 9,  // exact outlines
+  FORMAT_SVG = 9,          // exact outlines
+  FORMAT_SVG_CURVES = 10,  // traced outlines
 };
 
 struct ConversionJob {

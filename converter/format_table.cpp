@@ -5,6 +5,7 @@
 #include "converter/writers/manuscript_writer.h"
 #include "converter/writers/pcx_writer.h"
 #include "converter/writers/png_writer.h"
+#include "converter/writers/svg_curves_writer.h"
 #include "converter/writers/svg_outline_writer.h"
 #include "converter/writers/tiff_writer.h"
 #include "converter/writers/wpg_writer.h"
@@ -40,6 +41,7 @@ const FormatWriter GIF = {gif_header, gif_image, gif_trailer, "GIF"};
 const FormatWriter PCX = {pcx_header, pcx_image, pcx_trailer, "PCX"};
 const FormatWriter PNG = {png_header, png_image, png_trailer, "PNG"};
 const FormatWriter SVG = {svg_outline_header, svg_outline_image, svg_outline_trailer, "SVG"};
+const FormatWriter SVG_CURVES = {svg_outline_header, svg_curves_image, svg_outline_trailer, "SVG"};
 
 }  // namespace
 
@@ -53,6 +55,7 @@ const FormatWriter& format_writer(OutputFormat format) {
     case FORMAT_PCX: return PCX;
     case FORMAT_PNG: return PNG;
     case FORMAT_SVG: return SVG;
+    case FORMAT_SVG_CURVES: return SVG_CURVES;
     default: return WPG;
   }
 }

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case FORMAT_PCX: expected = "pcx"; break;
     case FORMAT_PNG: expected = "png"; break;
     case FORMAT_SVG: expected = "svg"; break;
+    case FORMAT_SVG_CURVES: expected = "svg"; break;
     default:
       if (extension == "tif" || extension == "bit" || extension == "rle" || extension == "img" || extension == "gif" ||
           extension == "pcx" || extension == "png" || extension == "svg")

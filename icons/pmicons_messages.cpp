@@ -24,7 +24,7 @@ const char* const PMICONS_USAGE[] = {
     "named LIBRARY-N-NAME.png (or the format's extension), into FOLDER or the current folder.",
     "  NUMBER   an icon's number, or a range such as 3-7 (default: every icon with a drawing)",
     "  /fX      format: N PNG (default), W WPG, T TIFF, B BIT, R RLE, I IMG, G GIF, P PCX,",
-    "           S SVG (exact outlines)",
+    "           S SVG (exact outlines), C SVG (traced curves)",
     "  /xN /yN  density in pixels per inch (default 72, /y as /x)",
     "  /v       reverse video",
     "  /o       replace pictures that are there already",

@@ -53,7 +53,8 @@ const char* format_title(OutputFormat format) {
     case FORMAT_GIF: return "GIF";
     case FORMAT_PCX: return "PCX";
     case FORMAT_PNG: return "PNG";
-    case FORMAT_SVG: return "SVG";
+    case FORMAT_SVG:
+    case FORMAT_SVG_CURVES: return "SVG";
     case FORMAT_WPG:
     case FORMAT_NONE: break;
   }

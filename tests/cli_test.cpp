@@ -91,6 +91,7 @@ TEST_F(PubcvtCli, OutputNamesAndFormats) {
       {{"PIC", "/fp"}, "PIC.pcx", "0A 05 01 01"},
       {{"PIC", "/fn"}, "PIC.png", "89 50 4E 47"},
       {{"PIC", "/fs"}, "PIC.svg", "3C 73 76 67"},
+      {{"PIC", "/fc"}, "PIC.svg", "3C 73 76 67"},
       // "\\" separates folders as "/" does; "." and ".." are folders.
       {{"PIC", "PICS\\"}, "PICS/PIC.wpg", "FF 57 50 43"},
       {{"PIC", "PICS\\OUT", "/fg"}, "PICS/OUT.gif", "47 49 46 38"},

@@ -99,8 +99,8 @@ Stages run_flaky(OutputFormat format, const Bytes& art, bool reverse, bool buffe
 
 TEST(OneShotWriteFailure, EveryWriteOfEveryWriterIsChecked) {
   const Bytes pictures[] = {make_art(shapes_picture(203, 150)), make_art(random_picture(77, 9, 5))};
-  for (OutputFormat format :
-       {FORMAT_WPG, FORMAT_TIFF, FORMAT_BIT, FORMAT_RLE, FORMAT_IMG, FORMAT_GIF, FORMAT_PCX, FORMAT_PNG, FORMAT_SVG})
+  for (OutputFormat format : {FORMAT_WPG, FORMAT_TIFF, FORMAT_BIT, FORMAT_RLE, FORMAT_IMG, FORMAT_GIF, FORMAT_PCX,
+                              FORMAT_PNG, FORMAT_SVG, FORMAT_SVG_CURVES})
     for (const Bytes& art : pictures)
       for (bool reverse : {false, true}) {
         for (bool buffered : {false, true}) {

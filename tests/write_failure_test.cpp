@@ -16,16 +16,19 @@ namespace {
 
 struct FormatCase {
   const char* extension;
-  const char* name;              // as in the stage messages
-  size_t header_bytes;           // what the header operation writes
-  size_t trailer_bytes;          // what the trailer operation writes
-  int large_black_percent = 50;  // of the large picture's noise: outlines of sparse noise fill blocks enough
+  const char* name;                     // as in the stage messages
+  size_t header_bytes;                  // what the header operation writes
+  size_t trailer_bytes;                 // what the trailer operation writes
+  int large_black_percent = 50;         // of the large picture's noise: outlines of sparse noise fill blocks enough
+  const char* format_switch = nullptr;  // for a format the extension alone does not choose
 };
 
 const FormatCase FORMATS[] = {
-    {"wpg", "WPG", 24, 2},    {"tif", "TIFF", 134, 16},  {"bit", "BIT/RLE", 9, 0},
-    {"rle", "BIT/RLE", 9, 0}, {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},
-    {"pcx", "PCX", 128, 0},   {"png", "PNG", 54, 12},    {"svg", "SVG", 150, 7, 5},
+    {"wpg", "WPG", 24, 2},     {"tif", "TIFF", 134, 16},
+    {"bit", "BIT/RLE", 9, 0},  {"rle", "BIT/RLE", 9, 0},
+    {"img", "GEM IMG", 16, 0}, {"gif", "GIF", 29, 1},
+    {"pcx", "PCX", 128, 0},    {"png", "PNG", 54, 12},
+    {"svg", "SVG", 150, 7, 5}, {"svg", "SVG", 150, 7, 50, "/fc"},
 };
 
 enum Stage { HEADER, IMAGE, TRAILER };
@@ -56,7 +59,9 @@ std::set<size_t> offsets_to_try(size_t size) {
   return offsets;
 }
 
-void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.extension; }
+void PrintTo(const FormatCase& format, std::ostream* out) {
+  *out << format.extension << (format.format_switch != nullptr ? format.format_switch : "");
+}
 
 class WriteFailure : public ::testing::TestWithParam<FormatCase> {};
 
@@ -64,17 +69,23 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
   const FormatCase format = GetParam();
   TempDir dir;
   write_file(dir.file("SMALL.art"), make_art(shapes_picture(203, 150)));
-  write_file(dir.file("LARGE.art"), make_art(random_picture(611, 301, 3, format.large_black_percent)));
+  // Traced, noise of that size runs for a while at each of its many offsets:
+  // a smaller one still spans some 20 of the stream's blocks.
+  const bool traced = format.format_switch != nullptr;
+  write_file(dir.file("LARGE.art"),
+             make_art(random_picture(traced ? 203 : 611, traced ? 150 : 301, 3, format.large_black_percent)));
   const std::regex message(std::string("Error #27: Can't write ") + format.name + " (header|image|trailer): OUT\\." +
                            format.extension + "\n");
   size_t tried = 0;
   for (const char* picture : {"SMALL", "LARGE"}) {
     const std::string out = std::string("OUT.") + format.extension;
-    ProcessResult good_run = run_pubcvt(dir.path(), {picture, out});
+    std::vector<std::string> args{picture, out};
+    if (format.format_switch != nullptr) args.push_back(format.format_switch);
+    ProcessResult good_run = run_pubcvt(dir.path(), args);
     ASSERT_EQ(good_run.exit_status, 0) << good_run.err;
     const Bytes good = read_file(dir.file(out));
     for (size_t n : offsets_to_try(good.size())) {
-      ProcessResult r = run_pubcvt(dir.path(), {picture, out}, static_cast<long>(n));
+      ProcessResult r = run_pubcvt(dir.path(), args, static_cast<long>(n));
       const Bytes written = read_file(dir.file(out));
       ++tried;
       if (n == good.size()) {
@@ -107,7 +118,8 @@ TEST_P(WriteFailure, EveryOffsetFailsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, WriteFailure, ::testing::ValuesIn(FORMATS),
                          [](const ::testing::TestParamInfo<FormatCase>& param_info) {
-                           return std::string(param_info.param.extension);
+                           return std::string(param_info.param.extension) +
+                                  (param_info.param.format_switch != nullptr ? "_traced" : "");
                          });
 
 // A picture cut short whose output has already met a full disk: the write

@@ -20,7 +20,7 @@ set -euo pipefail
 build_packages=(cmake g++ make zlib1g-dev)
 check_packages=("${build_packages[@]}" libgtest-dev netpbm libtiff-tools giflib-tools imagemagick python3-pil pngcheck libwpg-tools
   librsvg2-bin libxml2-utils shellcheck groff-base man-db shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin time
-  7zip unzip zip dosfstools mtools jlha-utils util-linux)
+  7zip unzip zip dosfstools mtools jlha-utils util-linux potrace)
 deb_packages=("${build_packages[@]}" dpkg-dev binutils lintian pngcheck python3-pil zip 7zip)
 web_packages=("${build_packages[@]}" emscripten node-acorn)
 command -v npm >/dev/null || web_packages+=(npm)

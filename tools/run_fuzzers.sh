@@ -11,7 +11,7 @@ work="$root/$build/fuzz-work"
 status=0
 
 printf '%-14s %12s %8s\n' target executions crashes
-for target in art_writers command_line lzw row_coders icopik; do
+for target in art_writers command_line lzw row_coders icopik tracer; do
   corpus="$work/corpus/$target"
   artifacts="$work/artifacts/$target"
   rm -rf "$artifacts"

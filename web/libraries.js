@@ -25,7 +25,7 @@ function parseListing(out) {
   return icons;
 }
 
-const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG' };
+const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
 
 // The icons are saved with the pictures' choices, and refused with them.
 class BadChoices extends Error {}

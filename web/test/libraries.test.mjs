@@ -153,7 +153,7 @@ test('an icon saved as a picture is pmicons\' file of it, byte for byte, in ever
   const page = await openPage();
   await upload(page, '#library-files', ['SAMPLE.SDR', 'SAMPLE.SHP'].map((file) => join(ROOT, 'examples/PM', file)));
   await waitForCount(page, '.library .icon', 6);
-  for (const [format, reverse] of [['/fn', false], ['/ft', true], ['/fw', false], ['/fp', true], ['/fs', true]]) {
+  for (const [format, reverse] of [['/fn', false], ['/ft', true], ['/fw', false], ['/fp', true], ['/fs', true], ['/fc', false]]) {
     await page.evaluate((format, reverse) => {
       document.getElementById('format').value = format;
       document.getElementById('reverse').checked = reverse;
@@ -163,7 +163,7 @@ test('an icon saved as a picture is pmicons\' file of it, byte for byte, in ever
       await click(page, `${item} button.save-picture`);
       await waitFor(page, `${item}'s picture in ${format}`, (item, format) => {
         const link = document.querySelector(`${item} a.saved`);
-        return link && link.download.toLowerCase().endsWith({ '/fn': '.png', '/ft': '.tif', '/fw': '.wpg', '/fp': '.pcx', '/fs': '.svg' }[format]);
+        return link && link.download.toLowerCase().endsWith({ '/fn': '.png', '/ft': '.tif', '/fw': '.wpg', '/fp': '.pcx', '/fs': '.svg', '/fc': '.svg' }[format]);
       }, item, format);
       const name = await page.$eval(`${item} a.saved`, (a) => a.getAttribute('download'));
       const dir = mkdtempSync(join(work, 'pmicons-'));

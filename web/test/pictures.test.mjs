@@ -19,7 +19,7 @@ test('every format, normal and reversed, at two densities, is the native file by
   const page = await openPage();
   await upload(page, '#picture-files', files);
   await converted(page, files.length);
-  for (const format of ['/fw', '/ft', '/fb', '/fr', '/fi', '/fg', '/fp', '/fn', '/fs']) {
+  for (const format of ['/fw', '/ft', '/fb', '/fr', '/fi', '/fg', '/fp', '/fn', '/fs', '/fc']) {
     for (const reverse of [false, true]) {
       for (const [x, y] of [['', ''], ['300', '150']]) {
         await choose(page, { format, x, y, reverse });
