@@ -5,7 +5,7 @@ PORTABLE_BUILD ?= build-portable
 WINDOWS_BUILD ?= build-win
 JOBS       ?= $(shell nproc)
 
-.PHONY: all check lint-web test test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall deb clean deps format format-check web serve
+.PHONY: all check lint-web test test-stress test-asan test-portable windows dist-windows fuzz bench bench-ir bench-web demo docs install uninstall deb clean deps format format-check web serve
 
 PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
@@ -13,26 +13,47 @@ DEB_BUILD ?= build-deb
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
+# Sub-makes (CMake's too) do not announce every folder they enter.
+MAKEFLAGS += --no-print-directory
+
+# Each verb first installs the Debian packages it needs when they are
+# missing (tools/packages.sh lists them by verb); NEEDS is the list the
+# build takes, set for a verb and the build it runs.
+NEEDS = build
+# The build says which target it has built, not every file it compiles.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_RULE_MESSAGES=OFF >/dev/null
+
 all:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@bash tools/packages.sh $(NEEDS)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Installs the Debian packages the tests need (only those missing).
 deps:
 	bash tools/install_test_deps.sh
 
+test: NEEDS = test
 test: deps all web windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash tools/test_windows_units.sh $(WINDOWS_BUILD)
 
-# The native build and its tests alone: no packages installed, no page, no
-# Windows build (the tests that need a browser or wine skip).
+# The page's browser tests in both browsers, 5 times in a row, while twice
+# as many busy processes as cores run: every round must pass.
+test-stress: NEEDS = test
+test-stress: deps all web
+	bash tools/stress_browser_tests.sh $(BUILD) 5
+
+# The native build and its tests alone: GoogleTest and the native tests'
+# decoders installed, no page, no Windows build (the tests that need a
+# browser or wine skip).
+check: NEEDS = check
 check: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Both programs as Windows console programs, cross-built with mingw-w64,
 # and the converter's unit tests for Windows (run under wine by make test).
 windows:
+	@bash tools/packages.sh windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
@@ -94,8 +115,12 @@ uninstall:
 	rmdir "$(DESTDIR)$(PREFIX)/share/doc/pubcvt" 2>/dev/null || true
 
 # build/pubcvt_VERSION_ARCH.deb, built as Debian builds its programs, then
-# checked: its files, lintian, and its programs run from the unpacked package.
-deb: deps
+# checked: its files, lintian, and its programs run from the unpacked package
+# beside this tree's pubcvt (built first).
+deb:
+	@bash tools/packages.sh deb
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target pubcvt
 	bash tools/build_deb.sh $(DEB_BUILD) $(BUILD)
 	bash tools/check_deb.sh $(BUILD) $(DEB_BUILD)
 
@@ -105,6 +130,7 @@ docs: all deps
 
 # The page that runs both programs in the browser (emscripten), in build-web/.
 web:
+	@bash tools/packages.sh web
 	bash tools/build_web.sh
 
 # Serves build-web/ at http://localhost:8000/ (the page also opens from the disk).

@@ -1,6 +1,7 @@
 #include "converter/command_line.h"
 
 #include "converter/fatal_error.h"
+#include "host/argument_names.h"
 #include "host/picture_files.h"
 
 namespace {
@@ -59,6 +60,17 @@ const char* format_extension(OutputFormat format) {
   for (const FormatName& f : FORMAT_NAMES)
     if (f.format == format) return f.extension;
   return DEFAULT_OUTPUT_EXTENSION;
+}
+
+bool is_converter_switch(const char* argument) {
+  if (argument[0] != '/' && argument[0] != '-') return false;
+  const char letter = ascii_upper(argument[1]);
+  return letter == 'X' || letter == 'Y' || letter == 'V' || letter == 'F';
+}
+
+bool is_switch_argument(const char* argument, bool own_switch) {
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && !slash_argument_is_name(argument, own_switch);
 }
 
 void take_switch(const char* argument, ConversionJob& job) {
@@ -122,8 +134,8 @@ void parse_arguments(int argc, const char* const* argv, ConversionJob& job) {
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     if (!switches_ended && argument[0] == '-' && argument[1] == '-' && argument[2] == '\0') {
-      switches_ended = true;  // every argument after "--" is a name, "/home/LOGO" and "-v.art" too
-    } else if (!switches_ended && (argument[0] == '-' || argument[0] == '/')) {
+      switches_ended = true;  // every argument after "--" is a name, "/v" and "-v.art" too
+    } else if (!switches_ended && is_switch_argument(argument, is_converter_switch(argument))) {
       take_switch(argument, job);
     } else if (job.names_seen == 0) {
       take_input_name(argument, job);

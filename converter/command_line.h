@@ -26,6 +26,15 @@ int16_t parse_density(const char* text);
 // The extension of the format's files, as written: "tif", "png", ...
 const char* format_extension(OutputFormat format);
 
+// Whether the argument, "/" or "-" and a letter, is a switch of the
+// converter's own: /x, /y, /v or /f, whatever follows the letter.
+bool is_converter_switch(const char* argument);
+
+// Whether the argument is a switch, not a name: it starts with "-", or with
+// "/" and the host takes it for no name (host/argument_names.h), given
+// whether it is one of the program's `own_switch`es.
+bool is_switch_argument(const char* argument, bool own_switch);
+
 // One switch ("/x300", "-v", "/fn"): a density, reverse video or a format
 // request, into the job. An unknown switch ends the program with error 100.
 void take_switch(const char* argument, ConversionJob& job);

@@ -14,6 +14,7 @@
 #include "converter/writers/svg_document.h"
 #include "converter/writers/write_all.h"
 #include "host/picture_files.h"
+#include "host/standard_options.h"
 
 namespace {
 
@@ -115,9 +116,11 @@ void choose_densities(ConversionJob& job) {
 }
 
 int run_conversion(int argc, const char* const* argv) {
+  const StandardOption option = standard_option(argc, argv);
+  if (option == StandardOption::Version) return print_version("pubcvt");
   screen_printf("%s\n\n", BANNER);
-  if (argc <= 1) {
-    show_help_pages();
+  if (argc <= 1 || option == StandardOption::Help) {
+    show_help_pages(option != StandardOption::Help);
     return check_screen();
   }
   ConversionJob job;

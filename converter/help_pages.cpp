@@ -19,14 +19,18 @@ void wait_at_prompt() {
 
 }  // namespace
 
-void show_help_pages() {
-  screen_printf("%s\n", FIRST_PROMPT);
-  wait_at_prompt();
+void show_help_pages(bool pauses) {
+  if (pauses) {
+    screen_printf("%s\n", FIRST_PROMPT);
+    wait_at_prompt();
+  }
   for (size_t i = 0; i < HELP_LINE_COUNT; ++i) {
     const char* line = HELP_LINES[i];
     if (line[0] == '\0') {
-      screen_printf("%s\n", SECOND_PROMPT);
-      wait_at_prompt();
+      if (pauses) {
+        screen_printf("%s\n", SECOND_PROMPT);
+        wait_at_prompt();
+      }
       continue;
     }
     screen_printf("%s\n", line);

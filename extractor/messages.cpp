@@ -1,5 +1,10 @@
 #include "extractor/messages.h"
 
+const char ICOPIK_USAGE[] =
+    "Usage: icopik [LIBRARY]\n"
+    "Copies one icon of the PrintMaster library LIBRARY (LIBRARY.SDR and LIBRARY.SHP in C:\\PM)\n"
+    "into icopik.SDR and icopik.SHP in the current folder. Without LIBRARY it lists the\n"
+    "libraries and asks for one; it then lists the icons and asks for the number of one.\n";
 const char NOTICE[] = "PrintMaster Icon files (.SDR and SHP) must be in subdirectory C:\\PM";
 const char FILE_PROMPT[] = "WHICH FILE NAME (W/OUT EXTENSION)? ";
 const char ICON_PROMPT[] = "WHICH ICON NUMBER? ";

@@ -17,6 +17,7 @@ enum class Fatal {
 
 const char* fatal_text(Fatal cause);
 
+extern const char ICOPIK_USAGE[];  // what --help prints
 extern const char NOTICE[];
 extern const char FILE_PROMPT[];
 extern const char ICON_PROMPT[];

@@ -50,7 +50,9 @@ void parse_pmicons_arguments(int argc, const char* const* argv, PmiconsRequest& 
     const char* argument = argv[i];
     if (!switches_ended && argument[0] == '-' && argument[1] == '-' && argument[2] == '\0') {
       switches_ended = true;
-    } else if (!switches_ended && (argument[0] == '-' || argument[0] == '/')) {
+    } else if (!switches_ended &&
+               is_switch_argument(
+                   argument, is_converter_switch(argument) || (argument[0] == '/' && is_overwrite_switch(argument)))) {
       if (is_overwrite_switch(argument))
         request.replace = true;
       else

@@ -16,6 +16,7 @@
 #include "host/output_file.h"
 #include "host/picture_files.h"
 #include "host/scratch_file.h"
+#include "host/standard_options.h"
 #include "host/terminal.h"
 #include "icons/icon_export.h"
 #include "icons/icon_picture.h"
@@ -157,7 +158,9 @@ void write_file(const IconFile& file, const PictureChoice& choice, bool replace,
 }  // namespace
 
 int run_pmicons(int argc, const char* const* argv) {
-  if (argc <= 1) {
+  const StandardOption option = standard_option(argc, argv);
+  if (option == StandardOption::Version) return print_version("pmicons");
+  if (argc <= 1 || option == StandardOption::Help) {
     for (const char* const* line = PMICONS_USAGE; *line != nullptr; ++line)
       write_text(stdout, std::string(*line) + "\n");
     return 0;

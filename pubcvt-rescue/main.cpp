@@ -15,6 +15,7 @@
 #include "host/directory.h"
 #include "host/process_start.h"
 #include "host/rescue_folders.h"
+#include "host/standard_options.h"
 #include "host/terminal.h"
 #include "host/terminal_text.h"
 #include "pubcvt-rescue/drop_rescue.h"
@@ -178,6 +179,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = process_arguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const StandardOption option = standard_option(static_cast<int>(pointers.size()), pointers.data());
+  if (option == StandardOption::Version) return print_version("pubcvt-rescue");
+  if (option == StandardOption::Help) return write_text(stdout, std::string(RESCUE_USAGE) + "\n") ? 0 : 1;
   RescueRequest request;
   std::string problem;
   if (!parse_rescue_arguments(static_cast<int>(pointers.size()), pointers.data(), request, problem))

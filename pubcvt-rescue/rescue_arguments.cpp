@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "converter/command_line.h"
-#include "host/directory.h"
 
 namespace {
 
@@ -19,6 +18,12 @@ bool take_workers(const char* digits, unsigned& workers) {
   return true;
 }
 
+// The letters of pubcvt-rescue's own switches: pubcvt's, /j, /o and /r.
+bool is_rescue_switch(const std::string& argument) {
+  const char letter = upper(argument[1]);
+  return is_converter_switch(argument.c_str()) || letter == 'J' || letter == 'O' || letter == 'R';
+}
+
 }  // namespace
 
 const char RESCUE_USAGE[] = "Usage: pubcvt-rescue [/fX] [/xN] [/yN] [/v] [/jN] [/o] [/r FILE] [--] INPUT... FOLDER";
@@ -32,9 +37,8 @@ bool parse_rescue_arguments(int argc, const char* const* argv, RescueRequest& re
       switches_ended = true;
       continue;
     }
-    // A "/" that begins the name of something there is a path, not a switch.
-    if (switches_ended || argument.size() < 2 || (argument[0] != '/' && argument[0] != '-') ||
-        (argument[0] == '/' && name_exists(argument))) {
+    // A "/" that begins a path is no switch (host/argument_names.h).
+    if (switches_ended || argument.size() < 2 || !is_switch_argument(argument.c_str(), is_rescue_switch(argument))) {
       names.push_back(argument);
       continue;
     }

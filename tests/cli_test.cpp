@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -140,7 +141,7 @@ TEST_F(PubcvtCli, BadInputGetsItsNumberedMessage) {
       {{too_long}, "Error #36: Can't use: " + too_long + ".art\n", "n.wpg"},
       {{"SHORT", "/q"}, "Error #100: Unknown switch: /q\n", "SHORT.wpg"},
       {{"SHORT", "-"}, "Error #100: Unknown switch: -\n", "SHORT.wpg"},
-      {{"/PICS/CAT"}, "Error #100: Unknown switch: /PICS/CAT\n", "CAT.wpg"},
+      {{"/PICS"}, "Error #100: Unknown switch: /PICS\n", "PICS.wpg"},
       {{"/v"}, "Error #2: Can't use: \n", ".wpg"},
       {{"SHORT", "nodir/OUT"}, "Error #102: Can't read header of: SHORT.art\n", "nodir"},
   };
@@ -217,6 +218,73 @@ TEST_F(PubcvtCli, TruncatedPictureKeepsTheCompleteRows) {
                 dir.path());
   EXPECT_EQ(r.out, "running\n") << r.err;  // held at the flush of standard output
   EXPECT_EQ(read_file(dir.file("STUCK.tif")), written);
+}
+
+// An argument that starts with "/" is a name when it holds a second "/",
+// or names something that exists and is none of pubcvt's switches; "--"
+// makes every later argument a name. (/tmp stands for a name at the root
+// that exists.)
+TEST_F(PubcvtCli, SlashArgumentsAsLinuxWritesThem) {
+  put("PIC.art", art_file(8, 1, hex("FF")));
+  const std::string missing = "/LOGO-" + std::to_string(getpid()) + ".ART";
+  run_shell("mkdir out", dir.path());
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::string out;  // a part of the summary
+    const char* written;
+  } cases[] = {
+      {{"/home/me/x/LOGO.ART"}, 1, "Error #2: Can't use: /home/me/x/LOGO.ART\n", "", nullptr},
+      {{dir.file("PIC.art"), dir.file("out") + "/"}, 0, "", "to " + dir.file("out/PIC.wpg"), "out/PIC.wpg"},
+      {{"/tmp"}, 1, "Error #2: Can't use: /tmp.art\n", "", nullptr},
+      {{missing}, 1, "Error #100: Unknown switch: " + missing + "\n", "", nullptr},
+      {{"PIC", "/x300"}, 0, "", "0.026W x 0.003H", "PIC.wpg"},
+      {{"PIC", "/v", "/fg"}, 0, "", "to PIC.gif", "PIC.gif"},
+      {{"--", "/v"}, 1, "Error #2: Can't use: /v.art\n", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run(c.args);
+    EXPECT_EQ(r.exit_status, c.status) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    if (c.written != nullptr) {
+      EXPECT_TRUE(file_exists_at(dir.file(c.written))) << c.written;
+    }
+  }
+}
+
+// Every program answers --help with its usage on standard output and
+// --version with its name and the version of the VERSION file, status 0,
+// nothing on standard error and no file written.
+TEST(ProgramOptions, HelpAndVersion) {
+  const Bytes version_file = read_file(std::string(TESTS_DIR) + "/../VERSION");
+  const std::string version(version_file.begin(), std::find(version_file.begin(), version_file.end(), '\n'));
+  const struct {
+    const char* path;
+    const char* name;
+    const char* usage;  // the help's first line
+  } programs[] = {
+      {PUBCVT_PATH, "pubcvt", "Usage: PUBCVT fname1 [fname2] [option] [option] ..."},
+      {ICOPIK_PATH, "icopik", "Usage: icopik [LIBRARY]"},
+      {PMICONS_PATH, "pmicons", "Usage: pmicons [option ...] LIBRARY [NUMBER ...] [FOLDER]"},
+      {THUMBNAILER_PATH, "pubcvt-thumbnailer", "usage: pubcvt-thumbnailer [-s SIZE] INPUT OUTPUT"},
+  };
+  for (const auto& p : programs) {
+    TempDir dir;
+    ProcessOptions options;
+    options.directory = dir.path();
+    ProcessResult help = run_process({p.path, "--help"}, options);
+    EXPECT_EQ(help.exit_status, 0) << p.name;
+    EXPECT_EQ(help.err, "") << p.name;
+    EXPECT_NE(help.out.find(std::string(p.usage) + "\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("Press a key"), std::string::npos) << help.out;
+    ProcessResult shown = run_process({p.path, "--version"}, options);
+    EXPECT_EQ(shown.exit_status, 0) << p.name;
+    EXPECT_EQ(shown.err, "") << p.name;
+    EXPECT_EQ(shown.out, std::string(p.name) + " " + version + "\n");
+    EXPECT_TRUE(run_shell("ls -A", dir.path()).out.empty()) << p.name;
+  }
 }
 
 TEST_F(PubcvtCli, MissingLastFillerIsNoError) {

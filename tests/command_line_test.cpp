@@ -183,7 +183,7 @@ TEST(Switches, UnknownSwitchEndsTheRun) {
   } cases[] = {
       {"/q", "Error #100: Unknown switch: /q"},
       {"-", "Error #100: Unknown switch: -"},
-      {"/PICS/CAT", "Error #100: Unknown switch: /PICS/CAT"},
+      {"/PICS", "Error #100: Unknown switch: /PICS"},  // no such name at the root
   };
   for (const auto& c : cases) {
     std::vector<const char*> args = {"PIC", c.arg};

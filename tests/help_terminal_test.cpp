@@ -31,6 +31,15 @@ TEST(HelpAtATerminal, TwoKeysAndAnEscapeSequenceIsOne) {
 
 namespace {
 
+// --help at a terminal: both pages at once, no prompt and no key awaited.
+TEST(HelpAtATerminal, HelpOptionDoesNotWait) {
+  TempDir dir;
+  PtySession session({PUBCVT_PATH, "--help"}, dir.path());
+  EXPECT_EQ(session.wait_exit(), 0) << session.output();
+  EXPECT_NE(session.output().find("PC Paintbrush is a registered trademark"), std::string::npos) << session.output();
+  EXPECT_EQ(session.output().find("Press a key"), std::string::npos) << session.output();
+}
+
 TEST(HelpAtATerminal, HelpSentToAFileDoesNotWait) {
   TempDir dir;
   PtySession session({"/bin/sh", "-c", std::string("exec '") + PUBCVT_PATH + "' > help.txt"}, dir.path());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "tests/support/pnm.h"
 #include "tests/support/run_process.h"
@@ -363,6 +364,60 @@ TEST(PmiconsRefused, LibrariesThatAreNone) {
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(files_in(dir.path()).size(), before) << c.what;
+  }
+}
+
+// An argument that starts with "/" is a name when it holds a second "/",
+// or names something that exists and is none of pmicons' switches; "--"
+// makes every later argument a name. (/tmp stands for a name at the root
+// that exists.)
+TEST(PmiconsArguments, SlashArgumentsAsLinuxWritesThem) {
+  TempDir dir;
+  copy_sample(dir);
+  run_shell("mkdir out", dir.path());
+  const std::string missing = "/LOGO-" + std::to_string(getpid()) + ".ART";
+  const std::string library_missing = ".SDR is missing: a library is NAME.SDR and NAME.SHP side by side\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"/fg", dir.file("SAMPLE"), "1", dir.file("out")}, 0, dir.file("out/SAMPLE-1-DISC.gif") + "\n", ""},
+      {{"/home/me/x/LOGO"}, 1, "", "pmicons: /home/me/x/LOGO" + library_missing},
+      {{"/tmp"}, 1, "", "pmicons: /tmp" + library_missing},
+      {{missing, "SAMPLE"}, 1, "", "Error #100: Unknown switch: " + missing + "\n"},
+      {{"/x300", "/v", "/o", "SAMPLE", "2"}, 0, "SAMPLE-2-CHECKER.png\n", ""},
+      {{"/fg", "SAMPLE", "3"}, 0, "SAMPLE-3-DIAMOND.gif\n", ""},
+      {{"--", "/v"}, 1, "", "pmicons: /v" + library_missing},
+      {{"/o", "", "SAMPLE", "1"}, 0, "SAMPLE-1-DISC.png\n", ""},  // an empty argument is no switch
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run_pmicons(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, c.status) << c.args[0] << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
+}
+
+// /f with a letter pmicons does not know, or none, leaves the format as it
+// was, as pubcvt takes it.
+TEST(PmiconsArguments, UnknownFormatLetterLeavesTheFormat) {
+  TempDir dir;
+  copy_sample(dir);
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"/fz", "SAMPLE", "1"}, "SAMPLE-1-DISC.png\n"},
+      {{"/f", "SAMPLE", "2"}, "SAMPLE-2-CHECKER.png\n"},
+      {{"/fg", "/fz", "SAMPLE", "3"}, "SAMPLE-3-DIAMOND.gif\n"},
+      {{"/fp", "/F", "SAMPLE", "4"}, "SAMPLE-4-FRAME.pcx\n"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = run_pmicons(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, 0) << c.args[0] << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[0];
   }
 }
 

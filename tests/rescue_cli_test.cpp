@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "tests/support/pty_session.h"
@@ -139,6 +141,49 @@ TEST(RescueCli, EveryKindOfDiskGivesThePicturesAndIconsOfItsMembers) {
                   "\",\"pictures\":2,\"not_converted\":0,\"libraries\":1,\"icons\":6,\"skipped\":0,\"left_out\":[]}\n");
     EXPECT_EQ(run_shell("ls -A " + dir.file("out")).out, drop + "\n");  // no scratch folder left
   }
+}
+
+// An argument that starts with "/" is a name when it holds a second "/",
+// or names something that exists and is none of pubcvt-rescue's switches;
+// "--" makes every later argument a name.
+TEST(RescueCli, SlashArgumentsAsLinuxWritesThem) {
+  TempDir dir;
+  write_file(dir.file("LOGO.ART"), read_file(SAMPLE));
+  const std::string missing = "/LOGO-" + std::to_string(getpid()) + ".ART";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"/fn", dir.file("LOGO.ART"), dir.file("out")}, 0, ""},
+      {{"/home/me/x/LOGO.ART", "out"}, 2, "pubcvt-rescue: /home/me/x/LOGO.ART is not there\n"},
+      {{missing, "out"}, 2, "pubcvt-rescue: Error #100: Unknown switch: " + missing + "\n"},
+      {{"/x300", "/v", "/j1", "/fg", "LOGO.ART", "out2"}, 0, ""},
+      {{"--", "/v", "out"}, 2, "pubcvt-rescue: /v is not there\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = rescue(c.args, dir.path());
+    EXPECT_EQ(r.exit_status, c.status) << c.args[0] << r.err;
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
+  EXPECT_TRUE(file_exists_at(dir.file("out/pictures (PNG)/LOGO.png"))) << run_shell("find out", dir.path()).out;
+  EXPECT_TRUE(file_exists_at(dir.file("out2/pictures (GIF)/LOGO.gif"))) << run_shell("find out2", dir.path()).out;
+}
+
+// --help: the usage on standard output; --version: the name and the
+// version of the VERSION file; status 0 and nothing else.
+TEST(RescueCli, HelpAndVersion) {
+  TempDir dir;
+  const Bytes version_file = read_file(std::string(TESTS_DIR) + "/../VERSION");
+  const std::string version(version_file.begin(), std::find(version_file.begin(), version_file.end(), '\n'));
+  const ProcessResult help = rescue({"--help"}, dir.path());
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: pubcvt-rescue ", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  const ProcessResult shown = rescue({"--version"}, dir.path());
+  EXPECT_EQ(shown.exit_status, 0);
+  EXPECT_EQ(shown.out, "pubcvt-rescue " + version + "\n");
+  EXPECT_EQ(shown.err, "");
 }
 
 TEST(RescueCli, BadMembersAreLeftOutWithTheirLinesAndTheRestTaken) {

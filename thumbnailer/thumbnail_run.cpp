@@ -16,6 +16,7 @@
 #include "host/failure_code.h"
 #include "host/output_file.h"
 #include "host/picture_files.h"
+#include "host/standard_options.h"
 #include "host/terminal.h"
 #include "icons/library_files.h"
 #include "thumbnailer/block_average.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr uint32_t DEFAULT_SIZE = 256;
 constexpr uint8_t GREY_DEPTH = 8;
 const char USAGE[] = "usage: pubcvt-thumbnailer [-s SIZE] INPUT OUTPUT";
+const char USAGE_MORE[] =
+    "Draws INPUT, a First Publisher ART picture or a PrintMaster shape library (.SHP),\n"
+    "into OUTPUT, an 8-bit grey PNG of at most SIZE pixels across and down (default 256).\n";
 
 // The run's two files, for the way out.
 struct Thumbnail {
@@ -174,6 +178,9 @@ void take_library(Thumbnail& run, ShapeSheet& sheet, PictureRows& rows) {
 }  // namespace
 
 int run_thumbnailer(int argc, const char* const* argv) {
+  const StandardOption option = standard_option(argc, argv);
+  if (option == StandardOption::Version) return print_version("pubcvt-thumbnailer");
+  if (option == StandardOption::Help) return write_text(stdout, std::string(USAGE) + "\n" + USAGE_MORE) ? 0 : 1;
   static Thumbnail run;  // lives until the exit handler has run
   atexit(abandon_unfinished_output);
   clean_up_on_ending_signals(created_files_remove);
