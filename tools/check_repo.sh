@@ -18,8 +18,8 @@ shellcheck "${scripts[@]}"
 for page in man/*.1; do
   hosts=0
   case $page in man/pubcvt.1 | man/icopik.1 | man/pmicons.1) hosts="0 1" ;; esac
-  for host in $hosts; do  # Linux's form, and Windows' for the zip (-rW1)
-    warnings=$(groff -ww -z -man -rW"$host" "$page" 2>&1)
+  for host in $hosts; do  # Linux's form, and Windows' for the zip (-rW1, plain ASCII)
+    warnings=$(groff -ww -z -man -Tascii -rW"$host" "$page" 2>&1)
     if [ -n "$warnings" ]; then
       echo "$page (W=$host): $warnings" >&2
       exit 1
