@@ -7,12 +7,20 @@
 #include <vector>
 
 #include "converter/command_line.h"
+#include "host/argument_names.h"
 #include "host/picture_files.h"
 
 namespace {
 
+// A name as the parser reads one: no switch character first, or a "/"
+// first where the host takes the argument for a path.
+bool is_name(const std::string& argument) {
+  if (argument.empty() || (argument[0] != '-' && argument[0] != '/')) return true;
+  return argument[0] == '/' && slash_argument_is_name(argument.c_str(), is_converter_switch(argument.c_str()));
+}
+
 bool is_known_switch(const std::string& argument) {
-  if (argument.empty() || (argument[0] != '-' && argument[0] != '/') || argument == "--") return true;
+  if (is_name(argument) || argument == "--") return true;
   if (argument.size() < 2) return false;
   const char c = argument[1];
   return c == 'x' || c == 'X' || c == 'y' || c == 'Y' || c == 'v' || c == 'V' || c == 'f' || c == 'F';
@@ -49,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       after_end = true;
       continue;
     }
-    if (after_end || a.empty() || (a[0] != '-' && a[0] != '/')) {
+    if (after_end || is_name(a)) {
       const std::string host = host_file_name(a);
       if (job.input_name.compare(0, host.size(), host) != 0) abort();
       break;
