@@ -248,7 +248,11 @@ TEST(RescueCli, OutputsItMayNotWriteEndTheRunWithStatusTwo) {
     EXPECT_EQ(rescue({"CAT.ART", "ro"}, dir.path()).exit_status, 2);
   }
   const ProcessResult nobody =
-      run_shell("chmod 777 . && su nobody -s /bin/sh -c \"'" + std::string(RESCUE_PATH) + "' CAT.ART ro\"", dir.path());
+      // A copy of the program in the test's folder: the build's own folder
+      // may be closed to nobody.
+      run_shell("chmod 777 . && cp '" + std::string(RESCUE_PATH) +
+                    "' ./rescue && su nobody -s /bin/sh -c \"./rescue CAT.ART ro\"",
+                dir.path());
   EXPECT_EQ(nobody.exit_status, 2) << nobody.err;
   // No 7-Zip to open a disk with: the run could not be made.
   shell("zip -q DISK.zip CAT.ART", dir.path());
