@@ -138,9 +138,18 @@ RescueJob picture_job(const FoundFile& picture, const RescueSettings& settings, 
 // The name pubcvt was given for the picture it read.
 const std::string& job_input(const RescueJob& job) { return job.arguments[job.arguments.size() - 2]; }
 
-// The library's two files side by side under the program's own name, so
-// that no name from the disk reaches pmicons as a path.
-const char STAGED_BASE[] = "L";
+// The library's name as its icons' files begin (the icons' rule: every
+// character unsafe in a file name made "_"): its two files are staged side
+// by side under it, so that pmicons names its pictures (and an SVG's title)
+// as it does for the library itself, while no name from the disk reaches it
+// as a path.
+std::string staged_base(const std::string& base) {
+  IconNameRecord blank;
+  std::memset(blank.bytes, ' ', sizeof blank.bytes);
+  std::string library = icon_file_base(base, 0, blank);
+  library.resize(library.size() - 2);  // "-0": a blank name gives the number alone
+  return library;
+}
 
 // pmicons' run of one library, into the scratch folder.
 RescueJob library_job(const LibraryPair& library, const RescueSettings& settings, Workspace& space,
@@ -149,25 +158,15 @@ RescueJob library_job(const LibraryPair& library, const RescueSettings& settings
   folder = space.fresh("i");
   make_folder(staged);
   make_folder(folder);
-  const std::string names = staged + "/" + STAGED_BASE + ".SDR";
+  const std::string names = staged + "/" + staged_base(library.base) + ".SDR";
   copy_file(library.names_source, names);
-  copy_file(library.shapes_source, staged + "/" + STAGED_BASE + ".SHP");
+  copy_file(library.shapes_source, staged + "/" + staged_base(library.base) + ".SHP");
   RescueJob job;
   job.library = true;
   job.arguments = {"pmicons"};
   job.arguments.insert(job.arguments.end(), settings.switches.begin(), settings.switches.end());
   job.arguments.insert(job.arguments.end(), {"--", names, folder});
   return job;
-}
-
-// An icon's file as pmicons names it for the library's own name: its
-// LIBRARY part made by the icons' rule, the rest as written for STAGED_BASE.
-std::string icon_file_name(const std::string& base, const std::string& written) {
-  IconNameRecord blank;
-  std::memset(blank.bytes, ' ', sizeof blank.bytes);
-  std::string library = icon_file_base(base, 0, blank);
-  library.resize(library.size() - 2);  // "-0": a blank name gives the number alone
-  return library + file_part(written).substr(sizeof STAGED_BASE - 1);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -265,7 +264,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     std::vector<uint8_t> head;
     read_head(job_input(jobs[i]), head, SENTENCE_HEAD);
     const uint64_t size = file_size(job_input(jobs[i]));
-    failed.push_back(picture_left_out(folder + text_as_glyphs(picture.name), said,
+    failed.push_back(picture_left_out(folder + text_as_glyphs(picture.name), text_as_glyphs(picture.name), said,
                                       plain_sentence(picture.name, head.data(), head.size(), size)));
     ++outcome.not_converted;
   }
@@ -284,8 +283,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     }
     ++outcome.libraries;
     for (const std::string& written : lines_of(job.out)) {
-      const std::string path =
-          unique_output_path(safe_output_path(where + "/" + icon_file_name(library.base, written)), taken);
+      const std::string path = unique_output_path(safe_output_path(where + "/" + file_part(written)), taken);
       if (place(written, input.output, path))
         ++outcome.icons;
       else

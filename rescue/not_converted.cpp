@@ -10,9 +10,11 @@ std::string trimmed_lines(const std::string& text) {
 
 }  // namespace
 
-LeftOut picture_left_out(const std::string& shown_path, const std::string& error, const std::string& sentence) {
+LeftOut picture_left_out(const std::string& shown_path, const std::string& shown_name, const std::string& error,
+                         const std::string& sentence) {
   const std::string said = trimmed_lines(error);
-  return {shown_path, said.empty() || sentence.empty() ? said + sentence : said + "; " + sentence};
+  const std::string why = sentence.empty() ? "pubcvt could not convert " + shown_name : sentence;
+  return {shown_path, said.empty() ? why : why + "; pubcvt said: " + said};
 }
 
 std::string not_converted_line(const LeftOut& left) { return left.path + ": " + left.why; }

@@ -10,9 +10,11 @@ struct LeftOut {
   std::string why;
 };
 
-// A picture pubcvt did not convert: pubcvt's error line (its line break
-// taken off), then "; " and the plain sentence when there is one.
-LeftOut picture_left_out(const std::string& shown_path, const std::string& error, const std::string& sentence);
+// A picture pubcvt did not convert, as the page's card says it: the plain
+// sentence (or that pubcvt could not convert `shown_name`), then
+// "; pubcvt said: " and pubcvt's error line, its line break taken off.
+LeftOut picture_left_out(const std::string& shown_path, const std::string& shown_name, const std::string& error,
+                         const std::string& sentence);
 
 // "PATH: WHY".
 std::string not_converted_line(const LeftOut& left);

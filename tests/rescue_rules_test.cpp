@@ -141,10 +141,12 @@ TEST(RescueRules, PlainSentencesSayWhatTheFileIs) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(plain_sentence("X.ART", c.bytes.data(), c.bytes.size(), c.bytes.size()), c.sentence);
-  const LeftOut left = picture_left_out("SUB/X.ART", "Error #200: Not an FP ART file: X.ART\n", "X.ART is a text file");
-  EXPECT_EQ(not_converted_line(left), "SUB/X.ART: Error #200: Not an FP ART file: X.ART; X.ART is a text file");
-  EXPECT_EQ(picture_left_out("Y.ART", "Error #102: Can't write PNG image: Y.png\n", "").why,
-            "Error #102: Can't write PNG image: Y.png");
+  const LeftOut left =
+      picture_left_out("SUB/X.ART", "X.ART", "Error #200: Not an FP ART file: X.ART\n", "X.ART is a text file");
+  EXPECT_EQ(not_converted_line(left),
+            "SUB/X.ART: X.ART is a text file; pubcvt said: Error #200: Not an FP ART file: X.ART");
+  EXPECT_EQ(picture_left_out("Y.ART", "Y.ART", "Error #102: Can't write PNG image: Y.png\n", "").why,
+            "pubcvt could not convert Y.ART; pubcvt said: Error #102: Can't write PNG image: Y.png");
   EXPECT_EQ(not_converted_text({{"A", "a"}, {"B", "b"}}), "A: a\r\nB: b\r\n");
 }
 

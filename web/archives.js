@@ -46,6 +46,8 @@ let heldBytes = 0;
 // (`line` the note's line that says so), counted with the batch and in its
 // NOT CONVERTED.txt.
 const picturesLeftOut = [];
+// The other members refused ([{ path, reason }]), named after those in NOT CONVERTED.txt.
+const othersLeftOut = [];
 
 function releaseHeld(bytes) {
   heldBytes -= bytes;
@@ -133,6 +135,7 @@ function takeMembers({ note, label, folder, depth, streamed = false }, members, 
   for (const { path, reason } of refused) {
     const line = noteLine(note, `${folder}${path} ${reason}`);
     if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
+    else othersLeftOut.push({ path: folder + path, reason });
   }
   addPictures(pictures);
   showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come

@@ -3,7 +3,7 @@
 // copied out by icopik itself.
 'use strict';
 /* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
-   showClearable, JobFailure */
+   showClearable, JobFailure, safeZipPath, uniquePath */
 
 const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
 
@@ -79,6 +79,25 @@ async function saveAllIcons(library, icons, note) {
   link.click();
 }
 
+// The libraries whose icons are listed, in the order they came: their
+// icons go into "Download all".
+const librariesListed = [];
+
+// Every listed library's icons as pmicons writes them with `switches`,
+// each library in a folder of its name where it was found
+// ("DISK1/LIB/SAMPLE/SAMPLE-1-DISC.png"): zip entries [{ path, file }],
+// their names made unique in `taken`.
+async function iconEntries(switches, taken) {
+  const entries = [];
+  for (const library of librariesListed) {
+    const { shown: [folder] } = await pictureJob('names', { names: [library.folder + library.base] }, 0);
+    const { pictures } = await pictureJob('icons', { base: library.base, sdr: library.sdr, shp: library.shp, numbers: null, switches },
+      library.shp.size);
+    for (const { name, file } of pictures) if (file) entries.push({ path: uniquePath(safeZipPath(`${folder}/${name}`), taken), file });
+  }
+  return entries;
+}
+
 function iconItem(library, icon, drawing) {
   const item = element('li', { className: 'icon' });
   item.dataset.number = String(icon.number);
@@ -113,6 +132,7 @@ const libraryKey = (drop, folder, base) => `${drop || ''}|${(folder + base).toUp
 
 function removeLibrary(library, section, key) {
   library.removed = true;
+  if (librariesListed.includes(library)) librariesListed.splice(librariesListed.indexOf(library), 1);
   if (section.more) iconsObserver.unobserve(section.more);
   section.querySelectorAll('.icon').forEach(revokeUrls);
   revokeUrls(section);
@@ -220,6 +240,7 @@ async function showLibrary(library) {
     section.append(...programSaid('icopik', [{ text: run.said, className: 'said' }]));
   }
   if (icons.length > 0) {
+    librariesListed.push(library);
     const note = element('p', { className: 'saved-note', role: 'status' });
     const all = element('button', { type: 'button', className: 'all-icons', textContent: 'All icons as pictures (zip)' });
     all.addEventListener('click', () => saveAllIcons(library, icons, note));

@@ -3,7 +3,8 @@
 // every picture in one zip at the end.
 'use strict';
 /* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
+   uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, othersLeftOut, showClearable, clearNotes, clearLibraries,
+   iconEntries, FORMAT_NAMES */
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
@@ -342,6 +343,7 @@ function showOnlyFailed() {
 function clearPictures() {
   for (const picture of [...pictures]) forgetPicture(picture);
   picturesLeftOut.length = 0;
+  othersLeftOut.length = 0;
   revokeUrls(ui.zipLink);
   clearNotes();
   showProgress();
@@ -363,11 +365,13 @@ function clearAll() {
   clearPictures();
 }
 
-// One zip, each file under its picture's folder; names that would meet
-// get " (2)", " (3)" before their extension.
+// One zip, each file under its picture's folder, then every library's
+// icons in a folder of the library's name; names that would meet get
+// " (2)", " (3)" before their extension.
 // The zip is named after what was dropped ("DISK1 (PNG).zip"), or
 // "pictures (PNG).zip" for several drops, and holds NOT CONVERTED.txt,
-// a line for every picture left out and why, whenever one was.
+// a line for every picture, then every other member, left out and why,
+// whenever one was.
 async function downloadAll() {
   const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
@@ -375,7 +379,9 @@ async function downloadAll() {
   const said = (picture) => (picture.result.err.trim() ? `; pubcvt said: ${picture.result.err.trim()}` : '');
   const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
     (picture.result ? failureSentence(picture) + said(picture) : 'not converted yet'))
-    .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`));
+    .concat([...picturesLeftOut, ...othersLeftOut].map(({ path, reason }) => `${path}: ${reason} (left in its archive)`));
+  // The icons in the pictures' format, the last good choices' while a field is bad.
+  entries.push(...(await iconEntries(done[0].result.switches, taken)));
   if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });
   const drops = new Set(pictures.map((picture) => picture.drop || null));
   const base = drops.size === 1 && !drops.has(null) ? [...drops][0] : 'pictures';

@@ -247,7 +247,8 @@ test('folders, a nested library, a member too large, one too deep, and names tha
   await waitFor(page, 'the zip of the batch', () => document.getElementById('zip-link').href.startsWith('blob:'));
   assert.equal(await page.$eval('#zip-link', (a) => a.download), 'DISK (PNG).zip');
   const zip = unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')));
-  assert.equal(Buffer.from(zip['NOT CONVERTED.txt']).toString(), 'BOMB.ART: is larger than 64 MB (left in its archive)\r\n');
+  assert.equal(Buffer.from(zip['NOT CONVERTED.txt']).toString(), 'BOMB.ART: is larger than 64 MB (left in its archive)\r\n' +
+    'NEST.ZIP/A.ZIP/B.ZIP: is an archive inside 3 others: not opened (left in its archive)\r\n');
   // No name takes its file out of the zip's folder, nor names a drive or a server.
   const names = Object.keys(zip).sort();
   assert.ok(names.every((name) => !/(^|\/)\.\.?(\/|$)|^\/|:|\\/.test(name)), names.join(' '));

@@ -4,7 +4,7 @@
 // would or served over HTTP as `make serve` does.
 //
 // Environment: BROWSER (chromium or firefox), BUILD_WEB (the built page),
-// PUBCVT, ICOPIK and PMICONS (the native programs).
+// PUBCVT, ICOPIK, PMICONS and PUBCVT_RESCUE (the native programs).
 import { before, after } from 'node:test';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, writeFileSync, rmSync, copyFileSync } from 'node:fs';
