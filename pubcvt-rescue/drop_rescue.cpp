@@ -113,19 +113,20 @@ DropPlan plan_of(const DropInput& input) {
   return plan;
 }
 
-// pubcvt's run of one picture, into the scratch folder.
 // pubcvt's run of one picture, into the scratch folder. pubcvt reads a
 // name as DOS would ("\\" between folders, NAME.art for a name without an
-// extension): a member unpacked is moved to a name of the program's own,
-// and a file of the user's whose name pubcvt would read otherwise is
-// copied to one.
+// extension) and an SVG takes its title from it: a member unpacked is moved,
+// and a file of the user's whose name is not the one pubcvt is to read is
+// copied, into a folder of its own under the name the page gives it.
 RescueJob picture_job(const FoundFile& picture, const RescueSettings& settings, Workspace& space, std::string& output) {
   std::string input = picture.source;
-  const std::string own = space.fresh("p") + ".art";
+  const std::string name = program_input_name(picture.name);
+  const std::string folder = space.fresh("p");
+  const std::string own = folder + "/" + name;
   if (input.rfind(settings.scratch + "/", 0) == 0) {
-    if (std::rename(input.c_str(), own.c_str()) == 0) input = own;
-  } else if (input.find('\\') != std::string::npos || name_extension(input).empty()) {
-    if (copy_file(input, own)) input = own;
+    if (make_folder(folder) && std::rename(input.c_str(), own.c_str()) == 0) input = own;
+  } else if (name != picture.name || input.find('\\') != std::string::npos) {
+    if (make_folder(folder) && copy_file(input, own)) input = own;
   }
   output = space.fresh("o") + "." + format_extension(settings.format);
   RescueJob job;

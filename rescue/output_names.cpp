@@ -69,6 +69,29 @@ std::string shown_input_name(const std::string& name) {
   return text_as_glyphs(name_extension(name).empty() ? name + ".art" : name);
 }
 
+namespace {
+
+// A C0 or C1 control character (C1 as UTF-8 writes it), or DEL.
+bool has_control(const std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x20 || byte == 0x7f) return true;
+    if (byte == 0xc2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(name[i + 1]) < 0xa0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string program_input_name(const std::string& name) {
+  const std::string input = name_extension(name).empty() ? name + ".art" : name;
+  const bool plain = input.find_first_of("/\\") == std::string::npos && !has_control(input) &&
+                     lower_ascii(input.substr(0, 4)) != "out.";
+  return plain ? input : "IN.art";
+}
+
 std::string shown_output_name(const std::string& name, OutputFormat format) {
   const std::string input = name_extension(name).empty() ? name + ".art" : name;
   return text_as_glyphs(put_extension(input, format_extension(format)));

@@ -34,5 +34,11 @@ std::string drop_folder_name(const std::string& drop, OutputFormat format);
 std::string shown_input_name(const std::string& name);
 std::string shown_output_name(const std::string& name, OutputFormat format);
 
+// The name pubcvt reads a picture called `name` under, as the page gives
+// it (an SVG takes its title from it): its own, NAME.art when it has no
+// extension, where that is a plain file name (no "/" or "\\", no control
+// character, not OUT.*, the page's output), else IN.art.
+std::string program_input_name(const std::string& name);
+
 // The lower-case form `taken` keeps.
 std::string lower_name(const std::string& path);

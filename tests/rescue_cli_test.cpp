@@ -121,6 +121,8 @@ TEST(RescueCli, EveryKindOfDiskGivesThePicturesAndIconsOfItsMembers) {
        "WPG",
        "wpg",
        "/fw /y96"},
+      // An SVG takes its title from its file's name: the library's own.
+      {"SVG.ZIP", "cd disk && zip -q -r ../SVG.ZIP .", "unzip -q SVG.ZIP -d u", {"/fs"}, "SVG", "svg", "/fs"},
   };
   for (const auto& c : cases) {
     TempDir dir;

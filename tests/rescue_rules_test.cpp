@@ -124,6 +124,28 @@ TEST(RescueRules, OutputNamesAreSafeAndUnique) {
   EXPECT_EQ(shown_output_name("bell\x07.ART", FORMAT_WPG), "bell\xe2\x80\xa2.wpg");
 }
 
+// The name pubcvt reads a picture under, which an SVG's title is made of.
+TEST(RescueRules, ProgramInputNamesAreThePicturesOwnWherePlain) {
+  const struct {
+    const char* name;
+    const char* input;
+  } cases[] = {
+      {"CAT.ART", "CAT.ART"},
+      {"NOEXT", "NOEXT.art"},
+      {"-v.art", "-v.art"},
+      {"caf\xc3\xa9.art", "caf\xc3\xa9.art"},
+      {"a\\b.ART", "IN.art"},
+      {"bell\x07.ART", "IN.art"},
+      {"c1\xc2\x85.ART", "IN.art"},
+      {"del\x7f.ART", "IN.art"},
+      {"..", "...art"},
+      {"OUT.ART", "IN.art"},
+      {"out.art", "IN.art"},
+      {"OUTLINE.ART", "OUTLINE.ART"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(program_input_name(c.name), c.input) << c.name;
+}
+
 TEST(RescueRules, PlainSentencesSayWhatTheFileIs) {
   const struct {
     Bytes bytes;

@@ -279,6 +279,17 @@ function forgetIconsSaved() {
 // { pair, note }. A library's two files pair across drops.
 const halves = new Map();
 
+// A waiting half's file, and the name of the one it waits for.
+const halfAndOther = (pair) => (pair.sdr ? [pair.sdrName, pair.base + '.SHP'] : [pair.shpName, pair.base + '.SDR']);
+
+// NOT CONVERTED.txt's line for every half still waiting.
+function halvesLeftOut() {
+  return [...halves.values()].map(({ pair }) => {
+    const [here, missing] = halfAndOther(pair);
+    return `${pair.folder}${here}: ${pair.folder}${missing}, the library's other file, is not there: its icons are not written`;
+  });
+}
+
 // Pairs NAME.SDR with NAME.SHP within one folder of one drop, the name's
 // letter case ignored: [{ name, folder, source, held, drop }]. A file whose
 // other half has not come says it waits for it, until it comes.
@@ -300,7 +311,7 @@ async function addLibraries(files) {
   }
   for (const { pair, note } of halves.values()) {
     if (note) continue;
-    const [here, missing] = pair.sdr ? [pair.sdrName, pair.base + '.SHP'] : [pair.shpName, pair.base + '.SDR'];
+    const [here, missing] = halfAndOther(pair);
     // Beside the chooser, in the words of the screen: drop on one with a pointer, choose on a touch screen.
     const text = `${pair.folder}${here} is here: waiting for ${pair.folder}${missing}, the library's other file (`;
     const words = [text, element('span', { className: 'on-pointer', textContent: 'drop it too' }),

@@ -4,7 +4,7 @@
 'use strict';
 /* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
    uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, othersLeftOut, showClearable, clearNotes, clearLibraries,
-   iconEntries, FORMAT_NAMES */
+   iconEntries, halvesLeftOut, FORMAT_NAMES */
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
@@ -371,7 +371,7 @@ function clearAll() {
 // The zip is named after what was dropped ("DISK1 (PNG).zip"), or
 // "pictures (PNG).zip" for several drops, and holds NOT CONVERTED.txt,
 // a line for every picture, then every other member, left out and why,
-// whenever one was.
+// and for every library half whose other file has not come, whenever one was.
 async function downloadAll() {
   const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
@@ -379,7 +379,7 @@ async function downloadAll() {
   const said = (picture) => (picture.result.err.trim() ? `; pubcvt said: ${picture.result.err.trim()}` : '');
   const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
     (picture.result ? failureSentence(picture) + said(picture) : 'not converted yet'))
-    .concat([...picturesLeftOut, ...othersLeftOut].map(({ path, reason }) => `${path}: ${reason} (left in its archive)`));
+    .concat([...picturesLeftOut, ...othersLeftOut].map(({ path, reason }) => `${path}: ${reason} (left in its archive)`), halvesLeftOut());
   // The icons in the pictures' format, the last good choices' while a field is bad.
   entries.push(...(await iconEntries(done[0].result.switches, taken)));
   if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });

@@ -144,7 +144,7 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   assert.equal(await page.$eval('#viewer-image', (img) => img.style.width), '812px');
   await click(page, '#viewer-close');
   // A bad field later: the card is out of date, what it has is still saved
-  // (named after the format it is in), an icon is not saved with it.
+  // (named after the format it is in), an icon on its own is not saved with it.
   await page.evaluate(() => {
     document.getElementById('y-density').value = '0';
     document.getElementById('y-density').dispatchEvent(new Event('change'));
@@ -155,7 +155,9 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   await click(page, '#download-all');
   await waitFor(page, 'the zip of the pictures', () => document.getElementById('zip-link').href.startsWith('blob:'));
   assert.equal(await page.$eval('#zip-link', (a) => a.download), 'pictures (PNG).zip');
-  assert.deepEqual(Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')))), ['sample.png']);
+  // The library's icons with it, in the format of the pictures beside them.
+  assert.deepEqual(Object.keys(unzipSync(new Uint8Array(await linkBytes(page, '#zip-link')))), ['sample.png',
+    ...['1-DISC', '2-CHECKER', '3-DIAMOND', '4-FRAME', '5-CROSS', '6-HATCH'].map((icon) => `SAMPLE/SAMPLE-${icon}.png`)]);
   await click(page, '.library .icon[data-number="1"] button.save-picture');
   await waitForElement(page, '.library .icon[data-number="1"] .error');
   assert.equal(await page.$eval('.library .icon[data-number="1"] .error', (node) => node.textContent), 'Not saved: the resolution is not a whole number from 1 to 65535');

@@ -111,6 +111,12 @@ z.close()
     make: `mkdir -p one two && cp '${LIBRARY}.SDR' one/SAMPLE.SDR && cp '${LIBRARY}.SHP' two/sample.shp`,
   },
   {
+    // A library's two files in two folders of one zip: no library.
+    files: ['HALVES.zip'], archives: 1, choices: { format: '/fw' }, switches: ['/fw'],
+    make: `mkdir -p halves/A halves/B && cp CAT.ART halves/ && cp '${LIBRARY}.SDR' halves/A/LIB.SDR && cp '${LIBRARY}.SHP' halves/B/LIB.SHP && ` +
+      'cd halves && zip -q -r ../HALVES.zip .',
+  },
+  {
     // A member that says it is past 64 MB, refused before a byte is unpacked.
     files: ['BOMB.zip'], archives: 1, choices: { format: '/fn' }, switches: ['/fn'],
     python: `import zipfile
