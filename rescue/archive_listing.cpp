@@ -34,6 +34,17 @@ void take_field(const std::string& line, Fields& fields) {
   if (cut != std::string::npos && cut > 0) fields[line.substr(0, cut)] = line.substr(cut + 3);
 }
 
+// A link's attributes as 7-Zip shows a Unix mode: "lrwxrwxrwx" at the end,
+// after at most one word of its own ("A_ lrwxrwxrwx").
+bool is_link_mode(const std::string& attributes) {
+  const std::string text = trimmed(attributes);
+  if (text.size() < 10) return false;
+  const std::string mode = text.substr(text.size() - 10);
+  const std::string before = trimmed(text.substr(0, text.size() - 10));
+  return mode[0] == 'l' && mode.find_first_not_of("rwx-", 1) == std::string::npos &&
+         before.find_first_of(" \t") == std::string::npos;
+}
+
 bool flag(const Fields& fields, const char* key) {
   const auto found = fields.find(key);
   return found != fields.end() && found->second == "+";
@@ -53,6 +64,8 @@ void add_entry(const Fields& fields, size_t index, ArchiveListing& listing) {
   member.path = field(fields, "Path");
   member.size = std::strtoull(field(fields, "Size").c_str(), nullptr, 10);
   member.encrypted = flag(fields, "Encrypted");
+  member.link =
+      is_link_mode(attributes) || !field(fields, "Symbolic Link").empty() || !field(fields, "Hard Link").empty();
   const std::string crc = field(fields, "CRC");
   member.has_crc = crc.size() == 8 && crc.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
   if (member.has_crc) member.crc = static_cast<uint32_t>(std::strtoul(crc.c_str(), nullptr, 16));

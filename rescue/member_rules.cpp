@@ -50,6 +50,8 @@ MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, u
     const MemberKind kind = member_kind(entry.path);
     if (kind == MemberKind::Other) {
       ++choice.skipped;
+    } else if (entry.link) {
+      choice.refused.push_back({entry.path, "is a link (a name for another file), not a file: left out"});
     } else if (entry.encrypted) {
       choice.refused.push_back({entry.path, "is encrypted"});
     } else if (kind == MemberKind::Archive && depth >= DEEPEST) {

@@ -35,6 +35,7 @@ struct ListedMember {
   bool encrypted = false;
   bool has_crc = false;
   uint32_t crc = 0;
+  bool link = false;  // a symbolic or hard link: a name for another file
 };
 
 // A member refused, with the sentence that follows its path.
@@ -59,7 +60,7 @@ struct MemberChoice {
 
 // Which members of an archive `depth` deep to unpack, in the listing's
 // order, and which are refused before a byte is unpacked: the Mac's files
-// dropped quietly, other files counted, an encrypted member, an archive past
+// dropped quietly, other files counted, a link, an encrypted member, an archive past
 // DEEPEST and a member over MEMBER_LIMIT refused, and `held` (the bytes the
 // disk's members already take) with the wanted ones kept within DISK_LIMIT
 // (the bound of what `whole` names: "the page", "the disk").

@@ -356,7 +356,7 @@ TEST(RescueCli, LinksFoldersAndLibraryHalvesAsThePageTakesThem) {
   const Bytes links = read_file(dir.file("out2/LINKS (PNG)/NOT CONVERTED.txt"));
   EXPECT_EQ(std::string(links.begin(), links.end()),
             "JUNK: pmicons: JUNK.SHP holds no PrintMaster icon shape: not an icon library\r\n"
-            "link.ART: is not a plain file (a link or a device): not taken (left in its archive)\r\n");
+            "link.ART: is a link (a name for another file), not a file: left out (left in its archive)\r\n");
   const Bytes report = read_file(dir.file("r.json"));
   const std::string first =
       "{\"input\":\"DISK1/\",\"folder\":\"out2/DISK1 (PNG)\",\"pictures\":1,\"not_converted\":0,\"libraries\":0,"

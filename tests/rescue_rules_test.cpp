@@ -37,16 +37,18 @@ TEST(RescueRules, MembersAreChosenWithinTheBounds) {
   std::vector<ListedMember> files = {
       {0, "CAT.ART", 100, false, false, 0},           {1, "README.TXT", 5, false, false, 0},
       {2, "__MACOSX/._CAT.ART", 82, false, false, 0}, {3, "SECRET.ART", 10, true, false, 0},
-      {4, "BOMB.ART", 100000000, false, false, 0},    {5, "NEST.ZIP", 10, false, false, 0},
-      {6, "NOSIZE.ART", 0, false, false, 0},
+      {4, "LINK.ART", 10, true, false, 0, true},  // a link first, whatever else it is
+      {5, "BOMB.ART", 100000000, false, false, 0},    {6, "NEST.ZIP", 10, false, false, 0},
+      {7, "NOSIZE.ART", 0, false, false, 0},
   };
   MemberChoice choice = choose_members(files, 1, 0, "the disk");
   ASSERT_EQ(choice.wanted.size(), 3u);
   EXPECT_EQ(choice.wanted[2].limit, MEMBER_LIMIT);  // a size not given is bounded all the same
   EXPECT_EQ(choice.skipped, 1);
-  ASSERT_EQ(choice.refused.size(), 2u);
+  ASSERT_EQ(choice.refused.size(), 3u);
   EXPECT_EQ(choice.refused[0].reason, "is encrypted");
-  EXPECT_EQ(choice.refused[1].reason, "is larger than 64 MB");
+  EXPECT_EQ(choice.refused[1].reason, "is a link (a name for another file), not a file: left out");
+  EXPECT_EQ(choice.refused[2].reason, "is larger than 64 MB");
 
   choice = choose_members(files, DEEPEST, 0, "the disk");
   EXPECT_EQ(choice.refused.back().reason, "is an archive inside 3 others: not opened");
@@ -85,6 +87,29 @@ TEST(RescueRules, TheListingGivesFilesTheirSizesAndChecksums) {
   EXPECT_EQ(listing.files[0].crc, 0x0A0B0C0Du);
   EXPECT_TRUE(listing.files[1].encrypted);
   EXPECT_FALSE(listing.files[1].has_crc);
+}
+
+// A link is known by its Unix mode or by the link 7-Zip names for it.
+TEST(RescueRules, TheListingKnowsLinks) {
+  const struct {
+    const char* fields;
+    bool link;
+  } cases[] = {
+      {"Attributes = A_ -rwxrwxrwx\n", false},
+      {"Attributes = A_ lrwxrwxrwx\n", true},
+      {"Attributes = lrwxr-xr-x\n", true},
+      {"Attributes = A_ B lrwxrwxrwx\n", false},
+      {"Attributes = A_ lrwxrwxrwz\n", false},
+      {"Symbolic Link = /etc/passwd\n", true},
+      {"Hard Link = CAT.ART\nAttributes = A\n", true},
+      {"Symbolic Link = \n", false},
+  };
+  for (const auto& c : cases) {
+    const ArchiveListing listing = parse_archive_listing("--\nPath = l.zip\nType = zip\n\n----------\nPath = L.ART\n" +
+                                                         std::string(c.fields) + "\n");
+    ASSERT_EQ(listing.files.size(), 1u) << c.fields;
+    EXPECT_EQ(listing.files[0].link, c.link) << c.fields;
+  }
 }
 
 TEST(RescueRules, UnpackedPathsClimbNowhere) {

@@ -106,6 +106,11 @@ z.close()
 `,
   },
   {
+    // A link among the members, as Info-ZIP's zip stores one (-y).
+    files: ['LINKS.zip'], archives: 1, choices: { format: '/fg' }, switches: ['/fg'],
+    make: 'mkdir -p links && cp CAT.ART links/ && ln -sf /etc/passwd links/link.ART && cd links && zip -q -y ../LINKS.zip CAT.ART link.ART',
+  },
+  {
     // A library's two files from two folders, dropped with a picture.
     files: ['one/SAMPLE.SDR', 'two/sample.shp', 'CAT.ART'], pictures: 1, libraries: 1, choices: { format: '/fs' }, switches: ['/fs'],
     make: `mkdir -p one two && cp '${LIBRARY}.SDR' one/SAMPLE.SDR && cp '${LIBRARY}.SHP' two/sample.shp`,
