@@ -16,10 +16,10 @@ function iconSwitches() {
   return switches;
 }
 
-// The icons' files in the chosen format, named as pmicons names them
-// (LIBRARY-N-NAME.ext): [{ name, file } or { icon, error }].
-async function iconPictures(library, icons) {
-  const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
+// The icons' files in the chosen format (or `switches`), named as pmicons
+// names them (LIBRARY-N-NAME.ext): [{ name, file } or { icon, error }].
+async function iconPictures(library, icons, switches = iconSwitches()) {
+  const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches };
   const { pictures } = await pictureJob('icons', data, library.shp.size);
   return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error, said: picture.said }));
 }
@@ -79,21 +79,21 @@ async function saveAllIcons(library, icons, note) {
   link.click();
 }
 
-// The libraries whose icons are listed, in the order they came: their
-// icons go into "Download all".
+// The libraries whose icons are listed, in the order they came, each with
+// its icons: [{ library, icons }]. Their icons go into "Download all".
 const librariesListed = [];
 
-// Every listed library's icons as pmicons writes them with `switches`,
-// each library in a folder of its name where it was found
-// ("DISK1/LIB/SAMPLE/SAMPLE-1-DISC.png"): zip entries [{ path, file }],
-// their names made unique in `taken`.
+// Every listed library's icons as pmicons writes them with `switches` (the
+// icons named, those with a drawing), each library in a folder of its name
+// where it was found ("DISK1/LIB/SAMPLE/SAMPLE-1-DISC.png"): zip entries
+// [{ path, file }], their names made unique in `taken`.
 async function iconEntries(switches, taken) {
   const entries = [];
-  for (const library of librariesListed) {
+  for (const { library, icons } of librariesListed) {
     const { shown: [folder] } = await pictureJob('names', { names: [library.folder + library.base] }, 0);
-    const { pictures } = await pictureJob('icons', { base: library.base, sdr: library.sdr, shp: library.shp, numbers: null, switches },
-      library.shp.size);
-    for (const { name, file } of pictures) if (file) entries.push({ path: uniquePath(safeZipPath(`${folder}/${name}`), taken), file });
+    for (const { name, file } of await iconPictures(library, icons, switches)) {
+      if (file) entries.push({ path: uniquePath(safeZipPath(`${folder}/${name}`), taken), file });
+    }
   }
   return entries;
 }
@@ -132,7 +132,8 @@ const libraryKey = (drop, folder, base) => `${drop || ''}|${(folder + base).toUp
 
 function removeLibrary(library, section, key) {
   library.removed = true;
-  if (librariesListed.includes(library)) librariesListed.splice(librariesListed.indexOf(library), 1);
+  const listed = librariesListed.findIndex((entry) => entry.library === library);
+  if (listed >= 0) librariesListed.splice(listed, 1);
   if (section.more) iconsObserver.unobserve(section.more);
   section.querySelectorAll('.icon').forEach(revokeUrls);
   revokeUrls(section);
@@ -240,7 +241,7 @@ async function showLibrary(library) {
     section.append(...programSaid('icopik', [{ text: run.said, className: 'said' }]));
   }
   if (icons.length > 0) {
-    librariesListed.push(library);
+    librariesListed.push({ library, icons });
     const note = element('p', { className: 'saved-note', role: 'status' });
     const all = element('button', { type: 'button', className: 'all-icons', textContent: 'All icons as pictures (zip)' });
     all.addEventListener('click', () => saveAllIcons(library, icons, note));

@@ -106,6 +106,12 @@ z.close()
 `,
   },
   {
+    // A name file of 4 names beside 6 shapes: the icons are the names'.
+    files: ['FEWER.zip'], archives: 1, libraries: 1, choices: { format: '/ft' }, switches: ['/ft'],
+    make: `mkdir -p fewer && head -c 64 '${LIBRARY}.SDR' > fewer/FEWER.SDR && cp '${LIBRARY}.SHP' fewer/FEWER.SHP && cp CAT.ART fewer/ && ` +
+      'cd fewer && zip -q ../FEWER.zip CAT.ART FEWER.SDR FEWER.SHP',
+  },
+  {
     // A link among the members, as Info-ZIP's zip stores one (-y).
     files: ['LINKS.zip'], archives: 1, choices: { format: '/fg' }, switches: ['/fg'],
     make: 'mkdir -p links && cp CAT.ART links/ && ln -sf /etc/passwd links/link.ART && cd links && zip -q -y ../LINKS.zip CAT.ART link.ART',
