@@ -19,7 +19,8 @@ struct UnpackedDisk {
   std::vector<RefusedMember> refused;
   std::vector<std::string> problems;  // 7-Zip's word on damaged headers
   int skipped = 0;
-  uint64_t bytes = 0;  // what the members taken hold
+  bool streamed = false;  // a file compressed on its own (member_kind_in)
+  uint64_t bytes = 0;     // what the members taken hold
 };
 
 // Lists and unpacks `archive` into the new folder `into`, `depth` deep,

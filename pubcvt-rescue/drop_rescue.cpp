@@ -84,7 +84,7 @@ bool open_archives(DropPlan& plan, Workspace& space, bool& no_seven_zip) {
       archive_not_opened(plan, archive.label, disk.failure);
       continue;
     }
-    take_members(plan, archive, disk.members, disk.refused, disk.skipped);
+    take_members(plan, archive, disk.members, disk.refused, disk.skipped, disk.streamed);
   }
   plan.archives.clear();
   return true;

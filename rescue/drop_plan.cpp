@@ -51,14 +51,14 @@ void take_single_file(DropPlan& plan, const FoundFile& file) {
 }
 
 void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<FoundMember>& members,
-                  const std::vector<RefusedMember>& refused, int skipped) {
+                  const std::vector<RefusedMember>& refused, int skipped, bool streamed) {
   plan.skipped += skipped;
   for (const FoundMember& member : members) {
     const size_t cut = member.path.rfind('/');
     const std::string name = cut == std::string::npos ? member.path : member.path.substr(cut + 1);
     const std::string folder = where.folder + (cut == std::string::npos ? "" : member.path.substr(0, cut + 1));
     const FoundFile found{name, folder, member.source};
-    switch (member_kind(name)) {
+    switch (member_kind_in(name, streamed)) {
       case MemberKind::Picture:
         plan.pictures.push_back(found);
         ++plan.pictures_found;

@@ -67,9 +67,10 @@ struct DropPlan {
 // Takes a drop's or an archive's members found below `folder` (`label` the
 // archive's, for the archives found in it), as their names say: pictures,
 // library halves (paired as their other file comes), archives to open one
-// deeper, other files counted. The refused ones get their lines.
+// deeper, other files counted (the member of a compressed file, `streamed`,
+// known by member_kind_in). The refused ones get their lines.
 void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<FoundMember>& members,
-                  const std::vector<RefusedMember>& refused, int skipped);
+                  const std::vector<RefusedMember>& refused, int skipped, bool streamed = false);
 
 // A library half: paired when its other file has come, else kept waiting.
 void take_library_half(DropPlan& plan, const FoundFile& half);

@@ -4,8 +4,24 @@
 
 namespace {
 
-const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "7z", "arj", "cab"};
-const char* const DISK_TYPES[] = {"zip", "7z", "Lzh", "Arj", "Cab", "Rar", "Rar5", "tar", "FAT", "NTFS", "Iso", "Udf"};
+const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "dsk", "vfd",  "7z",
+                                       "arj", "cab", "rar", "iso", "tar", "tgz", "tbz", "tbz2", "txz",
+                                       "taz", "gz",  "bz2", "xz",  "wim", "swm", "vhd", "cpio"};
+// The containers 7-Zip opens (its names for them): archives, compressed
+// files, disk and disc images. Anything else 7-Zip reads (a program's
+// sections, a picture's parts) is no disk.
+const char* const DISK_TYPES[] = {"zip",   "7z",   "Lzh",      "Arj",    "Cab",      "Rar",   "Rar5", "tar",  "gzip",
+                                  "bzip2", "xz",   "Z",        "lzma",   "zstd",     "wim",   "Cpio", "Ar",   "Rpm",
+                                  "Xar",   "Dmg",  "Nsis",     "Chm",    "Compound", "Split", "FAT",  "NTFS", "Ext",
+                                  "HFS",   "APFS", "SquashFS", "CramFS", "Iso",      "Udf",   "MBR",  "GPT",  "APM",
+                                  "VHD",   "VHDX", "VMDK",     "VDI",    "QCOW",     "Sparse"};
+const char* const COMPRESSED_FILE_TYPES[] = {"gzip", "bzip2", "xz", "Z", "lzma", "zstd"};
+
+bool listed_in(const std::string& type, const char* const* list, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (type == list[i]) return true;
+  return false;
+}
 
 // The characters after the name's last ".", lower-case; empty with none.
 std::string ending_of(const std::string& name) {
@@ -36,18 +52,25 @@ bool is_mac_resource(const std::string& path) {
   return path.compare(slash == std::string::npos ? 0 : slash + 1, 2, "._") == 0;
 }
 
-bool is_disk_type(const std::string& type) {
-  for (const char* known : DISK_TYPES)
-    if (type == known) return true;
-  return false;
+MemberKind member_kind_in(const std::string& name, bool streamed) {
+  const MemberKind kind = member_kind(name);
+  return streamed && kind == MemberKind::Other ? MemberKind::Archive : kind;
 }
 
-MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held,
-                            const std::string& whole) {
+bool is_disk_type(const std::string& type) {
+  return listed_in(type, DISK_TYPES, sizeof DISK_TYPES / sizeof DISK_TYPES[0]);
+}
+
+bool is_compressed_file_type(const std::string& type) {
+  return listed_in(type, COMPRESSED_FILE_TYPES, sizeof COMPRESSED_FILE_TYPES / sizeof COMPRESSED_FILE_TYPES[0]);
+}
+
+MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held, const std::string& whole,
+                            bool streamed) {
   MemberChoice choice;
   for (const ListedMember& entry : files) {
     if (is_mac_resource(entry.path)) continue;
-    const MemberKind kind = member_kind(entry.path);
+    const MemberKind kind = member_kind_in(entry.path, streamed);
     if (kind == MemberKind::Other) {
       ++choice.skipped;
     } else if (entry.link) {

@@ -15,9 +15,15 @@ constexpr int DEEPEST = 3;  // a disk given is 1 deep, an archive inside it 2
 
 enum class MemberKind { Picture, Library, Archive, Other };
 
-// By the name's ending: .ART, .SDR or .SHP, an archive's or a disk image's
-// (.ZIP .LZH .LHA .EXE .IMG .IMA .7Z .ARJ .CAB), any letter case.
+// By the name's ending: .ART, .SDR or .SHP, an archive's, a compressed
+// file's or a disk image's (.ZIP .LZH .EXE .IMG .7Z .TAR .TGZ .GZ .ISO and
+// the like), any letter case.
 MemberKind member_kind(const std::string& name);
+
+// The kind of a member of a file compressed on its own (`streamed`: gzip,
+// bzip2 ...), named after the file ("disk" for "disk.tgz"): an archive most
+// often, so opened as one unless its name says it is a picture or library.
+MemberKind member_kind_in(const std::string& name, bool streamed);
 
 // The Mac's copies of resource forks: anything under a "__MACOSX/" folder
 // and every "._NAME". They are skipped without a word.
@@ -26,6 +32,10 @@ bool is_mac_resource(const std::string& path);
 // Whether 7-Zip's name for an archive's type is one of a clip-art disk's:
 // anything else (a program with no archive inside) is not opened.
 bool is_disk_type(const std::string& type);
+
+// Whether the type is a file compressed on its own, whose one member is
+// known by member_kind_in.
+bool is_compressed_file_type(const std::string& type);
 
 // One entry of an archive's listing that is a file.
 struct ListedMember {
@@ -63,8 +73,10 @@ struct MemberChoice {
 // dropped quietly, other files counted, a link, an encrypted member, an archive past
 // DEEPEST and a member over MEMBER_LIMIT refused, and `held` (the bytes the
 // disk's members already take) with the wanted ones kept within DISK_LIMIT
-// (the bound of what `whole` names: "the page", "the disk").
-MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held, const std::string& whole);
+// (the bound of what `whole` names: "the page", "the disk"). `streamed`:
+// the archive is a compressed file (member_kind_in).
+MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held, const std::string& whole,
+                            bool streamed = false);
 
 // The sentence for a member 7-Zip reported with `text` ("CRC Failed",
 // "Data Error", ...).

@@ -19,9 +19,20 @@ TEST(RescueRules, MembersAreKnownByTheirNames) {
       {"CAT.ART", MemberKind::Picture}, {"cat.art", MemberKind::Picture},   {"A.SDR", MemberKind::Library},
       {"a.shp", MemberKind::Library},   {"D.ZIP", MemberKind::Archive},     {"d.lha", MemberKind::Archive},
       {"F.IMA", MemberKind::Archive},   {"s.exe", MemberKind::Archive},     {"x.7z", MemberKind::Archive},
+      {"OLD.TAR", MemberKind::Archive}, {"old.tgz", MemberKind::Archive},   {"P.GZ", MemberKind::Archive},
+      {"cd.iso", MemberKind::Archive},  {"B.DSK", MemberKind::Archive},     {"x.rar", MemberKind::Archive},
       {"README", MemberKind::Other},    {"CAT.ART.BAK", MemberKind::Other}, {"a.b/FILE", MemberKind::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(member_kind(c.name), c.kind) << c.name;
+  // The one member of a compressed file is opened unless named a picture or library.
+  EXPECT_EQ(member_kind_in("disk", true), MemberKind::Archive);
+  EXPECT_EQ(member_kind_in("disk", false), MemberKind::Other);
+  EXPECT_EQ(member_kind_in("CAT.ART", true), MemberKind::Picture);
+  EXPECT_EQ(member_kind_in("A.SHP", true), MemberKind::Library);
+  EXPECT_TRUE(is_compressed_file_type("gzip"));
+  EXPECT_FALSE(is_compressed_file_type("tar"));
+  EXPECT_TRUE(is_disk_type("tar") && is_disk_type("Iso") && is_disk_type("gzip"));
+  EXPECT_FALSE(is_disk_type("PE"));
 }
 
 TEST(RescueRules, MacResourceFilesAreSkipped) {

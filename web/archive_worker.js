@@ -8,7 +8,6 @@
 /* global SevenZip, SEVENZIP_WASM, base64Bytes, instantiateFrom, serveJobs */
 
 const compiledSevenZip = WebAssembly.compile(base64Bytes(SEVENZIP_WASM));
-const ARCHIVE = '/archive/in';
 const OUT = '/out/';
 
 // A fresh 7-Zip whose every line of output goes to `onLine(line, isError)`.
@@ -23,8 +22,15 @@ async function sevenZip(onLine) {
   return program;
 }
 
-function mountArchive(program, blob) {
-  program.FS.mount(program.WORKERFS, { blobs: [{ name: 'in', data: blob }] }, '/archive');
+// Mounts the archive under its own name where that is a plain file name,
+// else "in", and gives its path: 7-Zip names the one member of a file
+// compressed on its own after the file ("disk.tar" for "disk.tgz"), as it
+// does on a disk. No name acts as a switch (the path starts "/archive/")
+// or as a wildcard.
+function mountArchive(program, blob, name) {
+  const plain = name && name !== '.' && name !== '..' && !/[/*?]/.test(name);
+  program.FS.mount(program.WORKERFS, { blobs: [{ name: plain ? name : 'in', data: blob }] }, '/archive');
+  return '/archive/' + (plain ? name : 'in');
 }
 
 // 7-Zip's technical listing (-slt): blocks of "Key = Value" lines, the
@@ -82,10 +88,10 @@ async function list({ archive, name }) {
     if (isError) err += line + '\n';
     else out += line + '\n';
   });
-  mountArchive(program, archive);
+  const archivePath = mountArchive(program, archive, name);
   let status = 2;
   try {
-    status = program.callMain(['l', '-slt', '-bsp0', '-sccUTF-8', '-p-', ARCHIVE]);
+    status = program.callMain(['l', '-slt', '-bsp0', '-sccUTF-8', '-p-', archivePath]);
   } catch {
     // 7-Zip gave up with an exception of its own: what it printed says why
   }
@@ -104,7 +110,7 @@ async function list({ archive, name }) {
   const lockedList = entries.length === 0 && (/encrypted archive|Wrong password/i.test(err + out) || (await hasEncryptedList(archive)));
   // What 7-Zip knew the file for, even where it could not read its list.
   const knownAs = /Cannot open the file as \[(\w+)\] archive/.exec(err + out);
-  const named = (text) => text.split(ARCHIVE).join(name);  // the worker's own path to it never shown
+  const named = (text) => text.split(archivePath).join(name);  // the worker's own path to it never shown
   return { type: opened ? listing.type : null, problems: listing.problems.map(named), entries, said: named(err.trim()), lockedList,
     known: listing.type || (knownAs && knownAs[1]) || ((await startsAs7z(archive)) ? '7z' : null) };
 }
@@ -129,7 +135,7 @@ function memberProblem(text) {
 // held. Each member unpacked is sent at once ({ index, file }), so that
 // what was unpacked is the page's even if the job is cut short; resolves
 // to { members: [{ index, sent } or { index, problem }] }.
-async function unpack({ archive, entries, wanted }, send) {
+async function unpack({ archive, name, entries, wanted }, send) {
   const byIndex = new Map(wanted.map((member) => [member.index, { ...member, written: 0, over: false, problem: null, sent: false }]));
   const files = entries.filter((entry) => !entry.folder);
   let current = null;        // the member being written, or the last one closed
@@ -175,7 +181,7 @@ async function unpack({ archive, entries, wanted }, send) {
     if (!member) member = [...byIndex.values()].find((m) => m.path === path && !m.problem && !m.sent);
     if (member) member.problem = memberProblem(what);
   });
-  mountArchive(program, archive);
+  const archivePath = mountArchive(program, archive, name);
   const FS = program.FS;
   const { open, write, close } = FS;
   FS.open = function (path, flags, mode) {
@@ -217,7 +223,7 @@ async function unpack({ archive, entries, wanted }, send) {
     }
   };
   FS.mkdir('/out');
-  const status = program.callMain(['x', '-bsp0', '-bb0', '-sccUTF-8', '-p-', '-y', '-aoa', '-o/out', ARCHIVE]);
+  const status = program.callMain(['x', '-bsp0', '-bb0', '-sccUTF-8', '-p-', '-y', '-aoa', '-o/out', archivePath]);
   sendPending();
   const members = [];
   for (const member of byIndex.values()) {

@@ -200,7 +200,8 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
   const unpacked = new Map();  // listing index -> Blob, as the worker sends them
   let reserved = 0;
   try {
-    const listing = await archiveJob('list', { archive: source, name: label.slice(label.lastIndexOf('/') + 1) }, source.size, { signal: cancel.signal });
+    const name = label.slice(label.lastIndexOf('/') + 1);
+    const listing = await archiveJob('list', { archive: source, name }, source.size, { signal: cancel.signal });
     if (!ARCHIVE_TYPES.has(listing.type) && outer && !listing.lockedList && !(listing.known && ARCHIVE_TYPES.has(listing.known))) {
       outer.counts.archives -= 1;
       outer.counts.others += 1;
@@ -222,7 +223,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
     heldBytes += reserved;
     let result = null;
     try {
-      result = await archiveJob('unpack', { archive: source, entries: files, wanted }, source.size + reserved,
+      result = await archiveJob('unpack', { archive: source, name, entries: files, wanted }, source.size + reserved,
         { members: files.length, signal: cancel.signal, onPiece: ({ index, file }) => unpacked.set(index, file) });
     } catch (failure) {
       // Cut short (its time ran out, its worker died): what it unpacked is

@@ -112,6 +112,12 @@ z.close()
       'cd fewer && zip -q ../FEWER.zip CAT.ART FEWER.SDR FEWER.SHP',
   },
   {
+    // Archives of other kinds inside a zip: a tar, a gzipped tar, a 7z.
+    files: ['KINDS.zip'], archives: 5, choices: { format: '/fw' }, switches: ['/fw'],
+    make: 'mkdir -p kinds && cp CAT.ART kinds/TAR.ART && cp CAT.ART kinds/TGZ.ART && cp CAT.ART kinds/SEVEN.ART && cd kinds && ' +
+      'tar -cf OLD.TAR TAR.ART && tar -czf OLD.TGZ TGZ.ART && 7zz a -bd -bso0 OLD.7Z SEVEN.ART && zip -q ../KINDS.zip OLD.TAR OLD.TGZ OLD.7Z',
+  },
+  {
     // A link among the members, as Info-ZIP's zip stores one (-y).
     files: ['LINKS.zip'], archives: 1, choices: { format: '/fg' }, switches: ['/fg'],
     make: 'mkdir -p links && cp CAT.ART links/ && ln -sf /etc/passwd links/link.ART && cd links && zip -q -y ../LINKS.zip CAT.ART link.ART',
