@@ -3,15 +3,17 @@
 // them up to 3 deep), each member on its own: one that cannot be read is
 // left out with a sentence, every other one is taken. What the page holds
 // of unpacked members is bounded as a whole.
-'use strict';
-/* global ui, element, archiveJob, addPictures, addLibraries, JobFailure, showClearable, showProgress */
+import { ui, element, showClearable } from './view.js';
+import { archiveJob, JobFailure } from './pool.js';
+import { addPictures, showProgress } from './pictures.js';
+import { addLibraries } from './libraries.js';
 
 const MEMBER_LIMIT = 64 * 1000 * 1000;
 const PAGE_LIMIT = 1000 * 1000 * 1000;
 const DEEPEST = 3;  // a dropped archive is 1 deep, one inside it 2
 // The names of archives and disk images, which the choosers and the
 // installed page's file handlers offer too.
-const ARCHIVE_EXTENSIONS = ['zip', 'lzh', 'lha', 'exe', 'img', 'ima', 'dsk', 'vfd', '7z', 'arj', 'cab', 'rar', 'iso', 'tar', 'tgz', 'tbz', 'tbz2',
+export const ARCHIVE_EXTENSIONS = ['zip', 'lzh', 'lha', 'exe', 'img', 'ima', 'dsk', 'vfd', '7z', 'arj', 'cab', 'rar', 'iso', 'tar', 'tgz', 'tbz', 'tbz2',
   'txz', 'taz', 'gz', 'bz2', 'xz', 'wim', 'swm', 'vhd', 'cpio'];
 const ARCHIVE_NAME = new RegExp(`\\.(${ARCHIVE_EXTENSIONS.join('|')})$`, 'i');
 // The containers 7-Zip opens (its names for them): archives, compressed
@@ -32,7 +34,7 @@ const MAGIC_BYTES = 32774;
 
 // True when the file (a Blob) is an archive or disk image by its bytes: a
 // known signature, or a DOS boot sector (a jump, then 55 AA at its end).
-async function isArchiveBytes(file) {
+export async function isArchiveBytes(file) {
   const head = new Uint8Array(await file.slice(0, MAGIC_BYTES).arrayBuffer());
   if (ARCHIVE_MAGIC.some(([at, magic]) => magic.every((byte, i) => head[at + i] === byte))) return true;
   return (head[0] === 0xeb || head[0] === 0xe9) && head[510] === 0x55 && head[511] === 0xaa;
@@ -40,18 +42,18 @@ async function isArchiveBytes(file) {
 
 // Bytes of unpacked members the page holds, or has set aside for an
 // unpacking under way.
-let heldBytes = 0;
+export let heldBytes = 0;
 
 // The ART pictures of archives that were left out: [{ path, reason, line }]
 // (`line` the note's line that says so), counted with the batch and in its
 // NOT CONVERTED.txt.
-const picturesLeftOut = [];
+export const picturesLeftOut = [];
 
-function releaseHeld(bytes) {
+export function releaseHeld(bytes) {
   heldBytes -= bytes;
 }
 
-const isArchiveName = (name) => ARCHIVE_NAME.test(name);
+export const isArchiveName = (name) => ARCHIVE_NAME.test(name);
 const isMacResource = (path) => /(^|\/)__MACOSX\//.test(path) || /(^|\/)\._[^/]*$/.test(path);
 
 function memberKind(name) {
@@ -105,7 +107,7 @@ const innerLabel = (outer, path) => `${outer.replace(/\/$/, '')}/${path}`;
 
 // "Clear the pictures" takes the archives' notes too, and ends the
 // unpacking of every archive still being opened: nothing of it is taken or held.
-function clearNotes() {
+export function clearNotes() {
   for (const note of ui.archiveNotes.children) if (note.cancel) note.cancel.abort();
   ui.archiveNotes.replaceChildren();
   showClearable();
@@ -189,7 +191,7 @@ function unlisted(label, listing) {
 // it be no archive (its own note, hidden till then, goes). Clear cancels
 // it (its note's `cancel`): its jobs end, and nothing it unpacked is
 // taken or held.
-async function openArchive(source, label, folder, depth, held = 0, outer = null) {
+export async function openArchive(source, label, folder, depth, held = 0, outer = null) {
   const note = archiveNote(label);
   note.hidden = outer !== null;
   const cancel = new AbortController();
@@ -264,7 +266,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
 // own), numbers by their value: P9 before P10.
 const byPath = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
-function takeFolder(folder, files) {
+export function takeFolder(folder, files) {
   const note = archiveNote(folder);
   const members = files.filter((file) => !isMacResource(file.path)).sort((a, b) => byPath.compare(a.path, b.path));
   takeMembers({ note, label: folder, folder, depth: 1 }, members.map((file) => ({ ...file, held: 0 })));

@@ -1,11 +1,13 @@
 // PrintMaster icon libraries: NAME.SDR paired with NAME.SHP, judged and
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
-'use strict';
-/* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
-   showClearable, JobFailure */
+import { ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, showClearable } from './view.js';
+import { pictureJob, zipOf, JobFailure } from './pool.js';
+import { chosenSwitches } from './pictures.js';
+import { bitmapCanvas } from './preview.js';
+import { releaseHeld } from './archives.js';
 
-const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
+export const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
 
 // The icons are saved with the pictures' choices, and refused with them.
 class BadChoices extends Error {}
@@ -241,12 +243,12 @@ function nameSaveButton(button) {
 }
 
 // Keeps every "Save as" button's format the chosen one.
-function showIconFormat() {
+export function showIconFormat() {
   document.querySelectorAll('.save-picture').forEach(nameSaveButton);
 }
 
 // What "All icons as pictures" said and saved was of the old choices.
-function forgetIconsSaved() {
+export function forgetIconsSaved() {
   for (const note of document.querySelectorAll('.library .saved-note')) {
     note.textContent = '';
     note.parentElement.querySelectorAll('a.all-saved').forEach((old) => old.remove());
@@ -261,7 +263,7 @@ const halves = new Map();
 // Pairs NAME.SDR with NAME.SHP within one folder of one drop, the name's
 // letter case ignored: [{ name, folder, source, held, drop }]. A file whose
 // other half has not come says it waits for it, until it comes.
-async function addLibraries(files) {
+export async function addLibraries(files) {
   const ready = [];
   for (const { name, folder, source, held = 0, drop = null } of files) {
     const base = name.replace(/\.(sdr|shp)$/i, '');
@@ -293,7 +295,7 @@ async function addLibraries(files) {
 }
 
 // "Clear everything" takes the libraries and the halves waiting too.
-function clearLibraries() {
+export function clearLibraries() {
   for (const section of [...ui.libraryList.querySelectorAll('.library')]) section.querySelector('.remove').click();
   for (const { pair, note } of halves.values()) {
     releaseHeld(pair.held);

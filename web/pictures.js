@@ -1,14 +1,17 @@
 // The batch of ART pictures: a card for each, converted by pubcvt in the
 // workers with the choices of the moment, in the order they came, and
 // every picture in one zip at the end.
-'use strict';
-/* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
+import { ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, showClearable } from './view.js';
+import { pictureJob, zipOf, POOL_SIZE } from './pool.js';
+import { safeZipPath, uniquePath, safeFileName } from './zip_names.js';
+import { releaseHeld, picturesLeftOut, clearNotes } from './archives.js';
+import { askPreview, forgetPreview } from './preview.js';
+import { clearLibraries, FORMAT_NAMES } from './libraries.js';
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
 // are then saved with every later choice too.
-const pictures = [];
+export const pictures = [];
 let conversionRound = 0;
 let cardIds = 0;
 let running = 0;
@@ -22,7 +25,7 @@ function densityProblem(id) {
 }
 
 // The program's switches for the page's choices; null while a density is bad.
-function chosenSwitches() {
+export function chosenSwitches() {
   let bad = false;
   for (const id of ['xDensity', 'yDensity']) {
     const problem = densityProblem(id);
@@ -158,7 +161,7 @@ function showFailedLinks(failures) {
 
 // Every picture found is counted once: converted (the rows of one cut
 // short among them), failed, left in its archive, or waiting.
-function showProgress() {
+export function showProgress() {
   const done = pictures.filter((p) => p.result && p.result.status === 0).length;
   const inPart = pictures.filter((p) => p.result && p.result.rescued).length;
   const failedOnes = pictures.filter((p) => p.result && p.result.status !== 0);
@@ -273,10 +276,10 @@ function showCardsDone() {
 // the list; `drop` names what the user dropped that the picture came in.
 // Drops come in as cards in the order they came, each once its names are known.
 // Until they are, the batch is not done (its left out may be counted already).
-let dropsTaken = Promise.resolve();
+export let dropsTaken = Promise.resolve();
 let dropsNaming = 0;
 
-function addPictures(files) {
+export function addPictures(files) {
   if (files.length === 0) return;
   ++dropsNaming;
   // The names as the programs show them, asked once for the whole drop.
@@ -318,7 +321,7 @@ function showHeld() {
   }
 }
 
-function choicesChanged() {
+export function choicesChanged() {
   if (chosenSwitches() === null) {
     ++conversionRound;  // what comes back now is of the old choices
     showHeld();
@@ -334,12 +337,12 @@ function choicesChanged() {
 }
 
 // "Show only the failed".
-function showOnlyFailed() {
+export function showOnlyFailed() {
   document.body.classList.toggle('only-failed', ui.onlyFailed.checked);
 }
 
 // "Clear the pictures": every card, and the archives' notes with what they left out.
-function clearPictures() {
+export function clearPictures() {
   for (const picture of [...pictures]) forgetPicture(picture);
   picturesLeftOut.length = 0;
   revokeUrls(ui.zipLink);
@@ -349,7 +352,7 @@ function clearPictures() {
 }
 
 // "Clear everything…": the pictures and the libraries, once the user says so.
-function askClearAll() {
+export function askClearAll() {
   const libraries = ui.libraryList.querySelectorAll('.library').length;
   const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
   ui.clearQuestion.textContent = `Clear ${count(pictures.length, 'picture', 'pictures')} and ${count(libraries, 'library', 'libraries')} from ` +
@@ -357,7 +360,7 @@ function askClearAll() {
   ui.clearDialog.showModal();
 }
 
-function clearAll() {
+export function clearAll() {
   ui.clearDialog.close();
   clearLibraries();
   clearPictures();
@@ -368,7 +371,7 @@ function clearAll() {
 // The zip is named after what was dropped ("DISK1 (PNG).zip"), or
 // "pictures (PNG).zip" for several drops, and holds NOT CONVERTED.txt,
 // a line for every picture left out and why, whenever one was.
-async function downloadAll() {
+export async function downloadAll() {
   const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
   const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.shownFolder + picture.result.outputName), taken), file: picture.result.output }));

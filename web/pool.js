@@ -2,7 +2,6 @@
 // its pool, in the order jobs came, and has a time limit fitted to its
 // size: past it, or when its worker dies, the worker is ended and replaced
 // and the job fails with a plain message, and every other job goes on.
-'use strict';
 
 const requestedWorkers = Number(new URLSearchParams(location.search).get('workers'));
 const CORES = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
@@ -11,11 +10,11 @@ const CORES = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
 // from then, and a worker not ready within this time is ended.
 const START_LIMIT = 30000;  // ms
 
-class JobFailure extends Error {}
+export class JobFailure extends Error {}
 
 // A pool of `size` workers running `source` (a script's text), started on
 // its first job.
-function makePool(source, size) {
+export function makePool(source, size) {
   const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
   const queue = [];  // { message, transfer, limit, resolve, reject }
   const slots = [];  // { worker, ready, current, timer }
@@ -112,8 +111,8 @@ function makePool(source, size) {
 
 // The pictures' pool: one worker per core, 8 at most (?workers=N in the
 // address sets it, for the benchmark), each with both programs of its own.
-const POOL_SIZE = requestedWorkers >= 1 ? Math.min(requestedWorkers, 8) : CORES;
-const pictureWorkers = makePool(self.WORKER_SOURCE, POOL_SIZE);
+export const POOL_SIZE = requestedWorkers >= 1 ? Math.min(requestedWorkers, 8) : CORES;
+export const pictureWorkers = makePool(self.WORKER_SOURCE, POOL_SIZE);
 
 // The time a picture job may take: a second for every 2 MB it reads, and
 // ten more.
@@ -125,9 +124,9 @@ function pictureLimit(bytes) {
 // when the first archive comes, so that a page for single pictures starts
 // as fast without it. Archives never wait behind pictures, nor pictures
 // behind archives.
-let archiveWorkers = null;
+export let archiveWorkers = null;
 
-function loadArchiveWorkers() {
+export function loadArchiveWorkers() {
   if (!archiveWorkers) {
     archiveWorkers = new Promise((resolve, reject) => {
       const script = document.createElement('script');
@@ -147,16 +146,16 @@ function archiveLimit(bytes, members = 0) {
   return 5000 + bytes / 10000 + 25 * members;
 }
 
-async function archiveJob(kind, data, bytes, { members = 0, onPiece = null, signal = null } = {}) {
+export async function archiveJob(kind, data, bytes, { members = 0, onPiece = null, signal = null } = {}) {
   return (await loadArchiveWorkers()).run(kind, data, { limit: archiveLimit(bytes, members), onPiece, signal });
 }
 
-function pictureJob(kind, data, bytes) {
+export function pictureJob(kind, data, bytes) {
   return pictureWorkers.run(kind, data, { limit: pictureLimit(bytes) });
 }
 
 // A zip of [{ path, file }] (file a Blob), made in a worker; resolves to a Blob.
-async function zipOf(entries) {
+export async function zipOf(entries) {
   const bytes = entries.reduce((sum, entry) => sum + entry.file.size, 0);
   return (await pictureJob('zip', { entries }, bytes)).zip;
 }

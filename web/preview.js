@@ -1,8 +1,8 @@
 // Previews on the cards and the full-size view. The workers make the
 // previews (see worker_thumbnail.js), and only for the cards that come
 // into view; the page's thread only hands their bitmaps to canvases.
-'use strict';
-/* global ui, element, pictureJob */
+import { ui, element } from './view.js';
+import { pictureJob } from './pool.js';
 
 const PREVIEW_BOX = 240;  // CSS pixels, both ways: the workers' thumbnails fit it
 let previewsRunning = 0;
@@ -24,7 +24,7 @@ const previewObserver = new IntersectionObserver((entries) => {
 // choices, the card removed) is dropped. `output` is the converted file
 // (a Blob) and `extension` its format's: the full-size view shows it when
 // the browser can, else a GIF made when the view is opened.
-function askPreview(card, name, source, switches, { output, extension }) {
+export function askPreview(card, name, source, switches, { output, extension }) {
   const token = {};
   card.previewToken = token;
   card.makePreview = async () => {
@@ -51,7 +51,7 @@ function askPreview(card, name, source, switches, { output, extension }) {
   previewObserver.observe(card);
 }
 
-function forgetPreview(card) {
+export function forgetPreview(card) {
   previewObserver.unobserve(card);
   card.previewToken = null;
   card.makePreview = null;
@@ -59,7 +59,7 @@ function forgetPreview(card) {
 
 // A canvas showing `bitmap` (consumed), as the worker made it: a picture
 // that fits enlarged here by its whole `factor`, its pixels kept square.
-function bitmapCanvas(bitmap, { factor = 1, shrunk = false } = {}, className = 'preview') {
+export function bitmapCanvas(bitmap, { factor = 1, shrunk = false } = {}, className = 'preview') {
   const { width, height } = bitmap;  // gone from the bitmap once it is handed over
   const canvas = element('canvas', { className, width, height });
   canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
@@ -115,7 +115,7 @@ function setZoom(zoom) {
   document.querySelectorAll('.zoom').forEach((button) => button.setAttribute('aria-pressed', String(Number(button.dataset.zoom) === zoom)));
 }
 
-function showViewerControls() {
+export function showViewerControls() {
   for (const [label, zoom] of ZOOMS) {
     const button = element('button', { type: 'button', className: 'zoom', textContent: label });
     button.dataset.zoom = String(zoom);
