@@ -4,12 +4,13 @@
 // left out with a sentence, every other one is taken. What the page holds
 // of unpacked members is bounded as a whole.
 import { ui, element, showClearable } from './view.js';
-import { archiveJob, JobFailure } from './pool.js';
-import { addPictures, showProgress } from './pictures.js';
+import { JobFailure } from './pool.js';
+import { archiveJob } from './archive_jobs.js';
+import { MEMBER_LIMIT, roomFor, hold, release } from './budget.js';
+import { plural } from './words.js';
+import { addPictures, leavePictureOut, showProgress } from './pictures.js';
 import { addLibraries } from './libraries.js';
 
-const MEMBER_LIMIT = 64 * 1000 * 1000;
-const PAGE_LIMIT = 1000 * 1000 * 1000;
 const DEEPEST = 3;  // a dropped archive is 1 deep, one inside it 2
 // The names of archives and disk images, which the choosers and the
 // installed page's file handlers offer too.
@@ -40,19 +41,6 @@ export async function isArchiveBytes(file) {
   return (head[0] === 0xeb || head[0] === 0xe9) && head[510] === 0x55 && head[511] === 0xaa;
 }
 
-// Bytes of unpacked members the page holds, or has set aside for an
-// unpacking under way.
-export let heldBytes = 0;
-
-// The ART pictures of archives that were left out: [{ path, reason, line }]
-// (`line` the note's line that says so), counted with the batch and in its
-// NOT CONVERTED.txt.
-export const picturesLeftOut = [];
-
-export function releaseHeld(bytes) {
-  heldBytes -= bytes;
-}
-
 export const isArchiveName = (name) => ARCHIVE_NAME.test(name);
 const isMacResource = (path) => /(^|\/)__MACOSX\//.test(path) || /(^|\/)\._[^/]*$/.test(path);
 
@@ -71,8 +59,6 @@ const kindIn = (name, streamed) => (streamed && memberKind(name) === 'other' ? '
 
 // What the user dropped that `label` is in: "DISK1" for "DISK1.zip/A.ZIP" or "DISK1/".
 const dropName = (label) => label.split('/')[0].replace(/\.[^.]*$/, '');
-
-const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 
 // An archive's note: one line of what was taken, its lines on what was
 // left out folded under it (ten disks are ten lines), in the failures' red.
@@ -134,7 +120,7 @@ function takeMembers({ note, label, folder, depth, streamed = false }, members, 
   showCounts(note, label, counts);
   for (const { path, reason } of refused) {
     const line = noteLine(note, `${folder}${path} ${reason}`);
-    if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
+    if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason, line });
   }
   addPictures(pictures);
   showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
@@ -164,7 +150,7 @@ function chooseMembers(files, depth, streamed) {
     else if (entry.size > MEMBER_LIMIT) refused.push({ path: entry.path, reason: 'is larger than 64 MB' });
     else {
       const limit = entry.size > 0 ? entry.size : MEMBER_LIMIT;  // a size the archive does not give is bounded all the same
-      if (heldBytes + reserved + limit > PAGE_LIMIT) {
+      if (!roomFor(reserved + limit)) {
         refused.push({ path: entry.path, reason: 'would take the page past 1 GB of unpacked files' });
       } else {
         reserved += limit;
@@ -218,7 +204,7 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
     const chosen = chooseMembers(files, depth, streamed);
     const { wanted, refused, skipped } = chosen;
     reserved = chosen.reserved;
-    heldBytes += reserved;
+    hold(reserved);
     let result = null;
     try {
       result = await archiveJob('unpack', { archive: source, entries: files, wanted }, source.size + reserved,
@@ -229,7 +215,7 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
       const rest = wanted.filter((member) => !unpacked.has(member.index));
       const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
-      for (const { path } of rest) if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
+      for (const { path } of rest) if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
     }
     const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
     const members = [];
@@ -238,11 +224,11 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       if (problems.has(member.index)) {
         refused.push({ path: member.path, reason: problems.get(member.index) });
       } else if (file) {
-        heldBytes += file.size;
+        hold(file.size);
         members.push({ path: member.path, source: file, held: file.size });
       }
     }
-    heldBytes -= reserved;
+    release(reserved);
     reserved = 0;
     takeMembers({ note, label, folder, depth, streamed }, members, { skipped, refused });
     if (listing.problems.length) noteLine(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
@@ -254,10 +240,10 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       noteLine(note, `${label} could not be opened as an archive: ${failure.message}`);
     }
   } finally {
-    heldBytes -= reserved;
+    release(reserved);
     unpacked.clear();
     note.cancel = null;
-    releaseHeld(held);
+    release(held);
   }
 }
 

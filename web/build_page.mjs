@@ -6,7 +6,7 @@
 // PROGRAMS_FOLDER holds emscripten's pubcvt.js, pubcvt.wasm, icopik.js and
 // icopik.wasm, which the modules import as "built:NAME".
 import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 import { writeServiceWorker } from './offline_copy.mjs';
@@ -83,6 +83,6 @@ export async function buildPage(folder, programs) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [folder, programs] = process.argv.slice(2);
+  const [folder, programs] = process.argv.slice(2).map((path) => resolve(path));
   await buildPage(folder, programs);
 }

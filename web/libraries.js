@@ -2,25 +2,25 @@
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
 import { ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, showClearable } from './view.js';
-import { pictureJob, zipOf, JobFailure } from './pool.js';
-import { chosenSwitches } from './pictures.js';
+import { JobFailure } from './pool.js';
+import { pictureJob, zipOf } from './picture_jobs.js';
+import { release } from './budget.js';
+import { chosenSwitches, FORMAT_NAMES } from './choices.js';
+import { NOT_SAVED } from './resolution.js';
 import { bitmapCanvas } from './preview.js';
-import { releaseHeld } from './archives.js';
-
-export const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
 
 // The icons are saved with the pictures' choices, and refused with them.
 class BadChoices extends Error {}
 
 function iconSwitches() {
   const switches = chosenSwitches();
-  if (!switches) throw new BadChoices('Not saved: the resolution is not a whole number from 1 to 65535');
+  if (!switches) throw new BadChoices(NOT_SAVED);
   return switches;
 }
 
 // The icons' files in the chosen format, named as pmicons names them
 // (LIBRARY-N-NAME.ext): [{ name, file } or { icon, error }].
-async function iconPictures(library, icons) {
+async function iconFiles(library, icons) {
   const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
   const { pictures } = await pictureJob('icons', data, library.shp.size);
   return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error, said: picture.said }));
@@ -37,7 +37,7 @@ function showIconResult(item, ...nodes) {
 async function saveIcon(library, icon, item) {
   let picture;
   try {
-    [picture] = await iconPictures(library, [icon]);
+    [picture] = await iconFiles(library, [icon]);
   } catch (failure) {
     if (!(failure instanceof BadChoices)) throw failure;
     picture = { error: failure.message };
@@ -62,13 +62,13 @@ async function extractIcon(library, icon, item) {
 // that are no drawing are named in the note.
 async function saveAllIcons(library, icons, note) {
   if (!chosenSwitches()) {
-    note.textContent = 'Not saved: the resolution is not a whole number from 1 to 65535';
+    note.textContent = NOT_SAVED;
     return;
   }
   const format = FORMAT_NAMES[ui.format.value];
   const left = [];
   const entries = [];
-  for (const picture of await iconPictures(library, icons)) {
+  for (const picture of await iconFiles(library, icons)) {
     if (picture.error) left.push(`${picture.icon.number} ${picture.icon.name.trim()}`);
     else entries.push({ path: picture.name, file: picture.file });
   }
@@ -120,7 +120,7 @@ function removeLibrary(library, section, key) {
   revokeUrls(section);
   section.remove();
   librariesShown.delete(key);
-  releaseHeld(library.held);
+  release(library.held);
   library.held = 0;
   showClearable();
 }
@@ -186,7 +186,7 @@ async function showIcons(library, list, icons, from, drawings) {
 async function showLibrary(library) {
   const key = libraryKey(library.drop, library.folder, library.base);
   if (librariesShown.has(key)) {
-    releaseHeld(library.held);  // the same library added again
+    release(library.held);  // the same library added again
     return;
   }
   librariesShown.add(key);
@@ -209,7 +209,7 @@ async function showLibrary(library) {
     showFailure(section, `${library.sdrName} and ${library.shpName} could not be read: ${failure.message}`);
     ui.libraryList.append(section);
     librariesShown.delete(key);
-    releaseHeld(library.held);
+    release(library.held);
     library.held = 0;
     library.sdr = library.shp = null;
     showClearable();
@@ -298,7 +298,7 @@ export async function addLibraries(files) {
 export function clearLibraries() {
   for (const section of [...ui.libraryList.querySelectorAll('.library')]) section.querySelector('.remove').click();
   for (const { pair, note } of halves.values()) {
-    releaseHeld(pair.held);
+    release(pair.held);
     if (note) note.remove();
   }
   halves.clear();

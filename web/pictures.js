@@ -1,12 +1,14 @@
 // The batch of ART pictures: a card for each, converted by pubcvt in the
 // workers with the choices of the moment, in the order they came, and
 // every picture in one zip at the end.
-import { ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, showClearable } from './view.js';
-import { pictureJob, zipOf, POOL_SIZE } from './pool.js';
+import { ui, element, showFailure, programSaid, fileLink, blobUrl, revokeUrls, showClearable } from './view.js';
+import { pictureJob, zipOf, POOL_SIZE } from './picture_jobs.js';
 import { safeZipPath, uniquePath, safeFileName } from './zip_names.js';
-import { releaseHeld, picturesLeftOut, clearNotes } from './archives.js';
+import { release } from './budget.js';
+import { chosenSwitches, FORMAT_NAMES } from './choices.js';
+import { PAUSED } from './resolution.js';
+import { sizeText } from './words.js';
 import { askPreview, forgetPreview } from './preview.js';
-import { clearLibraries, FORMAT_NAMES } from './libraries.js';
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
@@ -16,31 +18,13 @@ let conversionRound = 0;
 let cardIds = 0;
 let running = 0;
 
-// `id` is the field's key in `ui`: xDensity or yDensity.
-function densityProblem(id) {
-  const text = ui[id].value.trim();
-  if (text === '') return null;
-  if (!/^[0-9]+$/.test(text) || Number(text) < 1 || Number(text) > 65535) return 'a whole number from 1 to 65535';
-  return null;
-}
+// The ART pictures of archives that were left out: [{ path, reason, line }]
+// (`line` the note's line that says so), counted with the batch and in its
+// NOT CONVERTED.txt.
+const picturesLeftOut = [];
 
-// The program's switches for the page's choices; null while a density is bad.
-export function chosenSwitches() {
-  let bad = false;
-  for (const id of ['xDensity', 'yDensity']) {
-    const problem = densityProblem(id);
-    ui[id + 'Problem'].textContent = problem ? problem : '';
-    ui[id].setAttribute('aria-invalid', problem ? 'true' : 'false');
-    bad = bad || problem !== null;
-  }
-  if (bad) return null;
-  const switches = [ui.format.value];
-  const x = ui.xDensity.value.trim();
-  const y = ui.yDensity.value.trim();
-  if (x) switches.push('/x' + Number(x));
-  if (y) switches.push('/y' + Number(y));
-  if (ui.reverse.checked) switches.push('/v');
-  return switches;
+export function leavePictureOut(leftOut) {
+  picturesLeftOut.push(leftOut);
 }
 
 function forgetPicture(picture) {
@@ -48,7 +32,7 @@ function forgetPicture(picture) {
   forgetPreview(picture.card);
   picture.card.remove();
   pictures.splice(pictures.indexOf(picture), 1);
-  releaseHeld(picture.held);
+  release(picture.held);
   picture.held = 0;
 }
 
@@ -175,9 +159,9 @@ export function showProgress() {
   ui.progress.value = done + failed + leftOut;
   ui.failedBar.style.width = found ? `${(100 * (failed + leftOut)) / found}%` : '0';
   const waiting = pictures.length - done - failed;
-  const held = chosenSwitches() === null;
+  const paused = chosenSwitches() === null;
   ui.progressText.textContent = found === 0 ? '' : `${done} converted` + (inPart ? ` (${inPart} in part)` : '') + `, ${failed} failed` +
-    (leftOut ? `, ${leftOut} left out` : '') + (waiting ? `, ${waiting} waiting` : '') + (held ? `: ${HELD}` : '');
+    (leftOut ? `, ${leftOut} left out` : '') + (waiting ? `, ${waiting} waiting` : '') + (paused ? `: ${PAUSED}` : '');
   speakProgress(done + failed + leftOut, found);
   // "Download all" only once the batch is done; what is done so far is a
   // choice of its own. While a field is bad, what was converted with the
@@ -187,7 +171,7 @@ export function showProgress() {
   ui.downloadDone.hidden = waiting === 0 || done === 0;
   ui.downloadDone.textContent = `Download the ${done} done so far`;
   showClearable();
-  document.body.dataset.converting = running > 0 || dropsNaming > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
+  document.body.dataset.converting = running > 0 || dropsNaming > 0 || (waiting > 0 && !paused) ? 'yes' : 'no';
 }
 
 // The progress read out at the start of a batch, at every tenth of it and
@@ -216,7 +200,7 @@ let convertingBytes = 0;
 
 function convertWaiting() {
   const switches = chosenSwitches();
-  if (!switches) showHeld();
+  if (!switches) showPaused();
   for (const picture of pictures) {
     if (!switches || running >= 2 * POOL_SIZE) break;
     if (picture.result !== null || picture.converting) continue;
@@ -306,25 +290,23 @@ function addNamedPictures(files, shown) {
   convertWaiting();
 }
 
-// Every picture again with the new choices.
 // While a field is bad nothing is converted, and every card says so: a
 // waiting card what it waits for, a done one that it is out of date.
-const HELD = 'waiting for a valid resolution';
-
-function showHeld() {
+function showPaused() {
   for (const picture of pictures) {
     const { card } = picture;
     if (card.querySelector('.held')) continue;
-    if (picture.result === null) card.querySelector('.state').textContent = HELD;
-    else card.insertBefore(element('p', { className: 'held', textContent: 'Out of date: ' + HELD }), card.children[1] || null);
+    if (picture.result === null) card.querySelector('.state').textContent = PAUSED;
+    else card.insertBefore(element('p', { className: 'held', textContent: 'Out of date: ' + PAUSED }), card.children[1] || null);
     card.classList.add('stale');
   }
 }
 
+// Every picture again with the new choices.
 export function choicesChanged() {
   if (chosenSwitches() === null) {
     ++conversionRound;  // what comes back now is of the old choices
-    showHeld();
+    showPaused();
     showProgress();
     return;
   }
@@ -341,29 +323,11 @@ export function showOnlyFailed() {
   document.body.classList.toggle('only-failed', ui.onlyFailed.checked);
 }
 
-// "Clear the pictures": every card, and the archives' notes with what they left out.
-export function clearPictures() {
+// "Clear the pictures" takes every card, and what archives left out.
+export function forgetPictures() {
   for (const picture of [...pictures]) forgetPicture(picture);
   picturesLeftOut.length = 0;
   revokeUrls(ui.zipLink);
-  clearNotes();
-  showProgress();
-  document.getElementById('pictures-title').focus();
-}
-
-// "Clear everything…": the pictures and the libraries, once the user says so.
-export function askClearAll() {
-  const libraries = ui.libraryList.querySelectorAll('.library').length;
-  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
-  ui.clearQuestion.textContent = `Clear ${count(pictures.length, 'picture', 'pictures')} and ${count(libraries, 'library', 'libraries')} from ` +
-    'the page? The files on your disk stay as they are.';
-  ui.clearDialog.showModal();
-}
-
-export function clearAll() {
-  ui.clearDialog.close();
-  clearLibraries();
-  clearPictures();
 }
 
 // One zip, each file under its picture's folder; names that would meet

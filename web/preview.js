@@ -1,8 +1,10 @@
-// Previews on the cards and the full-size view. The workers make the
-// previews (see worker_thumbnail.js), and only for the cards that come
-// into view; the page's thread only hands their bitmaps to canvases.
-import { ui, element } from './view.js';
-import { pictureJob } from './pool.js';
+// Previews on the cards, each a button that opens the full-size view
+// (viewer.js). The workers make the previews (see worker_thumbnail.js),
+// and only for the cards that come into view; the page's thread only
+// hands their bitmaps to canvases.
+import { element } from './view.js';
+import { pictureJob } from './picture_jobs.js';
+import { openViewer } from './viewer.js';
 
 const PREVIEW_BOX = 240;  // CSS pixels, both ways: the workers' thumbnails fit it
 let previewsRunning = 0;
@@ -87,63 +89,4 @@ function previewButton(name, viewable, thumbnail) {
     }
   });
   return button;
-}
-
-// The full-size view: 1:1 in a scrollable frame, with zoom steps.
-const ZOOMS = [['1x', 1], ['2x', 2], ['4x', 4], ['fit', 0]];
-
-// "fit": a picture smaller than the frame enlarged by the largest whole
-// factor that fits (its pixels kept square), a larger one shrunk to fit.
-function fitFactor() {
-  const image = ui.viewerImage;
-  const frame = document.getElementById('viewer-frame');
-  return Math.floor(Math.min(frame.clientWidth / image.naturalWidth, frame.clientHeight / image.naturalHeight));
-}
-
-function setZoom(zoom) {
-  const image = ui.viewerImage;
-  if (zoom === 0 && fitFactor() >= 1) {
-    image.classList.remove('fit');
-    image.style.width = image.naturalWidth * fitFactor() + 'px';
-  } else if (zoom === 0) {
-    image.style.width = '';
-    image.classList.add('fit');
-  } else {
-    image.classList.remove('fit');
-    image.style.width = image.naturalWidth * zoom + 'px';
-  }
-  document.querySelectorAll('.zoom').forEach((button) => button.setAttribute('aria-pressed', String(Number(button.dataset.zoom) === zoom)));
-}
-
-export function showViewerControls() {
-  for (const [label, zoom] of ZOOMS) {
-    const button = element('button', { type: 'button', className: 'zoom', textContent: label });
-    button.dataset.zoom = String(zoom);
-    button.addEventListener('click', () => setZoom(zoom));
-    ui.viewerZoom.append(button);
-  }
-  ui.viewerClose.addEventListener('click', () => ui.viewer.close());
-  ui.viewer.addEventListener('close', closeViewerPicture);
-}
-
-// A picture that fits the frame opens at 1x, a larger one fitted. The
-// view shows one picture at a time: the one before is let go (its address
-// and the browser's decoded copy) when another opens or the view closes.
-let viewerUrl = null;
-
-function closeViewerPicture() {
-  ui.viewerImage.onload = null;
-  ui.viewerImage.removeAttribute('src');
-  if (viewerUrl) URL.revokeObjectURL(viewerUrl);
-  viewerUrl = null;
-}
-
-function openViewer(blob, name) {
-  closeViewerPicture();
-  viewerUrl = URL.createObjectURL(blob);
-  ui.viewerImage.onload = () => setZoom(fitFactor() >= 1 ? 1 : 0);
-  ui.viewerImage.src = viewerUrl;
-  ui.viewerImage.alt = name + ' at full size';
-  ui.viewerTitle.textContent = name;
-  if (!ui.viewer.open) ui.viewer.showModal();
 }

@@ -36,12 +36,6 @@ export function programSaid(program, paragraphs) {
   return said.length ? [element('details', { className: 'said-by' }, [element('summary', { textContent: `What ${program} said` }), ...said])] : [];
 }
 
-export function sizeText(bytes) {
-  if (bytes < 1000) return `${bytes} bytes`;
-  if (bytes < 1000000) return `${(bytes / 1000).toFixed(1)} kB`;
-  return `${(bytes / 1000000).toFixed(1)} MB`;
-}
-
 // Blob addresses the page holds, so that each is revoked once nothing
 // shows it: `owner` is the card or list item the address belongs to.
 const liveUrls = new Map();  // owner -> [url]
