@@ -3,15 +3,18 @@
 // them up to 3 deep), each member on its own: one that cannot be read is
 // left out with a sentence, every other one is taken. What the page holds
 // of unpacked members is bounded as a whole.
-'use strict';
-/* global ui, element, archiveJob, addPictures, addLibraries, JobFailure, showClearable, showProgress */
+import { ui, element, showClearable } from './view.js';
+import { JobFailure } from './pool.js';
+import { archiveJob } from './archive_jobs.js';
+import { MEMBER_LIMIT, roomFor, hold, release } from './budget.js';
+import { plural } from './words.js';
+import { addPictures, leavePictureOut, leaveOtherOut, showProgress } from './pictures.js';
+import { addLibraries } from './libraries.js';
 
-const MEMBER_LIMIT = 64 * 1000 * 1000;
-const PAGE_LIMIT = 1000 * 1000 * 1000;
 const DEEPEST = 3;  // a dropped archive is 1 deep, one inside it 2
 // The names of archives and disk images, which the choosers and the
 // installed page's file handlers offer too.
-const ARCHIVE_EXTENSIONS = ['zip', 'lzh', 'lha', 'exe', 'img', 'ima', 'dsk', 'vfd', '7z', 'arj', 'cab', 'rar', 'iso', 'tar', 'tgz', 'tbz', 'tbz2',
+export const ARCHIVE_EXTENSIONS = ['zip', 'lzh', 'lha', 'exe', 'img', 'ima', 'dsk', 'vfd', '7z', 'arj', 'cab', 'rar', 'iso', 'tar', 'tgz', 'tbz', 'tbz2',
   'txz', 'taz', 'gz', 'bz2', 'xz', 'wim', 'swm', 'vhd', 'cpio'];
 const ARCHIVE_NAME = new RegExp(`\\.(${ARCHIVE_EXTENSIONS.join('|')})$`, 'i');
 // The containers 7-Zip opens (its names for them): archives, compressed
@@ -32,28 +35,13 @@ const MAGIC_BYTES = 32774;
 
 // True when the file (a Blob) is an archive or disk image by its bytes: a
 // known signature, or a DOS boot sector (a jump, then 55 AA at its end).
-async function isArchiveBytes(file) {
+export async function isArchiveBytes(file) {
   const head = new Uint8Array(await file.slice(0, MAGIC_BYTES).arrayBuffer());
   if (ARCHIVE_MAGIC.some(([at, magic]) => magic.every((byte, i) => head[at + i] === byte))) return true;
   return (head[0] === 0xeb || head[0] === 0xe9) && head[510] === 0x55 && head[511] === 0xaa;
 }
 
-// Bytes of unpacked members the page holds, or has set aside for an
-// unpacking under way.
-let heldBytes = 0;
-
-// The ART pictures of archives that were left out: [{ path, reason, line }]
-// (`line` the note's line that says so), counted with the batch and in its
-// NOT CONVERTED.txt.
-const picturesLeftOut = [];
-// The other members refused ([{ path, reason }]), named after those in NOT CONVERTED.txt.
-const othersLeftOut = [];
-
-function releaseHeld(bytes) {
-  heldBytes -= bytes;
-}
-
-const isArchiveName = (name) => ARCHIVE_NAME.test(name);
+export const isArchiveName = (name) => ARCHIVE_NAME.test(name);
 const isMacResource = (path) => /(^|\/)__MACOSX\//.test(path) || /(^|\/)\._[^/]*$/.test(path);
 
 function memberKind(name) {
@@ -71,8 +59,6 @@ const kindIn = (name, streamed) => (streamed && memberKind(name) === 'other' ? '
 
 // What the user dropped that `label` is in: "DISK1" for "DISK1.zip/A.ZIP" or "DISK1/".
 const dropName = (label) => label.split('/')[0].replace(/\.[^.]*$/, '');
-
-const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 
 // An archive's note: one line of what was taken, its lines on what was
 // left out folded under it (ten disks are ten lines), in the failures' red.
@@ -107,7 +93,7 @@ const innerLabel = (outer, path) => `${outer.replace(/\/$/, '')}/${path}`;
 
 // "Clear the pictures" takes the archives' notes too, and ends the
 // unpacking of every archive still being opened: nothing of it is taken or held.
-function clearNotes() {
+export function clearNotes() {
   for (const note of ui.archiveNotes.children) if (note.cancel) note.cancel.abort();
   ui.archiveNotes.replaceChildren();
   showClearable();
@@ -134,8 +120,8 @@ function takeMembers({ note, label, folder, depth, streamed = false }, members, 
   showCounts(note, label, counts);
   for (const { path, reason } of refused) {
     const line = noteLine(note, `${folder}${path} ${reason}`);
-    if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
-    else othersLeftOut.push({ path: folder + path, reason });
+    if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason, line });
+    else leaveOtherOut({ path: folder + path, reason });
   }
   addPictures(pictures);
   showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
@@ -165,7 +151,7 @@ function chooseMembers(files, depth, streamed) {
     else if (entry.size > MEMBER_LIMIT) refused.push({ path: entry.path, reason: 'is larger than 64 MB' });
     else {
       const limit = entry.size > 0 ? entry.size : MEMBER_LIMIT;  // a size the archive does not give is bounded all the same
-      if (heldBytes + reserved + limit > PAGE_LIMIT) {
+      if (!roomFor(reserved + limit)) {
         refused.push({ path: entry.path, reason: 'would take the page past 1 GB of unpacked files' });
       } else {
         reserved += limit;
@@ -192,7 +178,7 @@ function unlisted(label, listing) {
 // it be no archive (its own note, hidden till then, goes). Clear cancels
 // it (its note's `cancel`): its jobs end, and nothing it unpacked is
 // taken or held.
-async function openArchive(source, label, folder, depth, held = 0, outer = null) {
+export async function openArchive(source, label, folder, depth, held = 0, outer = null) {
   const note = archiveNote(label);
   note.hidden = outer !== null;
   const cancel = new AbortController();
@@ -220,7 +206,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
     const chosen = chooseMembers(files, depth, streamed);
     const { wanted, refused, skipped } = chosen;
     reserved = chosen.reserved;
-    heldBytes += reserved;
+    hold(reserved);
     let result = null;
     try {
       result = await archiveJob('unpack', { archive: source, name, entries: files, wanted }, source.size + reserved,
@@ -231,7 +217,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
       if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
       const rest = wanted.filter((member) => !unpacked.has(member.index));
       const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
-      for (const { path } of rest) if (memberKind(path) === 'picture') picturesLeftOut.push({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
+      for (const { path } of rest) if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
     }
     const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
     const members = [];
@@ -240,11 +226,11 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
       if (problems.has(member.index)) {
         refused.push({ path: member.path, reason: problems.get(member.index) });
       } else if (file) {
-        heldBytes += file.size;
+        hold(file.size);
         members.push({ path: member.path, source: file, held: file.size });
       }
     }
-    heldBytes -= reserved;
+    release(reserved);
     reserved = 0;
     takeMembers({ note, label, folder, depth, streamed }, members, { skipped, refused });
     if (listing.problems.length) noteLine(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
@@ -256,10 +242,10 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
       noteLine(note, `${label} could not be opened as an archive: ${failure.message}`);
     }
   } finally {
-    heldBytes -= reserved;
+    release(reserved);
     unpacked.clear();
     note.cancel = null;
-    releaseHeld(held);
+    release(held);
   }
 }
 
@@ -268,7 +254,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
 // own), numbers by their value: P9 before P10.
 const byPath = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
-function takeFolder(folder, files) {
+export function takeFolder(folder, files) {
   const note = archiveNote(folder);
   const members = files.filter((file) => !isMacResource(file.path)).sort((a, b) => byPath.compare(a.path, b.path));
   takeMembers({ note, label: folder, folder, depth: 1 }, members.map((file) => ({ ...file, held: 0 })));

@@ -1,7 +1,6 @@
 // A plain sentence beside pubcvt's error line, from what the file is: the
 // ART header's figures come from pubcvt itself (page_facts.cpp), the other
 // kinds of file from their first bytes.
-'use strict';
 
 const KINDS = [
   [[0x89, 0x50, 0x4e, 0x47], 'a PNG picture'],
@@ -24,7 +23,7 @@ function fileKind(bytes) {
 
 // `head` is the file's first bytes (up to 512), `size` its size, `facts`
 // pubcvt's reading of its header (see pubcvtRules).
-function plainSentence(name, head, size, facts) {
+export function plainSentence(name, head, size, facts) {
   if (size === 0) return `${name} is empty (0 bytes)`;
   const kind = facts.isArt ? null : fileKind(head);
   if (kind) return `${name} is ${kind}, not a First Publisher ART picture`;

@@ -1,6 +1,5 @@
 // Names of the files the page gives the user, alone or in a zip: names
 // that any system can take out, Windows' too.
-'use strict';
 
 // Windows' names of devices, which no file may have, whatever its extension.
 const DEVICE_NAME = /^(CON|PRN|AUX|NUL|COM[0-9¹²³]|LPT[0-9¹²³]|CONIN\$|CONOUT\$)(\..*)?$/i;
@@ -11,7 +10,7 @@ const LONGEST_PATH = 240;  // characters of a whole path, within Windows' 260
 // forbids (<>:"/\|?*) or a trailing dot or blank (which Windows drops) as
 // "_", a device's name with "_" before it, and at most LONGEST_PART
 // characters, its extension kept.
-function safeFileName(name) {
+export function safeFileName(name) {
   let safe = Array.from(name, (c) => (c < ' ' || c === '\x7f' || '<>:"/\\|?*'.includes(c) ? '_' : c)).join('');
   safe = safe.replace(/[. ]+$/, (end) => '_'.repeat(end.length));
   if (DEVICE_NAME.test(safe)) safe = '_' + safe;
@@ -30,7 +29,7 @@ function safeFileName(name) {
 // say nothing (".", "..", empty ones) are dropped: "C:../x.art" is
 // "x.art", never "../x.art". Each part is then made safe (safeFileName),
 // and a path too long loses folders from its start.
-function safeZipPath(path) {
+export function safeZipPath(path) {
   const parts = path.replace(/\\/g, '/').split('/').map((part) => part.replace(/^[A-Za-z]:/, ''))
     .filter((part) => part !== '' && part !== '.' && part !== '..').map(safeFileName);
   while (parts.length > 1 && parts.join('/').length > LONGEST_PATH) parts.shift();
@@ -39,7 +38,7 @@ function safeZipPath(path) {
 
 // `path`, or, when `taken` (lower-case names) already has it, the same
 // with " (2)", " (3)" ... before its extension; the name is then taken.
-function uniquePath(path, taken) {
+export function uniquePath(path, taken) {
   const dot = path.lastIndexOf('.');
   const slash = path.lastIndexOf('/');
   const [stem, extension] = dot > slash + 1 ? [path.slice(0, dot), path.slice(dot)] : [path, ''];
