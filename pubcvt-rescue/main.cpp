@@ -18,6 +18,7 @@
 #include "host/standard_options.h"
 #include "host/terminal.h"
 #include "host/terminal_text.h"
+#include "pubcvt-rescue/disk_unpack.h"
 #include "pubcvt-rescue/drop_rescue.h"
 #include "pubcvt-rescue/rescue_arguments.h"
 #include "pubcvt-rescue/rescue_report.h"
@@ -44,6 +45,13 @@ std::string without_slashes(std::string path) {
   return path;
 }
 
+// A file whose name says nothing of its kind is an archive or disk image
+// when its first bytes say so (an ".iso", a disk image under any name).
+bool archive_by_bytes(const std::string& path) {
+  std::vector<uint8_t> head;
+  return read_head(path, head, ARCHIVE_HEAD_BYTES) && is_archive_head(head.data(), head.size());
+}
+
 // The inputs as drops: each archive and folder its own, every single file
 // of the run one drop together (as files dropped on the page together).
 std::vector<DropInput> drops_of(const RescueRequest& request, OutputFormat format) {
@@ -55,7 +63,8 @@ std::vector<DropInput> drops_of(const RescueRequest& request, OutputFormat forma
     const std::string name = file_part(path);
     if (is_folder(path)) {
       drops.push_back({DropKind::Folder, name + "/", {path}, ""});
-    } else if (member_kind(name) == MemberKind::Archive) {
+    } else if (member_kind(name) == MemberKind::Archive ||
+               (member_kind(name) == MemberKind::Other && archive_by_bytes(path))) {
       drops.push_back({DropKind::Archive, name, {path}, ""});
     } else {
       if (singles_at == std::string::npos) singles_at = drops.size();

@@ -1,5 +1,7 @@
 #include "rescue/member_rules.h"
 
+#include <cstring>
+
 #include "rescue/path_parts.h"
 
 namespace {
@@ -16,6 +18,35 @@ const char* const DISK_TYPES[] = {"zip",   "7z",   "Lzh",      "Arj",    "Cab", 
                                   "HFS",   "APFS", "SquashFS", "CramFS", "Iso",      "Udf",   "MBR",  "GPT",  "APM",
                                   "VHD",   "VHDX", "VMDK",     "VDI",    "QCOW",     "Sparse"};
 const char* const COMPRESSED_FILE_TYPES[] = {"gzip", "bzip2", "xz", "Z", "lzma", "zstd"};
+
+struct Signature {
+  size_t at;
+  const char* bytes;
+  size_t length;
+};
+
+// ZIP (a member, an empty one), 7z, RAR, CAB, ARJ, gzip, compress, bzip2,
+// xz, WIM, tar, ISO 9660, LZH.
+const Signature ARCHIVE_SIGNATURES[] = {
+    {0, "PK\x03\x04", 4},
+    {0, "PK\x05\x06", 4},
+    {0, "7z\xbc\xaf\x27\x1c", 6},
+    {0, "Rar!\x1a\x07", 6},
+    {0, "MSCF", 4},
+    {0, "\x60\xea", 2},
+    {0, "\x1f\x8b", 2},
+    {0, "\x1f\x9d", 2},
+    {0, "BZh", 3},
+    {0,
+     "\xfd"
+     "7zXZ\x00",
+     6},
+    {0, "MSWIM\x00\x00\x00", 8},
+    {257, "ustar", 5},
+    {32769, "CD001", 5},
+    {2, "-lh", 3},
+    {2, "-lz", 3},
+};
 
 bool listed_in(const std::string& type, const char* const* list, size_t count) {
   for (size_t i = 0; i < count; ++i)
@@ -50,6 +81,14 @@ bool is_mac_resource(const std::string& path) {
   if (path.rfind("__MACOSX/", 0) == 0 || path.find("/__MACOSX/") != std::string::npos) return true;
   const size_t slash = path.rfind('/');
   return path.compare(slash == std::string::npos ? 0 : slash + 1, 2, "._") == 0;
+}
+
+bool is_archive_head(const uint8_t* head, size_t length) {
+  for (const Signature& signature : ARCHIVE_SIGNATURES)
+    if (signature.at + signature.length <= length &&
+        std::memcmp(head + signature.at, signature.bytes, signature.length) == 0)
+      return true;
+  return length >= 512 && (head[0] == 0xeb || head[0] == 0xe9) && head[510] == 0x55 && head[511] == 0xaa;
 }
 
 MemberKind member_kind_in(const std::string& name, bool streamed) {

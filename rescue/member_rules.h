@@ -5,6 +5,7 @@
 // the sentences is who reads the disk: "the page", "pubcvt-rescue".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ MemberKind member_kind_in(const std::string& name, bool streamed);
 // The Mac's copies of resource forks: anything under a "__MACOSX/" folder
 // and every "._NAME". They are skipped without a word.
 bool is_mac_resource(const std::string& path);
+
+// How many first bytes of a file is_archive_head reads.
+constexpr size_t ARCHIVE_HEAD_BYTES = 32774;
+
+// Whether a file's first bytes (`length` of them, up to ARCHIVE_HEAD_BYTES)
+// are an archive's or a disk image's, whatever its name: a known signature,
+// or a DOS boot sector (a jump, then 55 AA at its end).
+bool is_archive_head(const uint8_t* head, size_t length);
 
 // Whether 7-Zip's name for an archive's type is one of a clip-art disk's:
 // anything else (a program with no archive inside) is not opened.

@@ -35,6 +35,38 @@ TEST(RescueRules, MembersAreKnownByTheirNames) {
   EXPECT_FALSE(is_disk_type("PE"));
 }
 
+// A file of no telling name is an archive or disk image by its first bytes.
+TEST(RescueRules, ArchivesAreKnownByTheirFirstBytes) {
+  auto at = [](size_t offset, const std::string& bytes, size_t length) {
+    Bytes head(length, 0);
+    for (size_t i = 0; i < bytes.size(); ++i) head.at(offset + i) = static_cast<uint8_t>(bytes[i]);
+    return head;
+  };
+  Bytes boot = at(510, "\x55\xaa", 512);
+  boot[0] = 0xeb;
+  Bytes no_jump = boot;
+  no_jump[0] = 0x00;
+  const struct {
+    Bytes head;
+    bool archive;
+  } cases[] = {
+      {at(0, "PK\x03\x04", 30), true},
+      {at(0, "7z\xbc\xaf\x27\x1c", 32), true},
+      {at(2, "-lh5-", 22), true},
+      {at(257, "ustar", 512), true},
+      {at(32769, "CD001", ARCHIVE_HEAD_BYTES), true},
+      {at(0, "\x1f\x8b", 10), true},
+      {boot, true},
+      {no_jump, false},
+      {hex("00 00 08 00 00 00 01 00"), false},
+      {at(0, "PK\x03", 3), false},
+      {at(32769, "CD00", 32773), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(is_archive_head(c.head.data(), c.head.size()), c.archive)
+        << to_hex(Bytes(c.head.begin(), c.head.begin() + 16));
+}
+
 TEST(RescueRules, MacResourceFilesAreSkipped) {
   const struct {
     const char* path;

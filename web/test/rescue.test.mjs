@@ -53,6 +53,8 @@ const CASES = [
     make: 'mkfs.fat -C -F 12 FLOPPY.IMG 1440 >/dev/null && mmd -i FLOPPY.IMG ::SUB ::LIB && mcopy -i FLOPPY.IMG disk/CAT.ART :: && ' +
       'mcopy -i FLOPPY.IMG disk/SUB/DOG.ART ::SUB && mcopy -i FLOPPY.IMG disk/LIB/SAMPLE.SDR disk/LIB/SAMPLE.SHP ::LIB',
   },
+  // The same floppy under a name that says nothing: a disk by its bytes.
+  { files: ['DISK1.BIN'], archives: 1, libraries: 1, choices: { format: '/fc' }, switches: ['/fc'], make: 'cp FLOPPY.IMG DISK1.BIN' },
   { files: ['DISK.ZIP'], archives: 1, libraries: 1, choices: { format: '/fw', x: '300' }, switches: ['/fw', '/x300'], make: 'cd disk && zip -q -r ../DISK.ZIP .' },
   {
     files: ['DISK.LZH'], archives: 1, libraries: 1, choices: { format: '/ft', y: '96' }, switches: ['/ft', '/y96'],
