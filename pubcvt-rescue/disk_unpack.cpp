@@ -94,6 +94,27 @@ std::vector<std::string> unpacked_paths(const std::vector<WantedMember>& wanted)
   return paths;
 }
 
+// What 7-Zip said of an archive it gave no list of files for: the type it
+// opened it as (`type`) or knew it for ("Cannot open the file as [zip]
+// archive"), whether the list is encrypted, its last line.
+UnlistedArchive unlisted_of(const std::string& type, const ChildRun& run, const ArchiveListing& listing) {
+  UnlistedArchive unlisted;
+  const std::string text = run.err + run.out;
+  const size_t known = text.find("Cannot open the file as [");
+  unlisted.known = type;
+  if (unlisted.known.empty() && known != std::string::npos) {
+    const size_t from = known + sizeof "Cannot open the file as [" - 1;
+    unlisted.known = text.substr(from, text.find(']', from) - from);
+  }
+  unlisted.locked_list = listing.files.empty() && (text.find("ncrypted archive") != std::string::npos ||
+                                                   text.find("Wrong password") != std::string::npos);
+  unlisted.problems = listing.problems;
+  std::string said = run.err;
+  while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+  unlisted.said = said.substr(said.rfind('\n') + 1);
+  return unlisted;
+}
+
 // A wanted member as 7-Zip left it: taken, or refused with its sentence.
 // The listed CRC is checked again where it is a CRC-32 (ZIP's and 7z's;
 // LZH's is 16 bits, and 7-Zip checks it itself).
@@ -135,10 +156,9 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, in
   disk.problems = listing.problems;
   const bool opened = (!listing.type.empty() && run.status != 2) || !listing.files.empty();
   if (!opened || !is_disk_type(listing.type) || run.out_cut) {
-    std::string said = run.err;
-    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
-    disk.failure = std::string("is not an archive or disk image ") + READER + " can read";
-    if (!said.empty()) disk.failure += " (7-Zip: " + said.substr(said.rfind('\n') + 1) + ")";
+    const UnlistedArchive unlisted = unlisted_of(opened ? listing.type : "", run, listing);
+    disk.no_archive = depth > 1 && is_no_archive(unlisted);
+    disk.failure = unlisted_sentence(unlisted, READER);
     return disk;
   }
   disk.opened = true;

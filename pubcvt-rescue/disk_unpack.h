@@ -13,6 +13,7 @@
 
 struct UnpackedDisk {
   bool opened = false;
+  bool no_archive = false;    // found inside another, it is none (a program): an other file
   std::string failure;        // why it was not opened, the sentence after its name
   bool no_seven_zip = false;  // 7zz could not be started at all
   std::vector<FoundMember> members;

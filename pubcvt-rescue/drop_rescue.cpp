@@ -80,6 +80,10 @@ bool open_archives(DropPlan& plan, Workspace& space, bool& no_seven_zip) {
     if (ending_signal_noticed() != 0) return false;
     no_seven_zip = no_seven_zip || disk.no_seven_zip;
     held += disk.bytes;
+    if (disk.no_archive) {
+      ++plan.skipped;
+      continue;
+    }
     if (!disk.opened) {
       archive_not_opened(plan, archive.label, disk.failure);
       continue;

@@ -134,6 +134,21 @@ MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, u
   return choice;
 }
 
+bool is_no_archive(const UnlistedArchive& archive) { return !archive.locked_list && !is_disk_type(archive.known); }
+
+std::string unlisted_sentence(const UnlistedArchive& archive, const std::string& reader) {
+  if (archive.locked_list) return "is encrypted, its list of files too: nothing in it can be read without its password";
+  std::string sentence;
+  if (is_disk_type(archive.known)) {
+    sentence = "is damaged: its list of files cannot be read";
+    for (size_t i = 0; i < archive.problems.size(); ++i)
+      sentence += (i == 0 ? " (7-Zip: " : ", ") + archive.problems[i] + (i + 1 == archive.problems.size() ? ")" : "");
+    return sentence;
+  }
+  sentence = "is not an archive or disk image " + reader + " can read";
+  return archive.said.empty() ? sentence : sentence + " (7-Zip: " + archive.said + ")";
+}
+
 std::string member_problem(const std::string& text, const std::string& reader) {
   if (contains(text, "crc failed")) return "is damaged (its checksum does not match)";
   if (contains(text, "wrong password") || contains(text, "encrypted")) return "is encrypted";

@@ -91,6 +91,22 @@ MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, u
 // "Data Error", ...).
 std::string member_problem(const std::string& text, const std::string& reader);
 
+// What 7-Zip said of an archive whose list of files it could not give.
+struct UnlistedArchive {
+  bool locked_list = false;           // its list of files is encrypted
+  std::string known;                  // the type 7-Zip knew it for all the same; empty when none
+  std::vector<std::string> problems;  // its word on the headers
+  std::string said;                   // its last line on the failure
+};
+
+// Whether such an archive found inside another is no archive at all (a
+// program, a text): then one of that archive's other files, not a failure.
+bool is_no_archive(const UnlistedArchive& archive);
+
+// The sentence after the archive's name: encrypted, damaged (a type 7-Zip
+// knows), or not an archive `reader` can read.
+std::string unlisted_sentence(const UnlistedArchive& archive, const std::string& reader);
+
 // The sentences of the other ways a member is left out.
 extern const char MEMBER_OVER_SIZE[];  // more bytes than the archive said
 extern const char MEMBER_NOT_UNPACKED[];

@@ -115,6 +115,32 @@ TEST(RescueRules, SevenZipsWordsBecomeSentences) {
   for (const auto& c : cases) EXPECT_EQ(member_problem(c.said, "pubcvt-rescue"), c.sentence) << c.said;
 }
 
+// An archive 7-Zip gave no list of files for: a program or a text found in
+// a disk is one of its other files; a known type is damaged.
+TEST(RescueRules, ArchivesWithNoListAreNamedByWhat7ZipKnew) {
+  const struct {
+    UnlistedArchive archive;
+    bool none;
+    const char* sentence;
+  } cases[] = {
+      {{false, "ELF", {}, ""}, true, "is not an archive or disk image pubcvt-rescue can read"},
+      {{false, "", {}, "Is not archive"},
+       true,
+       "is not an archive or disk image pubcvt-rescue can read (7-Zip: Is not archive)"},
+      {{false, "zip", {}, "Is not archive"}, false, "is damaged: its list of files cannot be read"},
+      {{false, "7z", {"Headers Error", "Unexpected end of archive"}, ""},
+       false,
+       "is damaged: its list of files cannot be read (7-Zip: Headers Error, Unexpected end of archive)"},
+      {{true, "7z", {}, ""},
+       false,
+       "is encrypted, its list of files too: nothing in it can be read without its password"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_no_archive(c.archive), c.none) << c.sentence;
+    EXPECT_EQ(unlisted_sentence(c.archive, "pubcvt-rescue"), c.sentence);
+  }
+}
+
 TEST(RescueRules, TheListingGivesFilesTheirSizesAndChecksums) {
   const std::string text =
       "7-Zip 26.02\n\nListing archive: d.zip\n\n--\nPath = d.zip\nType = zip\nERRORS:\nHeaders Error\n\n"

@@ -121,7 +121,7 @@ function takeMembers({ note, label, folder, depth, streamed = false }, members, 
   for (const { path, reason } of refused) {
     const line = noteLine(note, `${folder}${path} ${reason}`);
     if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason, line });
-    else leaveOtherOut({ path: folder + path, reason });
+    else leaveOtherOut({ path: folder + path, reason: `${reason} (left in its archive)` });
   }
   addPictures(pictures);
   showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
@@ -162,13 +162,19 @@ function chooseMembers(files, depth, streamed) {
   return { wanted, refused, skipped, reserved };
 }
 
-// Why 7-Zip could not list an archive, as the page says it.
-function unlisted(label, listing) {
-  if (listing.lockedList) return `${label} is encrypted, its list of files too: nothing in it can be read without its password`;
+// Why 7-Zip could not list an archive, as the page says it after its name.
+function unlisted(listing) {
+  if (listing.lockedList) return 'is encrypted, its list of files too: nothing in it can be read without its password';
   if (listing.known && ARCHIVE_TYPES.has(listing.known)) {
-    return `${label} is damaged: its list of files cannot be read` + (listing.problems.length ? ` (7-Zip: ${listing.problems.join(', ')})` : '');
+    return 'is damaged: its list of files cannot be read' + (listing.problems.length ? ` (7-Zip: ${listing.problems.join(', ')})` : '');
   }
-  return `${label} is not an archive or disk image the page can read` + (listing.said ? ` (7-Zip: ${listing.said})` : '');
+  return 'is not an archive or disk image the page can read' + (listing.said ? ` (7-Zip: ${listing.said})` : '');
+}
+
+// An archive not opened: its note's line, and its line of NOT CONVERTED.txt.
+function notOpened(note, label, why) {
+  noteLine(note, `${label} ${why}`);
+  leaveOtherOut({ path: label, reason: why });
 }
 
 // Lists and unpacks one archive (a Blob) in the archive workers. `held` is
@@ -198,7 +204,7 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
     note.hidden = false;
     if (!ARCHIVE_TYPES.has(listing.type)) {
       note.firstChild.textContent = `${label}: not opened`;
-      noteLine(note, unlisted(label, listing));
+      notOpened(note, label, unlisted(listing));
       return;
     }
     const files = listing.entries.filter((entry) => !entry.folder);
@@ -239,7 +245,7 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
     note.hidden = false;
     if (!cancel.signal.aborted) {
       note.firstChild.textContent = `${label}: could not be opened`;
-      noteLine(note, `${label} could not be opened as an archive: ${failure.message}`);
+      notOpened(note, label, `could not be opened as an archive: ${failure.message}`);
     }
   } finally {
     release(reserved);

@@ -28,8 +28,8 @@ export function leavePictureOut(leftOut) {
   picturesLeftOut.push(leftOut);
 }
 
-// The other members archives refused ([{ path, reason }]), named in
-// NOT CONVERTED.txt after the pictures.
+// The other members archives refused and the archives not opened
+// ([{ path, reason }]), named in NOT CONVERTED.txt after the pictures.
 const othersLeftOut = [];
 
 export function leaveOtherOut(leftOut) {
@@ -354,7 +354,8 @@ export async function downloadAll() {
   const said = (picture) => (picture.result.err.trim() ? `; pubcvt said: ${picture.result.err.trim()}` : '');
   const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
     (picture.result ? failureSentence(picture) + said(picture) : 'not converted yet'))
-    .concat([...picturesLeftOut, ...othersLeftOut].map(({ path, reason }) => `${path}: ${reason} (left in its archive)`), halvesLeftOut());
+    .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`),
+      othersLeftOut.map(({ path, reason }) => `${path}: ${reason}`), halvesLeftOut());
   // The icons in the pictures' format, the last good choices' while a field is bad.
   entries.push(...(await iconEntries(done[0].result.switches, taken)));
   if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });

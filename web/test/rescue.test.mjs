@@ -120,6 +120,12 @@ z.close()
       'tar -cf OLD.TAR TAR.ART && tar -czf OLD.TGZ TGZ.ART && 7zz a -bd -bso0 OLD.7Z SEVEN.ART && zip -q ../KINDS.zip OLD.TAR OLD.TGZ OLD.7Z',
   },
   {
+    // Members named as archives that are none: a program, a text.
+    files: ['NONE.zip'], archives: 2, choices: { format: '/fg' }, switches: ['/fg'],
+    make: `mkdir -p none && cp CAT.ART none/ && cp /bin/true none/SETUP.EXE && printf 'not a zip' > none/FAKE.ZIP && ` +
+      'cd none && zip -q ../NONE.zip CAT.ART SETUP.EXE FAKE.ZIP',
+  },
+  {
     // A link among the members, as Info-ZIP's zip stores one (-y).
     files: ['LINKS.zip'], archives: 1, choices: { format: '/fg' }, switches: ['/fg'],
     make: 'mkdir -p links && cp CAT.ART links/ && ln -sf /etc/passwd links/link.ART && cd links && zip -q -y ../LINKS.zip CAT.ART link.ART',
