@@ -126,6 +126,12 @@ z.close()
       'cd none && zip -q ../NONE.zip CAT.ART SETUP.EXE FAKE.ZIP',
   },
   {
+    // A picture cut short, an empty one and one of no name but its extension.
+    files: ['CUT.zip'], archives: 1, choices: { format: '/fn' }, switches: ['/fn'],
+    make: 'mkdir -p cut && head -c 2000 CAT.ART > cut/CUT.ART && : > cut/EMPTY.ART && cp CAT.ART cut/.ART && cd cut && ' +
+      'zip -q ../CUT.zip CUT.ART EMPTY.ART .ART',
+  },
+  {
     // A link among the members, as Info-ZIP's zip stores one (-y).
     files: ['LINKS.zip'], archives: 1, choices: { format: '/fg' }, switches: ['/fg'],
     make: 'mkdir -p links && cp CAT.ART links/ && ln -sf /etc/passwd links/link.ART && cd links && zip -q -y ../LINKS.zip CAT.ART link.ART',
