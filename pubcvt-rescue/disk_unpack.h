@@ -13,15 +13,15 @@
 
 struct UnpackedDisk {
   bool opened = false;
-  bool no_archive = false;    // found inside another, it is none (a program): an other file
+  bool streamed = false;      // a file compressed on its own (member_kind_in)
   std::string failure;        // why it was not opened, the sentence after its name
   bool no_seven_zip = false;  // 7zz could not be started at all
   std::vector<FoundMember> members;
   std::vector<RefusedMember> refused;
   std::vector<std::string> problems;  // 7-Zip's word on damaged headers
   int skipped = 0;
-  bool streamed = false;  // a file compressed on its own (member_kind_in)
-  uint64_t bytes = 0;     // what the members taken hold
+  uint64_t bytes = 0;       // what the members taken hold
+  bool no_archive = false;  // found inside another, it is none (a program): an other file
 };
 
 // Lists and unpacks `archive` into the new folder `into`, `depth` deep,

@@ -88,7 +88,9 @@ bool open_archives(DropPlan& plan, Workspace& space, bool& no_seven_zip) {
       archive_not_opened(plan, archive.label, disk.failure);
       continue;
     }
-    take_members(plan, archive, disk.members, disk.refused, disk.skipped, disk.streamed);
+    ArchiveToOpen listed = archive;
+    listed.streamed = disk.streamed;
+    take_members(plan, listed, disk.members, disk.refused, disk.skipped);
   }
   plan.archives.clear();
   return true;

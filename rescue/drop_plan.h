@@ -47,6 +47,7 @@ struct ArchiveToOpen {
   std::string path;  // as listed in the archive it came from
   std::string source;
   int depth = 1;
+  bool streamed = false;  // a file compressed on its own, once it is listed (member_kind_in)
 };
 
 struct DropPlan {
@@ -67,10 +68,9 @@ struct DropPlan {
 // Takes a drop's or an archive's members found below `folder` (`label` the
 // archive's, for the archives found in it), as their names say: pictures,
 // library halves (paired as their other file comes), archives to open one
-// deeper, other files counted (the member of a compressed file, `streamed`,
-// known by member_kind_in). The refused ones get their lines.
+// deeper, other files counted. The refused ones get their lines.
 void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<FoundMember>& members,
-                  const std::vector<RefusedMember>& refused, int skipped, bool streamed = false);
+                  const std::vector<RefusedMember>& refused, int skipped);
 
 // A library half: paired when its other file has come, else kept waiting.
 void take_library_half(DropPlan& plan, const FoundFile& half);

@@ -6,53 +6,12 @@
 
 namespace {
 
-const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "dsk", "vfd",  "7z",
-                                       "arj", "cab", "rar", "iso", "tar", "tgz", "tbz", "tbz2", "txz",
-                                       "taz", "gz",  "bz2", "xz",  "wim", "swm", "vhd", "cpio"};
-// The containers 7-Zip opens (its names for them): archives, compressed
-// files, disk and disc images. Anything else 7-Zip reads (a program's
-// sections, a picture's parts) is no disk.
-const char* const DISK_TYPES[] = {"zip",   "7z",   "Lzh",      "Arj",    "Cab",      "Rar",   "Rar5", "tar",  "gzip",
-                                  "bzip2", "xz",   "Z",        "lzma",   "zstd",     "wim",   "Cpio", "Ar",   "Rpm",
-                                  "Xar",   "Dmg",  "Nsis",     "Chm",    "Compound", "Split", "FAT",  "NTFS", "Ext",
-                                  "HFS",   "APFS", "SquashFS", "CramFS", "Iso",      "Udf",   "MBR",  "GPT",  "APM",
-                                  "VHD",   "VHDX", "VMDK",     "VDI",    "QCOW",     "Sparse"};
-const char* const COMPRESSED_FILE_TYPES[] = {"gzip", "bzip2", "xz", "Z", "lzma", "zstd"};
-
-struct Signature {
-  size_t at;
-  const char* bytes;
-  size_t length;
-};
-
-// ZIP (a member, an empty one), 7z, RAR, CAB, ARJ, gzip, compress, bzip2,
-// xz, WIM, tar, ISO 9660, LZH.
-const Signature ARCHIVE_SIGNATURES[] = {
-    {0, "PK\x03\x04", 4},
-    {0, "PK\x05\x06", 4},
-    {0, "7z\xbc\xaf\x27\x1c", 6},
-    {0, "Rar!\x1a\x07", 6},
-    {0, "MSCF", 4},
-    {0, "\x60\xea", 2},
-    {0, "\x1f\x8b", 2},
-    {0, "\x1f\x9d", 2},
-    {0, "BZh", 3},
-    {0,
-     "\xfd"
-     "7zXZ\x00",
-     6},
-    {0, "MSWIM\x00\x00\x00", 8},
-    {257, "ustar", 5},
-    {32769, "CD001", 5},
-    {2, "-lh", 3},
-    {2, "-lz", 3},
-};
-
-bool listed_in(const std::string& type, const char* const* list, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    if (type == list[i]) return true;
-  return false;
-}
+const char* const CONTAINER_TYPES[] = {
+    "zip",      "7z",    "Lzh",  "Arj",  "Cab",  "Rar",  "Rar5", "tar",      "gzip",   "bzip2", "xz",
+    "Z",        "lzma",  "zstd", "wim",  "Cpio", "Ar",   "Rpm",  "Xar",      "Dmg",    "Nsis",  "Chm",
+    "Compound", "Split", "FAT",  "NTFS", "Ext",  "HFS",  "APFS", "SquashFS", "CramFS", "Iso",   "Udf",
+    "MBR",      "GPT",   "APM",  "VHD",  "VHDX", "VMDK", "VDI",  "QCOW",     "Sparse"};
+const char* const COMPRESSED_TYPES[] = {"gzip", "bzip2", "xz", "Z", "lzma", "zstd"};
 
 // The characters after the name's last ".", lower-case; empty with none.
 std::string ending_of(const std::string& name) {
@@ -62,33 +21,32 @@ std::string ending_of(const std::string& name) {
 
 bool contains(const std::string& text, const char* what) { return lower_ascii(text).find(what) != std::string::npos; }
 
+template <size_t N>
+bool listed(const char* const (&names)[N], const std::string& name) {
+  for (const char* known : names)
+    if (name == known) return true;
+  return false;
+}
+
 }  // namespace
+
+const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "dsk", "vfd",  "7z",
+                                       "arj", "cab", "rar", "iso", "tar", "tgz", "tbz", "tbz2", "txz",
+                                       "taz", "gz",  "bz2", "xz",  "wim", "swm", "vhd", "cpio"};
+const size_t ARCHIVE_ENDING_COUNT = sizeof ARCHIVE_ENDINGS / sizeof ARCHIVE_ENDINGS[0];
 
 const char MEMBER_OVER_SIZE[] = "is larger than its archive says: left out";
 const char MEMBER_NOT_UNPACKED[] = "was not unpacked by 7-Zip";
 const char MEMBER_NOT_PLAIN[] = "is not a plain file (a link or a device): not taken";
+const char MEMBER_UNPACKING_FAILED[] = "could not be unpacked";
 
 MemberKind member_kind(const std::string& name) {
   const std::string ending = ending_of(name);
   if (ending == "art") return MemberKind::Picture;
   if (ending == "sdr" || ending == "shp") return MemberKind::Library;
-  for (const char* archive : ARCHIVE_ENDINGS)
-    if (ending == archive) return MemberKind::Archive;
+  for (size_t i = 0; i < ARCHIVE_ENDING_COUNT; ++i)
+    if (ending == ARCHIVE_ENDINGS[i]) return MemberKind::Archive;
   return MemberKind::Other;
-}
-
-bool is_mac_resource(const std::string& path) {
-  if (path.rfind("__MACOSX/", 0) == 0 || path.find("/__MACOSX/") != std::string::npos) return true;
-  const size_t slash = path.rfind('/');
-  return path.compare(slash == std::string::npos ? 0 : slash + 1, 2, "._") == 0;
-}
-
-bool is_archive_head(const uint8_t* head, size_t length) {
-  for (const Signature& signature : ARCHIVE_SIGNATURES)
-    if (signature.at + signature.length <= length &&
-        std::memcmp(head + signature.at, signature.bytes, signature.length) == 0)
-      return true;
-  return length >= 512 && (head[0] == 0xeb || head[0] == 0xe9) && head[510] == 0x55 && head[511] == 0xaa;
 }
 
 MemberKind member_kind_in(const std::string& name, bool streamed) {
@@ -96,16 +54,18 @@ MemberKind member_kind_in(const std::string& name, bool streamed) {
   return streamed && kind == MemberKind::Other ? MemberKind::Archive : kind;
 }
 
-bool is_disk_type(const std::string& type) {
-  return listed_in(type, DISK_TYPES, sizeof DISK_TYPES / sizeof DISK_TYPES[0]);
+bool is_compressed_file(const std::string& type) { return listed(COMPRESSED_TYPES, type); }
+
+bool is_mac_resource(const std::string& path) {
+  if (path.rfind("__MACOSX/", 0) == 0 || path.find("/__MACOSX/") != std::string::npos) return true;
+  const size_t slash = path.rfind('/');
+  return path.compare(slash == std::string::npos ? 0 : slash + 1, 2, "._") == 0;
 }
 
-bool is_compressed_file_type(const std::string& type) {
-  return listed_in(type, COMPRESSED_FILE_TYPES, sizeof COMPRESSED_FILE_TYPES / sizeof COMPRESSED_FILE_TYPES[0]);
-}
+bool is_disk_type(const std::string& type) { return listed(CONTAINER_TYPES, type); }
 
-MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held, const std::string& whole,
-                            bool streamed) {
+MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, bool streamed, uint64_t held,
+                            const std::string& whole) {
   MemberChoice choice;
   for (const ListedMember& entry : files) {
     if (is_mac_resource(entry.path)) continue;
@@ -134,6 +94,53 @@ MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, u
   return choice;
 }
 
+std::string member_problem(const std::string& text, const std::string& reader) {
+  if (contains(text, "crc failed")) return "is damaged (its checksum does not match)";
+  if (contains(text, "wrong password") || contains(text, "encrypted")) return "is encrypted";
+  if (contains(text, "unsupported method")) return "uses a compression " + reader + " cannot read";
+  if (contains(text, "unexpected end")) return "is cut short (the archive ends inside it)";
+  if (contains(text, "data error")) return "is damaged (its data cannot be unpacked)";
+  return "could not be unpacked (7-Zip: " + text + ")";
+}
+
+namespace {
+
+struct Signature {
+  size_t at;
+  const char* bytes;
+  size_t length;
+};
+
+// ZIP (a member, an empty one), 7z, RAR, CAB, ARJ, gzip, compress, bzip2,
+// xz, WIM, tar, ISO 9660, LZH.
+const Signature ARCHIVE_SIGNATURES[] = {
+    {0, "PK\x03\x04", 4},
+    {0, "PK\x05\x06", 4},
+    {0, "7z\xbc\xaf\x27\x1c", 6},
+    {0, "Rar!\x1a\x07", 6},
+    {0, "MSCF", 4},
+    {0, "\x60\xea", 2},
+    {0, "\x1f\x8b", 2},
+    {0, "\x1f\x9d", 2},
+    {0, "BZh", 3},
+    {0, "\xfd\x37zXZ\x00", 6},
+    {0, "MSWIM\x00\x00\x00", 8},
+    {257, "ustar", 5},
+    {32769, "CD001", 5},
+    {2, "-lh", 3},
+    {2, "-lz", 3},
+};
+
+}  // namespace
+
+bool is_archive_head(const uint8_t* head, size_t length) {
+  for (const Signature& signature : ARCHIVE_SIGNATURES)
+    if (signature.at + signature.length <= length &&
+        std::memcmp(head + signature.at, signature.bytes, signature.length) == 0)
+      return true;
+  return length >= 512 && (head[0] == 0xeb || head[0] == 0xe9) && head[510] == 0x55 && head[511] == 0xaa;
+}
+
 bool is_no_archive(const UnlistedArchive& archive) { return !archive.locked_list && !is_disk_type(archive.known); }
 
 std::string unlisted_sentence(const UnlistedArchive& archive, const std::string& reader) {
@@ -147,13 +154,4 @@ std::string unlisted_sentence(const UnlistedArchive& archive, const std::string&
   }
   sentence = "is not an archive or disk image " + reader + " can read";
   return archive.said.empty() ? sentence : sentence + " (7-Zip: " + archive.said + ")";
-}
-
-std::string member_problem(const std::string& text, const std::string& reader) {
-  if (contains(text, "crc failed")) return "is damaged (its checksum does not match)";
-  if (contains(text, "wrong password") || contains(text, "encrypted")) return "is encrypted";
-  if (contains(text, "unsupported method")) return "uses a compression " + reader + " cannot read";
-  if (contains(text, "unexpected end")) return "is cut short (the archive ends inside it)";
-  if (contains(text, "data error")) return "is damaged (its data cannot be unpacked)";
-  return "could not be unpacked (7-Zip: " + text + ")";
 }

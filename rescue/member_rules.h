@@ -16,35 +16,31 @@ constexpr int DEEPEST = 3;  // a disk given is 1 deep, an archive inside it 2
 
 enum class MemberKind { Picture, Library, Archive, Other };
 
-// By the name's ending: .ART, .SDR or .SHP, an archive's, a compressed
-// file's or a disk image's (.ZIP .LZH .EXE .IMG .7Z .TAR .TGZ .GZ .ISO and
-// the like), any letter case.
+// By the name's ending: .ART, .SDR or .SHP, an archive's or a disk image's
+// (ARCHIVE_ENDINGS), any letter case.
 MemberKind member_kind(const std::string& name);
 
-// The kind of a member of a file compressed on its own (`streamed`: gzip,
-// bzip2 ...), named after the file ("disk" for "disk.tgz"): an archive most
-// often, so opened as one unless its name says it is a picture or library.
+// The endings of archives and disk images, lower-case, which the page's
+// choosers and the installed page's file handlers offer too.
+extern const char* const ARCHIVE_ENDINGS[];
+extern const size_t ARCHIVE_ENDING_COUNT;
+
+// A member of a file compressed on its own (gzip, bzip2, xz ...) is named
+// after the file ("disk" for "disk.tgz") and is most often an archive: it
+// is taken as one unless its name says it is a picture or a library.
 MemberKind member_kind_in(const std::string& name, bool streamed);
+
+// Whether 7-Zip's name for an archive's type is a file compressed on its own.
+bool is_compressed_file(const std::string& type);
 
 // The Mac's copies of resource forks: anything under a "__MACOSX/" folder
 // and every "._NAME". They are skipped without a word.
 bool is_mac_resource(const std::string& path);
 
-// How many first bytes of a file is_archive_head reads.
-constexpr size_t ARCHIVE_HEAD_BYTES = 32774;
-
-// Whether a file's first bytes (`length` of them, up to ARCHIVE_HEAD_BYTES)
-// are an archive's or a disk image's, whatever its name: a known signature,
-// or a DOS boot sector (a jump, then 55 AA at its end).
-bool is_archive_head(const uint8_t* head, size_t length);
-
-// Whether 7-Zip's name for an archive's type is one of a clip-art disk's:
-// anything else (a program with no archive inside) is not opened.
+// Whether 7-Zip's name for an archive's type is a container (an archive, a
+// compressed file, a disk or disc image): anything else 7-Zip reads (a
+// program's sections, a picture's parts) is no archive and is not opened.
 bool is_disk_type(const std::string& type);
-
-// Whether the type is a file compressed on its own, whose one member is
-// known by member_kind_in.
-bool is_compressed_file_type(const std::string& type);
 
 // One entry of an archive's listing that is a file.
 struct ListedMember {
@@ -83,13 +79,27 @@ struct MemberChoice {
 // DEEPEST and a member over MEMBER_LIMIT refused, and `held` (the bytes the
 // disk's members already take) with the wanted ones kept within DISK_LIMIT
 // (the bound of what `whole` names: "the page", "the disk"). `streamed`:
-// the archive is a compressed file (member_kind_in).
-MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held, const std::string& whole,
-                            bool streamed = false);
+// the archive is a file compressed on its own (member_kind_in).
+MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, bool streamed, uint64_t held,
+                            const std::string& whole);
 
 // The sentence for a member 7-Zip reported with `text` ("CRC Failed",
 // "Data Error", ...).
 std::string member_problem(const std::string& text, const std::string& reader);
+
+// The sentences of the other ways a member is left out.
+extern const char MEMBER_OVER_SIZE[];  // more bytes than the archive said
+extern const char MEMBER_NOT_UNPACKED[];
+extern const char MEMBER_NOT_PLAIN[];         // a link, a device: nothing a disk's files are
+extern const char MEMBER_UNPACKING_FAILED[];  // 7-Zip stopped before it came to the member
+
+// How many first bytes of a file is_archive_head reads.
+constexpr size_t ARCHIVE_HEAD_BYTES = 32774;
+
+// Whether a file's first bytes (`length` of them, up to ARCHIVE_HEAD_BYTES)
+// are an archive's or a disk image's, whatever its name: a known signature,
+// or a DOS boot sector (a jump, then 55 AA at its end).
+bool is_archive_head(const uint8_t* head, size_t length);
 
 // What 7-Zip said of an archive whose list of files it could not give.
 struct UnlistedArchive {
@@ -106,8 +116,3 @@ bool is_no_archive(const UnlistedArchive& archive);
 // The sentence after the archive's name: encrypted, damaged (a type 7-Zip
 // knows), or not an archive `reader` can read.
 std::string unlisted_sentence(const UnlistedArchive& archive, const std::string& reader);
-
-// The sentences of the other ways a member is left out.
-extern const char MEMBER_OVER_SIZE[];  // more bytes than the archive said
-extern const char MEMBER_NOT_UNPACKED[];
-extern const char MEMBER_NOT_PLAIN[];  // a link, a device: nothing a disk's files are

@@ -29,8 +29,8 @@ TEST(RescueRules, MembersAreKnownByTheirNames) {
   EXPECT_EQ(member_kind_in("disk", false), MemberKind::Other);
   EXPECT_EQ(member_kind_in("CAT.ART", true), MemberKind::Picture);
   EXPECT_EQ(member_kind_in("A.SHP", true), MemberKind::Library);
-  EXPECT_TRUE(is_compressed_file_type("gzip"));
-  EXPECT_FALSE(is_compressed_file_type("tar"));
+  EXPECT_TRUE(is_compressed_file("gzip"));
+  EXPECT_FALSE(is_compressed_file("tar"));
   EXPECT_TRUE(is_disk_type("tar") && is_disk_type("Iso") && is_disk_type("gzip"));
   EXPECT_FALSE(is_disk_type("PE"));
 }
@@ -84,7 +84,7 @@ TEST(RescueRules, MembersAreChosenWithinTheBounds) {
       {5, "BOMB.ART", 100000000, false, false, 0},    {6, "NEST.ZIP", 10, false, false, 0},
       {7, "NOSIZE.ART", 0, false, false, 0},
   };
-  MemberChoice choice = choose_members(files, 1, 0, "the disk");
+  MemberChoice choice = choose_members(files, 1, false, 0, "the disk");
   ASSERT_EQ(choice.wanted.size(), 3u);
   EXPECT_EQ(choice.wanted[2].limit, MEMBER_LIMIT);  // a size not given is bounded all the same
   EXPECT_EQ(choice.skipped, 1);
@@ -93,9 +93,9 @@ TEST(RescueRules, MembersAreChosenWithinTheBounds) {
   EXPECT_EQ(choice.refused[1].reason, "is a link (a name for another file), not a file: left out");
   EXPECT_EQ(choice.refused[2].reason, "is larger than 64 MB");
 
-  choice = choose_members(files, DEEPEST, 0, "the disk");
+  choice = choose_members(files, DEEPEST, false, 0, "the disk");
   EXPECT_EQ(choice.refused.back().reason, "is an archive inside 3 others: not opened");
-  choice = choose_members({{0, "A.ART", 63000000, false, false, 0}}, 1, DISK_LIMIT - 62000000, "the disk");
+  choice = choose_members({{0, "A.ART", 63000000, false, false, 0}}, 1, false, DISK_LIMIT - 62000000, "the disk");
   ASSERT_EQ(choice.refused.size(), 1u);
   EXPECT_EQ(choice.refused[0].reason, "would take the disk past 1 GB of unpacked files");
 }
