@@ -73,26 +73,6 @@ struct MemberChoice {
   uint64_t reserved = 0;  // the bytes set aside for the wanted ones
 };
 
-// Which members of an archive `depth` deep to unpack, in the listing's
-// order, and which are refused before a byte is unpacked: the Mac's files
-// dropped quietly, other files counted, a link, an encrypted member, an archive past
-// DEEPEST and a member over MEMBER_LIMIT refused, and `held` (the bytes the
-// disk's members already take) with the wanted ones kept within DISK_LIMIT
-// (the bound of what `whole` names: "the page", "the disk"). `streamed`:
-// the archive is a file compressed on its own (member_kind_in).
-MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, bool streamed, uint64_t held,
-                            const std::string& whole);
-
-// The sentence for a member 7-Zip reported with `text` ("CRC Failed",
-// "Data Error", ...).
-std::string member_problem(const std::string& text, const std::string& reader);
-
-// The sentences of the other ways a member is left out.
-extern const char MEMBER_OVER_SIZE[];  // more bytes than the archive said
-extern const char MEMBER_NOT_UNPACKED[];
-extern const char MEMBER_NOT_PLAIN[];         // a link, a device: nothing a disk's files are
-extern const char MEMBER_UNPACKING_FAILED[];  // 7-Zip stopped before it came to the member
-
 // How many first bytes of a file is_archive_head reads.
 constexpr size_t ARCHIVE_HEAD_BYTES = 32774;
 
@@ -116,3 +96,23 @@ bool is_no_archive(const UnlistedArchive& archive);
 // The sentence after the archive's name: encrypted, damaged (a type 7-Zip
 // knows), or not an archive `reader` can read.
 std::string unlisted_sentence(const UnlistedArchive& archive, const std::string& reader);
+
+// Which members of an archive `depth` deep to unpack, in the listing's
+// order, and which are refused before a byte is unpacked: the Mac's files
+// dropped quietly, other files counted, a link, an encrypted member, an archive past
+// DEEPEST and a member over MEMBER_LIMIT refused, and `held` (the bytes the
+// disk's members already take) with the wanted ones kept within DISK_LIMIT
+// (the bound of what `whole` names: "the page", "the disk"). `streamed`:
+// the archive is a file compressed on its own (member_kind_in).
+MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, bool streamed, uint64_t held,
+                            const std::string& whole);
+
+// The sentence for a member 7-Zip reported with `text` ("CRC Failed",
+// "Data Error", ...).
+std::string member_problem(const std::string& text, const std::string& reader);
+
+// The sentences of the other ways a member is left out.
+extern const char MEMBER_OVER_SIZE[];  // more bytes than the archive said
+extern const char MEMBER_NOT_UNPACKED[];
+extern const char MEMBER_NOT_PLAIN[];         // a link, a device: nothing a disk's files are
+extern const char MEMBER_UNPACKING_FAILED[];  // 7-Zip stopped before it came to the member

@@ -28,17 +28,17 @@ const char* format_title(OutputFormat format);
 // "DISK1 (PNG)": the folder (or zip) a drop's files go into.
 std::string drop_folder_name(const std::string& drop, OutputFormat format);
 
-// The name pubcvt reads for a picture called `name` (NAME.art when it has
-// no extension), and the name it writes in `format`, both as the programs
-// show names from outside (text_as_glyphs).
-std::string shown_input_name(const std::string& name);
-std::string shown_output_name(const std::string& name, OutputFormat format);
-
 // The name pubcvt reads a picture called `name` under, as the page gives
 // it (an SVG takes its title from it): its own, NAME.art when it has no
 // extension, where that is a plain file name (no "/" or "\\", no control
 // character, not OUT.*, the page's output), else IN.art.
 std::string program_input_name(const std::string& name);
+
+// The name pubcvt reads for a picture called `name` (NAME.art when it has
+// no extension), and the name it writes in `format`, both as the programs
+// show names from outside (text_as_glyphs).
+std::string shown_input_name(const std::string& name);
+std::string shown_output_name(const std::string& name, OutputFormat format);
 
 // The lower-case form `taken` keeps.
 std::string lower_name(const std::string& path);
