@@ -8,7 +8,6 @@ import { release } from './budget.js';
 import { chosenSwitches, FORMAT_NAMES } from './choices.js';
 import { NOT_SAVED } from './resolution.js';
 import { bitmapCanvas } from './preview.js';
-import { safeZipPath, uniquePath } from './zip_names.js';
 
 // The icons are saved with the pictures' choices, and refused with them.
 class BadChoices extends Error {}
@@ -88,15 +87,13 @@ const librariesListed = [];
 
 // Every listed library's icons as pmicons writes them with `switches` (the
 // icons named, those with a drawing), each library in a folder of its name
-// where it was found ("DISK1/LIB/SAMPLE/SAMPLE-1-DISC.png"): zip entries
-// [{ path, file }], their names made unique in `taken`.
-export async function iconEntries(switches, taken) {
+// where it was found, as shown: [{ path, file }], the path
+// "DISK1/LIB/SAMPLE/SAMPLE-1-DISC.png" before it is made a zip entry's.
+export async function iconEntries(switches) {
   const entries = [];
   for (const { library, icons } of librariesListed) {
     const { shown: [folder] } = await pictureJob('names', { names: [library.folder + library.base] }, 0);
-    for (const { name, file } of await iconFiles(library, icons, switches)) {
-      if (file) entries.push({ path: uniquePath(safeZipPath(`${folder}/${name}`), taken), file });
-    }
+    for (const { name, file } of await iconFiles(library, icons, switches)) if (file) entries.push({ path: `${folder}/${name}`, file });
   }
   return entries;
 }

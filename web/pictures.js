@@ -357,7 +357,8 @@ export async function downloadAll() {
     .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`),
       othersLeftOut.map(({ path, reason }) => `${path}: ${reason}`), halvesLeftOut());
   // The icons in the pictures' format, the last good choices' while a field is bad.
-  entries.push(...(await iconEntries(done[0].result.switches, taken)));
+  const icons = await iconEntries(done[0].result.switches);
+  entries.push(...icons.map(({ path, file }) => ({ path: uniquePath(safeZipPath(path), taken), file })));
   if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });
   const drops = new Set(pictures.map((picture) => picture.drop || null));
   const base = drops.size === 1 && !drops.has(null) ? [...drops][0] : 'pictures';
