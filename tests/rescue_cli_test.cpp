@@ -364,6 +364,26 @@ TEST(RescueCli, LinksFoldersAndLibraryHalvesAsThePageTakesThem) {
   EXPECT_EQ(std::string(report.begin(), report.end()).substr(0, first.size()), first);
 }
 
+// A program on a disk is one of its other files; a gzipped tar inside a zip
+// is opened, its one member named after it; a disk under a name that says
+// nothing is known by its bytes.
+TEST(RescueCli, ArchivesOfEveryKindTheirBytesAndProgramsAsThePageTakesThem) {
+  TempDir dir;
+  shell("mkdir kinds && cp '" + SAMPLE + "' kinds/TGZ.ART && cp '" + SAMPLE +
+            "' kinds/CAT.ART && cp /bin/true kinds/SETUP.EXE && cd kinds && tar -czf OLD.TGZ TGZ.ART && "
+            "zip -q ../KINDS.zip CAT.ART SETUP.EXE OLD.TGZ && cp ../KINDS.zip ../DISK1.BIN",
+        dir.path());
+  const ProcessResult run = rescue({"/fn", "/r", "r.json", "KINDS.zip", "DISK1.BIN", "out"}, dir.path());
+  EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+  for (const char* folder : {"out/KINDS (PNG)", "out/DISK1 (PNG)"}) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : tree(dir.file(folder))) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"CAT.png", "OLD.TGZ/OLD.tar/TGZ.png"})) << folder;
+  }
+  const Bytes report = read_file(dir.file("r.json"));
+  EXPECT_NE(std::string(report.begin(), report.end()).find("\"skipped\":1,\"left_out\":[]}"), std::string::npos);
+}
+
 TEST(RescueCli, AtATerminalAProgressLineAndCtrlCLeavesNoScratchFolder) {
   TempDir dir;
   many_folders(dir.path());
