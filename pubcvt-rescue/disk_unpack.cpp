@@ -142,7 +142,8 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, in
     return disk;
   }
   disk.opened = true;
-  const MemberChoice choice = choose_members(listing.files, depth, held, "the disk");
+  disk.streamed = is_compressed_file(listing.type);
+  const MemberChoice choice = choose_members(listing.files, depth, disk.streamed, held, "the disk");
   disk.refused = choice.refused;
   disk.skipped = choice.skipped;
   if (choice.wanted.empty()) return disk;

@@ -13,6 +13,7 @@
 
 struct UnpackedDisk {
   bool opened = false;
+  bool streamed = false;      // a file compressed on its own (member_kind_in)
   std::string failure;        // why it was not opened, the sentence after its name
   bool no_seven_zip = false;  // 7zz could not be started at all
   std::vector<FoundMember> members;

@@ -84,7 +84,9 @@ bool open_archives(DropPlan& plan, Workspace& space, bool& no_seven_zip) {
       archive_not_opened(plan, archive.label, disk.failure);
       continue;
     }
-    take_members(plan, archive, disk.members, disk.refused, disk.skipped);
+    ArchiveToOpen listed = archive;
+    listed.streamed = disk.streamed;
+    take_members(plan, listed, disk.members, disk.refused, disk.skipped);
   }
   plan.archives.clear();
   return true;
@@ -265,7 +267,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     std::vector<uint8_t> head;
     read_head(job_input(jobs[i]), head, SENTENCE_HEAD);
     const uint64_t size = file_size(job_input(jobs[i]));
-    failed.push_back(picture_left_out(folder + text_as_glyphs(picture.name), said,
+    failed.push_back(picture_left_out(folder + text_as_glyphs(picture.name), text_as_glyphs(picture.name), said,
                                       plain_sentence(picture.name, head.data(), head.size(), size)));
     ++outcome.not_converted;
   }

@@ -58,7 +58,7 @@ void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<
     const std::string name = cut == std::string::npos ? member.path : member.path.substr(cut + 1);
     const std::string folder = where.folder + (cut == std::string::npos ? "" : member.path.substr(0, cut + 1));
     const FoundFile found{name, folder, member.source};
-    switch (member_kind(name)) {
+    switch (member_kind_in(name, where.streamed)) {
       case MemberKind::Picture:
         plan.pictures.push_back(found);
         ++plan.pictures_found;
@@ -72,7 +72,7 @@ void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<
     }
   }
   for (const RefusedMember& member : refused) {
-    const LeftOut line{where.folder + member.path, member.reason + " (left in its archive)"};
+    const LeftOut line = left_in_archive(where.folder + member.path, member.reason);
     if (member_kind(member.path) == MemberKind::Picture)
       plan.pictures_left.push_back(line);
     else

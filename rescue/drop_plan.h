@@ -47,6 +47,7 @@ struct ArchiveToOpen {
   std::string path;  // as listed in the archive it came from
   std::string source;
   int depth = 1;
+  bool streamed = false;  // a file compressed on its own, once it is listed (member_kind_in)
 };
 
 struct DropPlan {

@@ -4,8 +4,12 @@
 
 namespace {
 
-const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "7z", "arj", "cab"};
-const char* const DISK_TYPES[] = {"zip", "7z", "Lzh", "Arj", "Cab", "Rar", "Rar5", "tar", "FAT", "NTFS", "Iso", "Udf"};
+const char* const CONTAINER_TYPES[] = {
+    "zip",      "7z",    "Lzh",  "Arj",  "Cab",  "Rar",  "Rar5", "tar",      "gzip",   "bzip2", "xz",
+    "Z",        "lzma",  "zstd", "wim",  "Cpio", "Ar",   "Rpm",  "Xar",      "Dmg",    "Nsis",  "Chm",
+    "Compound", "Split", "FAT",  "NTFS", "Ext",  "HFS",  "APFS", "SquashFS", "CramFS", "Iso",   "Udf",
+    "MBR",      "GPT",   "APM",  "VHD",  "VHDX", "VMDK", "VDI",  "QCOW",     "Sparse"};
+const char* const COMPRESSED_TYPES[] = {"gzip", "bzip2", "xz", "Z", "lzma", "zstd"};
 
 // The characters after the name's last ".", lower-case; empty with none.
 std::string ending_of(const std::string& name) {
@@ -15,7 +19,19 @@ std::string ending_of(const std::string& name) {
 
 bool contains(const std::string& text, const char* what) { return lower_ascii(text).find(what) != std::string::npos; }
 
+template <size_t N>
+bool listed(const char* const (&names)[N], const std::string& name) {
+  for (const char* known : names)
+    if (name == known) return true;
+  return false;
+}
+
 }  // namespace
+
+const char* const ARCHIVE_ENDINGS[] = {"zip", "lzh", "lha", "exe", "img", "ima", "dsk", "vfd",  "7z",
+                                       "arj", "cab", "rar", "iso", "tar", "tgz", "tbz", "tbz2", "txz",
+                                       "taz", "gz",  "bz2", "xz",  "wim", "swm", "vhd", "cpio"};
+const size_t ARCHIVE_ENDING_COUNT = sizeof ARCHIVE_ENDINGS / sizeof ARCHIVE_ENDINGS[0];
 
 const char MEMBER_OVER_SIZE[] = "is larger than its archive says: left out";
 const char MEMBER_NOT_UNPACKED[] = "was not unpacked by 7-Zip";
@@ -25,10 +41,17 @@ MemberKind member_kind(const std::string& name) {
   const std::string ending = ending_of(name);
   if (ending == "art") return MemberKind::Picture;
   if (ending == "sdr" || ending == "shp") return MemberKind::Library;
-  for (const char* archive : ARCHIVE_ENDINGS)
-    if (ending == archive) return MemberKind::Archive;
+  for (size_t i = 0; i < ARCHIVE_ENDING_COUNT; ++i)
+    if (ending == ARCHIVE_ENDINGS[i]) return MemberKind::Archive;
   return MemberKind::Other;
 }
+
+MemberKind member_kind_in(const std::string& name, bool streamed) {
+  const MemberKind kind = member_kind(name);
+  return streamed && kind == MemberKind::Other ? MemberKind::Archive : kind;
+}
+
+bool is_compressed_file(const std::string& type) { return listed(COMPRESSED_TYPES, type); }
 
 bool is_mac_resource(const std::string& path) {
   if (path.rfind("__MACOSX/", 0) == 0 || path.find("/__MACOSX/") != std::string::npos) return true;
@@ -36,20 +59,18 @@ bool is_mac_resource(const std::string& path) {
   return path.compare(slash == std::string::npos ? 0 : slash + 1, 2, "._") == 0;
 }
 
-bool is_disk_type(const std::string& type) {
-  for (const char* known : DISK_TYPES)
-    if (type == known) return true;
-  return false;
-}
+bool is_disk_type(const std::string& type) { return listed(CONTAINER_TYPES, type); }
 
-MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, uint64_t held,
+MemberChoice choose_members(const std::vector<ListedMember>& files, int depth, bool streamed, uint64_t held,
                             const std::string& whole) {
   MemberChoice choice;
   for (const ListedMember& entry : files) {
     if (is_mac_resource(entry.path)) continue;
-    const MemberKind kind = member_kind(entry.path);
+    const MemberKind kind = member_kind_in(entry.path, streamed);
     if (kind == MemberKind::Other) {
       ++choice.skipped;
+    } else if (entry.link) {
+      choice.refused.push_back({entry.path, "is a link (a name for another file), not a file: left out"});
     } else if (entry.encrypted) {
       choice.refused.push_back({entry.path, "is encrypted"});
     } else if (kind == MemberKind::Archive && depth >= DEEPEST) {

@@ -3,16 +3,22 @@
 namespace {
 
 std::string trimmed_lines(const std::string& text) {
-  const size_t first = text.find_first_not_of("\r\n ");
+  const size_t first = text.find_first_not_of("\r\n\t ");
   if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of("\r\n ") - first + 1);
+  return text.substr(first, text.find_last_not_of("\r\n\t ") - first + 1);
 }
 
 }  // namespace
 
-LeftOut picture_left_out(const std::string& shown_path, const std::string& error, const std::string& sentence) {
+LeftOut picture_left_out(const std::string& shown_path, const std::string& shown_name, const std::string& error,
+                         const std::string& sentence) {
   const std::string said = trimmed_lines(error);
-  return {shown_path, said.empty() || sentence.empty() ? said + sentence : said + "; " + sentence};
+  return {shown_path, (sentence.empty() ? "pubcvt could not convert " + shown_name : sentence) +
+                          (said.empty() ? "" : "; pubcvt said: " + said)};
+}
+
+LeftOut left_in_archive(const std::string& path, const std::string& reason) {
+  return {path, reason + " (left in its archive)"};
 }
 
 std::string not_converted_line(const LeftOut& left) { return left.path + ": " + left.why; }

@@ -10,9 +10,15 @@ struct LeftOut {
   std::string why;
 };
 
-// A picture pubcvt did not convert: pubcvt's error line (its line break
-// taken off), then "; " and the plain sentence when there is one.
-LeftOut picture_left_out(const std::string& shown_path, const std::string& error, const std::string& sentence);
+// A picture pubcvt did not convert (`shown_name` is its name as shown):
+// the plain sentence, or "pubcvt could not convert NAME" when there is none,
+// then "; pubcvt said: " and pubcvt's error line (its line ends taken off)
+// when it printed one.
+LeftOut picture_left_out(const std::string& shown_path, const std::string& shown_name, const std::string& error,
+                         const std::string& sentence);
+
+// A member refused or not unpacked, which stays in its archive.
+LeftOut left_in_archive(const std::string& path, const std::string& reason);
 
 // "PATH: WHY".
 std::string not_converted_line(const LeftOut& left);

@@ -217,8 +217,8 @@ TEST(RescueCli, BadMembersAreLeftOutWithTheirLinesAndTheRestTaken) {
     EXPECT_EQ(hostile.at(name), read_file(dir.file("CAT.png"))) << name;
   const Bytes left = hostile.at("NOT CONVERTED.txt");
   EXPECT_EQ(std::string(left.begin(), left.end()),
-            "BAD.ART: Error #200: Not an FP ART file: BAD.ART; BAD.ART is a text file, not a First Publisher ART "
-            "picture\r\n");
+            "BAD.ART: BAD.ART is a text file, not a First Publisher ART picture; pubcvt said: Error #200: Not an FP "
+            "ART file: BAD.ART\r\n");
   const Bytes secret = read_file(dir.file("out/SECRET (PNG)/NOT CONVERTED.txt"));
   EXPECT_EQ(std::string(secret.begin(), secret.end()), "CAT.ART: is encrypted (left in its archive)\r\n");
   const std::map<std::string, Bytes> deep = tree(dir.file("out/DEEP (PNG)"));

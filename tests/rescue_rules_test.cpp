@@ -20,8 +20,17 @@ TEST(RescueRules, MembersAreKnownByTheirNames) {
       {"a.shp", MemberKind::Library},   {"D.ZIP", MemberKind::Archive},     {"d.lha", MemberKind::Archive},
       {"F.IMA", MemberKind::Archive},   {"s.exe", MemberKind::Archive},     {"x.7z", MemberKind::Archive},
       {"README", MemberKind::Other},    {"CAT.ART.BAK", MemberKind::Other}, {"a.b/FILE", MemberKind::Other},
+      {"CD.ISO", MemberKind::Archive},  {"disk.tgz", MemberKind::Archive},  {"A.DSK", MemberKind::Archive},
   };
   for (const auto& c : cases) EXPECT_EQ(member_kind(c.name), c.kind) << c.name;
+  // A file compressed on its own holds one member named after it.
+  EXPECT_EQ(member_kind_in("disk", true), MemberKind::Archive);
+  EXPECT_EQ(member_kind_in("CAT.ART", true), MemberKind::Picture);
+  EXPECT_EQ(member_kind_in("disk", false), MemberKind::Other);
+  EXPECT_TRUE(is_compressed_file("gzip"));
+  EXPECT_FALSE(is_compressed_file("zip"));
+  EXPECT_TRUE(is_disk_type("FAT"));
+  EXPECT_FALSE(is_disk_type("PE"));
 }
 
 TEST(RescueRules, MacResourceFilesAreSkipped) {
@@ -40,7 +49,7 @@ TEST(RescueRules, MembersAreChosenWithinTheBounds) {
       {4, "BOMB.ART", 100000000, false, false, 0},    {5, "NEST.ZIP", 10, false, false, 0},
       {6, "NOSIZE.ART", 0, false, false, 0},
   };
-  MemberChoice choice = choose_members(files, 1, 0, "the disk");
+  MemberChoice choice = choose_members(files, 1, false, 0, "the disk");
   ASSERT_EQ(choice.wanted.size(), 3u);
   EXPECT_EQ(choice.wanted[2].limit, MEMBER_LIMIT);  // a size not given is bounded all the same
   EXPECT_EQ(choice.skipped, 1);
@@ -48,11 +57,19 @@ TEST(RescueRules, MembersAreChosenWithinTheBounds) {
   EXPECT_EQ(choice.refused[0].reason, "is encrypted");
   EXPECT_EQ(choice.refused[1].reason, "is larger than 64 MB");
 
-  choice = choose_members(files, DEEPEST, 0, "the disk");
+  choice = choose_members(files, DEEPEST, false, 0, "the disk");
   EXPECT_EQ(choice.refused.back().reason, "is an archive inside 3 others: not opened");
-  choice = choose_members({{0, "A.ART", 63000000, false, false, 0}}, 1, DISK_LIMIT - 62000000, "the disk");
+  choice = choose_members({{0, "A.ART", 63000000, false, false, 0}}, 1, false, DISK_LIMIT - 62000000, "the disk");
   ASSERT_EQ(choice.refused.size(), 1u);
   EXPECT_EQ(choice.refused[0].reason, "would take the disk past 1 GB of unpacked files");
+
+  ListedMember link{0, "LINK.ART", 10, false, false, 0};
+  link.link = true;
+  choice = choose_members({link, {1, "disk", 10, false, false, 0}}, 1, true, 0, "the page");
+  ASSERT_EQ(choice.refused.size(), 1u);
+  EXPECT_EQ(choice.refused[0].reason, "is a link (a name for another file), not a file: left out");
+  ASSERT_EQ(choice.wanted.size(), 1u);
+  EXPECT_EQ(choice.wanted[0].path, "disk");
 }
 
 TEST(RescueRules, SevenZipsWordsBecomeSentences) {
@@ -100,8 +117,8 @@ TEST(RescueRules, UnpackedPathsClimbNowhere) {
 
 TEST(RescueRules, OutputNamesAreSafeAndUnique) {
   const struct {
-    const char* path;
-    const char* safe;
+    std::string path;
+    std::string safe;
   } cases[] = {{"../../x.png", "x.png"},
                {"C:../drive.png", "drive.png"},
                {"..\\..\\back.png", "back.png"},
@@ -110,18 +127,65 @@ TEST(RescueRules, OutputNamesAreSafeAndUnique) {
                {"a\x01"
                 "b.png",
                 "a_b.png"},
-               {"disk1/sub/LOGO.png", "disk1/sub/LOGO.png"}};
+               {"disk1/sub/LOGO.png", "disk1/sub/LOGO.png"},
+               {"ab:c/what?.png", "ab_c/what_.png"},
+               {"dots../CON.png", "dots__/_CON.png"},
+               {std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/x.png",
+                std::string(100, 'e') + "/" + std::string(100, 'f') + "/x.png"}};
   for (const auto& c : cases) EXPECT_EQ(safe_output_path(c.path), c.safe) << c.path;
   std::set<std::string> taken;
-  const char* given[] = {"ROSE.png", "rose.PNG", "ROSE.png", "sub.d/NOEXT", "sub.d/noext", ".png", ".png"};
-  const char* unique[] = {"ROSE.png",        "rose (2).PNG", "ROSE (3).png", "sub.d/NOEXT",
-                          "sub.d/noext (2)", ".png",         ".png (2)"};
+  const char* given[] = {"ROSE.png",
+                         "rose.PNG",
+                         "ROSE.png",
+                         "sub.d/NOEXT",
+                         "sub.d/noext",
+                         ".png",
+                         ".png",
+                         "\xc3\x89T\xc3\x89.png",
+                         "\xc3\xa9t\xc3\xa9.png",
+                         "\xce\xa3.png",
+                         "\xcf\x83.png"};
+  const char* unique[] = {"ROSE.png",     "rose (2).PNG",          "ROSE (3).png",
+                          "sub.d/NOEXT",  "sub.d/noext (2)",       ".png",
+                          ".png (2)",     "\xc3\x89T\xc3\x89.png", "\xc3\xa9t\xc3\xa9 (2).png",
+                          "\xce\xa3.png", "\xcf\x83 (2).png"};
   for (size_t i = 0; i < sizeof given / sizeof given[0]; ++i) EXPECT_EQ(unique_output_path(given[i], taken), unique[i]);
   EXPECT_EQ(drop_name("DISK1.zip/A.ZIP"), "DISK1");
   EXPECT_EQ(drop_name("DISK1/"), "DISK1");
   EXPECT_EQ(drop_folder_name("DISK1", FORMAT_TIFF), "DISK1 (TIFF)");
   EXPECT_EQ(shown_output_name("NOEXT", FORMAT_PNG), "NOEXT.png");
   EXPECT_EQ(shown_output_name("bell\x07.ART", FORMAT_WPG), "bell\xe2\x80\xa2.wpg");
+}
+
+TEST(RescueRules, FileNamesAreOnesWindowsCanWrite) {
+  const struct {
+    std::string name;
+    std::string safe;
+  } cases[] = {
+      {"PLAIN.png", "PLAIN.png"},
+      {"a<b>c:d\"e|f?g*h.png", "a_b_c_d_e_f_g_h.png"},
+      {"end. .", "end___"},
+      {"nul.txt", "_nul.txt"},
+      {"COM1", "_COM1"},
+      {"lpt\xc2\xb9.png", "_lpt\xc2\xb9.png"},
+      {"COM10.png", "COM10.png"},
+      {"CONSOLE.png", "CONSOLE.png"},
+      {"tab\there", "tab_here"},
+      {std::string(130, 'a') + ".png", std::string(116, 'a') + ".png"},
+      {std::string(130, 'a') + ".toolongextension", std::string(120, 'a')},
+      // Characters, not bytes, are counted: 130 two-byte letters keep 120.
+      {[] {
+         std::string e;
+         for (int i = 0; i < 130; ++i) e += "\xc3\xa9";
+         return e;
+       }(),
+       [] {
+         std::string e;
+         for (int i = 0; i < 120; ++i) e += "\xc3\xa9";
+         return e;
+       }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.name), c.safe) << c.name;
 }
 
 TEST(RescueRules, PlainSentencesSayWhatTheFileIs) {
@@ -141,10 +205,13 @@ TEST(RescueRules, PlainSentencesSayWhatTheFileIs) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(plain_sentence("X.ART", c.bytes.data(), c.bytes.size(), c.bytes.size()), c.sentence);
-  const LeftOut left = picture_left_out("SUB/X.ART", "Error #200: Not an FP ART file: X.ART\n", "X.ART is a text file");
-  EXPECT_EQ(not_converted_line(left), "SUB/X.ART: Error #200: Not an FP ART file: X.ART; X.ART is a text file");
-  EXPECT_EQ(picture_left_out("Y.ART", "Error #102: Can't write PNG image: Y.png\n", "").why,
-            "Error #102: Can't write PNG image: Y.png");
+  const LeftOut left =
+      picture_left_out("SUB/X.ART", "X.ART", "Error #200: Not an FP ART file: X.ART\n", "X.ART is a text file");
+  EXPECT_EQ(not_converted_line(left),
+            "SUB/X.ART: X.ART is a text file; pubcvt said: Error #200: Not an FP ART file: X.ART");
+  EXPECT_EQ(picture_left_out("Y.ART", "Y.ART", "Error #102: Can't write PNG image: Y.png\n", "").why,
+            "pubcvt could not convert Y.ART; pubcvt said: Error #102: Can't write PNG image: Y.png");
+  EXPECT_EQ(picture_left_out("Z.ART", "Z.ART", "", "").why, "pubcvt could not convert Z.ART");
   EXPECT_EQ(not_converted_text({{"A", "a"}, {"B", "b"}}), "A: a\r\nB: b\r\n");
 }
 
