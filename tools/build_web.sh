@@ -55,7 +55,7 @@ worker_script() {
 # The picture worker: both programs, the code that runs them, and fflate to
 # write zips.
 worker_script "$out/programs.js" WORKER_SOURCE "$work/pubcvt.js" "$work/icopik.js" \
-  "PUBCVT_WASM=$work/pubcvt.wasm" "ICOPIK_WASM=$work/icopik.wasm" web/worker_protocol.js web/worker_programs.js \
+  "PUBCVT_WASM=$work/pubcvt.wasm" "ICOPIK_WASM=$work/icopik.wasm" web/worker_protocol.js web/program_calls.js web/page_rules.js web/worker_programs.js \
   web/node_modules/fflate/umd/index.js web/worker_thumbnail.js web/worker_file_kinds.js web/worker_icons.js web/worker_jobs.js
 # The archive worker: 7-Zip, loaded by the page only when an archive comes.
 sevenzip=web/node_modules/7z-wasm

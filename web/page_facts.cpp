@@ -10,6 +10,7 @@
 #include "converter/art_source.h"
 #include "converter/command_line.h"
 #include "host/terminal_text.h"
+#include "web/page_records.h"
 
 namespace {
 
@@ -43,22 +44,19 @@ const char* page_shown_name(const char* name) {
 }
 
 // What a file of `size` bytes that starts with `bytes` (its first 8, or
-// all of it when it is shorter) says about itself as an ART picture, in
-// `facts`: [0] 1 when the header is an ART header, [1] width, [2] height,
-// [3] the whole rows the file holds after its header, [4] the bytes each
-// row takes in the file.
-void page_art_facts(const uint8_t* bytes, uint32_t size, uint32_t* facts) {
-  facts[0] = facts[1] = facts[2] = facts[3] = facts[4] = 0;
+// all of it when it is shorter) says about itself as an ART picture.
+void page_art_facts(const uint8_t* bytes, uint32_t size, PageArtFacts* facts) {
+  *facts = PageArtFacts{};
   if (size < ART_HEADER_SIZE) return;
   ArtHeader header;
   std::memcpy(header.bytes, bytes, ART_HEADER_SIZE);
-  facts[0] = art_header_is_valid(header) ? 1 : 0;
-  facts[1] = art_width(header);
-  facts[2] = art_height(header);
-  const ArtRowLayout layout = art_row_layout(art_width(header), 1);
+  facts->is_art = art_header_is_valid(header) ? 1 : 0;
+  facts->width = art_width(header);
+  facts->height = art_height(header);
+  const ArtRowLayout layout = art_row_layout(art_width(header), ART_EVEN_PADDED_ROWS);
   const uint32_t stride = uint32_t{layout.row_length} + (layout.pad_byte ? 1u : 0u);
-  facts[3] = stride == 0 ? 0 : (size - static_cast<uint32_t>(ART_HEADER_SIZE)) / stride;
-  facts[4] = stride;
+  facts->rows = stride == 0 ? 0 : (size - static_cast<uint32_t>(ART_HEADER_SIZE)) / stride;
+  facts->stride = stride;
 }
 
 // The 8-byte header `header` made to say `height` rows: the picture cut to
