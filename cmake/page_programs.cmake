@@ -5,7 +5,7 @@
 # questions on its own rules (web/page_facts.cpp), makes the previews as the thumbnailer does
 # (web/page_preview.cpp) and builds the icons'
 # pictures with pmicons' code (web/icon_facts.cpp).
-target_sources(pubcvt PRIVATE web/page_facts.cpp web/icon_facts.cpp web/page_preview.cpp icons/icon_picture.cpp
+target_sources(pubcvt PRIVATE web/page_facts.cpp web/icon_facts.cpp web/page_preview.cpp printmaster/icon_picture.cpp
   thumbnailer/block_average.cpp)
 set(PAGE_LINK_OPTIONS -sMODULARIZE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lworkerfs.js
   -sENVIRONMENT=worker,node -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144 -sINITIAL_MEMORY=1048576)

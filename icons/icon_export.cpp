@@ -6,7 +6,7 @@
 #include "converter/format_table.h"
 #include "converter/writers/write_all.h"
 #include "host/failure_code.h"
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "host/directory.h"
 #include "host/rescue_folders.h"
 #include "host/terminal_text.h"
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 #include "pubcvt-rescue/disk_unpack.h"
 #include "pubcvt-rescue/rescue_jobs.h"
 #include "rescue/drop_plan.h"

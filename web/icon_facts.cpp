@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "icons/pmicons_run.h"
+#include "pmicons/run.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,9 +19,9 @@
 #include "host/standard_options.h"
 #include "host/terminal.h"
 #include "icons/icon_export.h"
-#include "icons/icon_picture.h"
-#include "icons/pmicons_arguments.h"
-#include "icons/pmicons_messages.h"
+#include "pmicons/arguments.h"
+#include "pmicons/messages.h"
+#include "printmaster/icon_picture.h"
 
 namespace {
 
