@@ -9,7 +9,7 @@
 # (web/icon_facts.cpp). The functions the page calls are listed once, in
 # web/page_exports.txt.
 target_sources(pubcvt PRIVATE web/page_facts.cpp web/page_rescue.cpp web/page_records.cpp web/icon_facts.cpp
-  web/page_preview.cpp icons/icon_picture.cpp thumbnailer/block_average.cpp)
+  web/page_preview.cpp printmaster/icon_picture.cpp thumbnailer/block_average.cpp)
 target_link_libraries(pubcvt rescue_rules)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page_exports.txt)
 file(STRINGS ${CMAKE_SOURCE_DIR}/web/page_exports.txt PAGE_EXPORTS REGEX "^[a-z_]+$")

@@ -60,11 +60,11 @@ void open_output(ConversionJob& job) {
 // A stage that returned 0, or noted a failure all the same, is reported by
 // that failure: no memory is error 101 with no name, a failed read or write
 // the system's code, else 102.
-void check_stage(int result, const FormatWriter& writer, Stage stage, const ConversionJob& job) {
+void check_stage(int result, const FormatEntry& format, Stage stage, const ConversionJob& job) {
   if (result != 0 && stage_failure.kind == FailureKind::None) return;
   if (stage_failure.kind == FailureKind::NoMemory) fatal_error(ERROR_NO_MEMORY, Cause::NoMemory, "");
   const int code = stage_failure.code != 0 ? stage_failure.code : ERROR_NO_SYSTEM_CODE;
-  fatal_error(code, stage_text(writer.name, stage), job.output_name);
+  fatal_error(code, stage_text(format.writer_name, stage), job.output_name);
 }
 
 void print_summary(ConversionJob& job) {
@@ -77,11 +77,11 @@ void print_summary(ConversionJob& job) {
 }
 
 // The output closed, whatever happens, so never again by the error routine.
-void close_streams(ConversionJob& job, const FormatWriter& writer) {
+void close_streams(ConversionJob& job, const FormatEntry& format) {
   FILE* output = job.output;
   job.output = nullptr;
   const int code = close_output(output);
-  if (code != 0) fatal_error(code, stage_text(writer.name, Stage::Trailer), job.output_name);
+  if (code != 0) fatal_error(code, stage_text(format.writer_name, Stage::Trailer), job.output_name);
   free(job.output_buffer);
   fclose(job.input);
   job.input = nullptr;
@@ -132,19 +132,20 @@ int run_conversion(int argc, const char* const* argv) {
   choose_densities(job);
   open_output(job);
 
-  const FormatWriter& writer = format_writer(job.format);
+  const FormatEntry& format = format_entry(job.format);
+  const FormatWriter& writer = format.writer;
   svg_set_title(svg_title_from_file_name(job.input_name));  // an SVG names its picture
   const uint16_t w = job.width, h = job.height, x = job.x_density, y = job.y_density;
   stage_failure_clear();
-  check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);
+  check_stage(writer.header(w, h, x, y, job.output), format, Stage::Header, job);
   print_summary(job);
   stage_failure_clear();
   check_stage(
       writer.image(w, h, x, y, ART_EVEN_PADDED_ROWS, job.reverse_video, ART_INVERT_INPUT, job.input, job.output),
-      writer, Stage::Image, job);
+      format, Stage::Image, job);
   stage_failure_clear();
-  check_stage(writer.trailer(w, h, x, y, job.output), writer, Stage::Trailer, job);
-  close_streams(job, writer);
+  check_stage(writer.trailer(w, h, x, y, job.output), format, Stage::Trailer, job);
+  close_streams(job, format);
   fatal_error_watch_streams(nullptr, nullptr);
   return check_screen();
 }

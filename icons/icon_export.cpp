@@ -6,7 +6,7 @@
 #include "converter/format_table.h"
 #include "converter/writers/write_all.h"
 #include "host/failure_code.h"
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool put_art(const uint8_t* record, FILE* scratch) {
 
 bool write_icon_picture(const uint8_t* record, const PictureChoice& choice, FILE* scratch, FILE* out,
                         IconPictureFailure& failure) {
-  const FormatWriter& writer = format_writer(choice.format);
+  const FormatWriter& writer = format_entry(choice.format).writer;
   const uint16_t w = ICON_ART_WIDTH, h = ICON_ART_HEIGHT, x = choice.x_density, y = choice.y_density;
   // A stage that returned 0, or noted a failure all the same, failed.
   const auto stage_ok = [&failure](int result, Stage stage) {

@@ -162,22 +162,7 @@ std::string drop_name(const std::string& label) {
   return dot == std::string::npos ? top : top.substr(0, dot);
 }
 
-const char* format_title(OutputFormat format) {
-  switch (format) {
-    case FORMAT_TIFF: return "TIFF";
-    case FORMAT_BIT: return "BIT";
-    case FORMAT_RLE: return "RLE";
-    case FORMAT_IMG: return "IMG";
-    case FORMAT_GIF: return "GIF";
-    case FORMAT_PCX: return "PCX";
-    case FORMAT_PNG: return "PNG";
-    case FORMAT_SVG:
-    case FORMAT_SVG_CURVES: return "SVG";
-    case FORMAT_WPG:
-    case FORMAT_NONE: break;
-  }
-  return "WPG";
-}
+const char* format_title(OutputFormat format) { return format_entry(format).title; }
 
 std::string drop_folder_name(const std::string& drop, OutputFormat format) {
   return drop + " (" + format_title(format) + ")";
@@ -189,5 +174,5 @@ std::string shown_input_name(const std::string& name) {
 
 std::string shown_output_name(const std::string& name, OutputFormat format) {
   const std::string input = name_extension(name).empty() ? name + ".art" : name;
-  return text_as_glyphs(put_extension(input, format_extension(format)));
+  return text_as_glyphs(put_extension(input, format_entry(format).extension));
 }

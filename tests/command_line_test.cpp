@@ -192,3 +192,21 @@ TEST(Switches, UnknownSwitchEndsTheRun) {
 }
 
 }  // namespace
+
+// Each /f letter, in either case, names one format, and that format's
+// entry is the one its code finds; a letter of none changes nothing.
+TEST(FormatTable, LettersAndCodesFindTheirOwnEntry) {
+  std::string letters;
+  for (const FormatEntry& entry : output_formats()) {
+    EXPECT_EQ(letters.find(entry.letter), std::string::npos) << entry.letter << " names two formats";
+    letters += entry.letter;
+    EXPECT_EQ(format_by_letter(entry.letter), &entry);
+    EXPECT_EQ(format_by_letter(static_cast<char>(entry.letter - 'A' + 'a')), &entry);
+    EXPECT_EQ(&format_entry(entry.format), &entry);
+  }
+  EXPECT_EQ(letters, "WTBRIGPNSC");  // the help's order
+  for (char none : {'\0', 'A', 'x', '1', '/'}) EXPECT_EQ(format_by_letter(none), nullptr) << none;
+  EXPECT_EQ(format_entry(FORMAT_NONE).format, FORMAT_WPG);
+  EXPECT_EQ(format_by_extension("svg")->format, FORMAT_SVG);  // the traced outlines are asked for by /fc alone
+  EXPECT_EQ(format_by_extension("TIF"), nullptr);
+}

@@ -2,7 +2,7 @@
 // for pixel, what counts as a drawing, and the names made safe.
 #include <gtest/gtest.h>
 
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 #include "tests/support/test_files.h"
 
 namespace {

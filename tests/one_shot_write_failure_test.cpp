@@ -80,7 +80,7 @@ Stages run_flaky(OutputFormat format, const Bytes& art, bool reverse, bool buffe
   // such a stream (and on one of 8 bytes), writes past its buffer.
   char buffer[16];
   setvbuf(out, buffer, _IOFBF, buffered ? sizeof buffer : 2);
-  const FormatWriter& writer = format_writer(format);
+  const FormatWriter& writer = format_entry(format).writer;
   Stages s;
   s.results[0] = run_stage([&] { return writer.header(w, h, 72, 72, out); }, s.failures[0]);
   s.writes_after[0] = file.writes;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/terminal_text.h"
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 #include "web/page_records.h"
 
 namespace {

@@ -21,7 +21,7 @@ WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, 
   FILE* out = tmpfile();
   if (in == nullptr || out == nullptr) throw std::runtime_error("cannot open test streams");
 
-  const FormatWriter& writer = format_writer(format);
+  const FormatWriter& writer = format_entry(format).writer;
   WriterRun run;
   run.header_result = writer.header(width, height, x_density, y_density, out);
   if (run.header_result)

@@ -1,7 +1,7 @@
-#include "icons/pmicons_arguments.h"
+#include "pmicons/arguments.h"
 
 #include "converter/command_line.h"
-#include "icons/pmicons_messages.h"
+#include "pmicons/messages.h"
 
 namespace {
 

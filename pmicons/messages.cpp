@@ -1,4 +1,4 @@
-#include "icons/pmicons_messages.h"
+#include "pmicons/messages.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "extractor/record_file.h"
+#include "printmaster/records.h"
 
 // The shape record: a head of 0B 34 58 (bytes per row, rows, pixels per
 // row) and one byte of unknown use, then 52 rows of 11 bytes, the most

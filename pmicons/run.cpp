@@ -1,4 +1,4 @@
-#include "icons/pmicons_run.h"
+#include "pmicons/run.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,9 +19,9 @@
 #include "host/standard_options.h"
 #include "host/terminal.h"
 #include "icons/icon_export.h"
-#include "icons/icon_picture.h"
-#include "icons/pmicons_arguments.h"
-#include "icons/pmicons_messages.h"
+#include "pmicons/arguments.h"
+#include "pmicons/messages.h"
+#include "printmaster/icon_picture.h"
 
 namespace {
 
@@ -148,10 +148,10 @@ void write_file(const IconFile& file, const PictureChoice& choice, bool replace,
   if (!write_icon_picture(file.shape, choice, scratch, out.stream, failure)) {
     output_file_abandon(out);
     if (failure.no_memory) pmicons_fail(no_memory_text(file.path));
-    pmicons_fail(cant_write_text(file.path, format_writer(choice.format).name, failure.code));
+    pmicons_fail(cant_write_text(file.path, format_entry(choice.format).writer_name, failure.code));
   }
   const int code = output_file_finish(out);
-  if (code != 0) pmicons_fail(cant_write_text(file.path, format_writer(choice.format).name, code));
+  if (code != 0) pmicons_fail(cant_write_text(file.path, format_entry(choice.format).writer_name, code));
   write_text(stdout, name_for_stream(file.path, stdout) + "\n");
 }
 
@@ -176,7 +176,7 @@ int run_pmicons(int argc, const char* const* argv) {
   std::string culprit;
   const LibraryFault fault = open_library(request.library, library, culprit);
   if (fault != LibraryFault::None) pmicons_fail(library_fault_text(fault, culprit, system_failure_code()));
-  const char* extension = format_extension(choice.format);
+  const char* extension = format_entry(choice.format).extension;
   check_icons(library, request, prefix, extension);
 
   errno = 0;

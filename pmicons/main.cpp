@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/process_start.h"
-#include "icons/pmicons_run.h"
+#include "pmicons/run.h"
 
 int main(int argc, char** argv) {
   process_start();

@@ -1,4 +1,4 @@
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 
 #include <cstring>
 
