@@ -149,7 +149,7 @@ format-check:
 
 lint-web:
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
-	  npx eslint *.js bench_pool.mjs offline_copy.mjs test/*.mjs && echo "page scripts pass eslint"
+	  npx eslint *.js *.mjs test/*.mjs unit/*.mjs && echo "page scripts pass eslint"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-web demo-out

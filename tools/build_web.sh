@@ -15,7 +15,7 @@ work="$out/obj"
 mkdir -p "$out" "$work"
 find "$out" -maxdepth 1 -name "*.js" -delete  # scripts of an earlier layout
 # The page's own scripts, in the order index.html loads them.
-page_scripts=(web/view.js web/pool.js web/zip_names.js web/archives.js web/pictures.js web/preview.js web/libraries.js
+page_scripts=(web/view.js web/pool.js web/archives.js web/pictures.js web/preview.js web/libraries.js
   web/drops.js web/app.js web/installed.js)
 export NODE_PATH=/usr/share/nodejs  # Debian's emcc finds acorn there
 for tool in em++ node npm; do
@@ -56,7 +56,7 @@ worker_script() {
 # write zips.
 worker_script "$out/programs.js" WORKER_SOURCE "$work/pubcvt.js" "$work/icopik.js" \
   "PUBCVT_WASM=$work/pubcvt.wasm" "ICOPIK_WASM=$work/icopik.wasm" web/worker_protocol.js web/program_calls.js web/page_rules.js web/worker_programs.js \
-  web/node_modules/fflate/umd/index.js web/worker_thumbnail.js web/worker_file_kinds.js web/worker_icons.js web/worker_jobs.js
+  web/node_modules/fflate/umd/index.js web/worker_thumbnail.js web/worker_icons.js web/worker_jobs.js
 # The archive worker: 7-Zip, loaded by the page only when an archive comes.
 sevenzip=web/node_modules/7z-wasm
 worker_script "$out/sevenzip.js" ARCHIVE_WORKER_SOURCE "$sevenzip/7zz.umd.js" "SEVENZIP_WASM=$sevenzip/7zz.wasm" \
@@ -72,6 +72,8 @@ node -e 'const fs = require("fs");
   examples/sample.art examples/PM/SAMPLE.SDR examples/PM/SAMPLE.SHP "$out/sample.js"
 # Also usable on their own, in Node (given the .wasm's bytes as wasmBinary).
 cp "$work/pubcvt.js" "$work/pubcvt.wasm" "$work/icopik.js" "$work/icopik.wasm" "$out/"
+# The formats and archive endings the page's own thread shows, asked of pubcvt.
+node web/page_facts.mjs "$work" "$out/page_facts.js"
 # The offline copy's list: every file the page needs, and a version that
 # changes with any of them.
 node web/offline_copy.mjs "$out" web/service_worker.js "${page_scripts[@]##*/}"

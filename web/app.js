@@ -4,8 +4,13 @@
 // pool.js (the workers and their jobs), archives.js, pictures.js,
 // preview.js, libraries.js and drops.js; this one starts them.
 'use strict';
-/* global ui, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearPictures, askClearAll, clearAll,
-   showIconFormat, forgetIconsSaved, showOnlyFailed, ARCHIVE_EXTENSIONS */
+/* global ui, element, takeDrops, trySample, showViewerControls, choicesChanged, downloadAll, clearPictures, askClearAll, clearAll,
+   showIconFormat, forgetIconsSaved, showOnlyFailed, ARCHIVE_EXTENSIONS, FORMATS */
+
+// The formats as pubcvt's table names them (page_facts.js), PNG chosen.
+const FIRST_FORMAT = '/fn';
+ui.format.replaceChildren(...FORMATS.map((format) => element('option', { value: format.switch, textContent: format.menuName })));
+ui.format.value = FIRST_FORMAT;
 
 // The library chooser offers the archives and disks a library may come in.
 ui.libraryFiles.accept = ['.sdr', '.shp', ...ARCHIVE_EXTENSIONS.map((extension) => '.' + extension)].join(',');

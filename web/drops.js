@@ -1,7 +1,7 @@
 // Files dropped anywhere on the window or chosen: pictures, libraries,
 // archives and folders, each to its part of the page.
 'use strict';
-/* global ui, addPictures, addLibraries, openArchive, takeFolder, isArchiveName, isArchiveBytes, base64Blob */
+/* global ui, addPictures, addLibraries, openArchive, takeFolder, kindsInTurn, isArchiveBytes, base64Blob, JobFailure */
 
 // Every file of a drop, folders walked through: [{ file, path }], `path`
 // the file's place in what was dropped ("disk1/sub/CAT.ART").
@@ -25,8 +25,6 @@ async function droppedFiles(dataTransfer) {
   return files;
 }
 
-const isLibraryName = (name) => /\.(sdr|shp)$/i.test(name);
-
 // Files on their own are what they are named: libraries, pictures
 // (.art), archives; any other file is an archive or disk image when its
 // bytes say so (an ".iso", a ".tgz", a disk image under any name), else a
@@ -41,15 +39,19 @@ async function takeFiles(files) {
     if (!folders.has(top)) folders.set(top, []);
     folders.get(top).push({ path: path.slice(top.length), source: file });
   }
-  const archiveByBytes = new Set();
-  for (const { file } of single) {
-    if (!isLibraryName(file.name) && !isArchiveName(file.name) && !/\.art$/i.test(file.name) && (await isArchiveBytes(file))) archiveByBytes.add(file);
+  let kinds = [];
+  try {
+    if (single.length) ({ kinds } = await kindsInTurn(single.map(({ file }) => file.name), ''));
+  } catch (failure) {
+    if (!(failure instanceof JobFailure)) throw failure;
+    kinds = single.map(() => ({ kind: 'picture' }));  // taken all the same: their cards say what pubcvt made of them
   }
-  const isArchive = (file) => isArchiveName(file.name) || archiveByBytes.has(file);
-  const byKind = (test) => single.filter(({ file }) => test(file)).map(({ file }) => ({ name: file.name, folder: '', source: file }));
-  addPictures(byKind((file) => !isLibraryName(file.name) && !isArchive(file)));
-  addLibraries(byKind((file) => isLibraryName(file.name)));
-  for (const archive of byKind(isArchive)) openArchive(archive.source, archive.name, '', 1);
+  const kindOf = new Map(single.map(({ file }, i) => [file, kinds[i].kind]));
+  for (const { file } of single) if (kindOf.get(file) === 'other' && (await isArchiveBytes(file))) kindOf.set(file, 'archive');
+  const byKind = (test) => single.filter(({ file }) => test(kindOf.get(file))).map(({ file }) => ({ name: file.name, folder: '', source: file }));
+  addPictures(byKind((kind) => kind === 'picture' || kind === 'other'));
+  addLibraries(byKind((kind) => kind === 'library'));
+  for (const archive of byKind((kind) => kind === 'archive')) openArchive(archive.source, archive.name, '', 1);
   for (const [folder, members] of folders) takeFolder(folder, members);
 }
 

@@ -5,9 +5,9 @@
 import js from '@eslint/js';
 import globals from 'globals';
 
-const PAGE = ['view.js', 'pool.js', 'zip_names.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js',
+const PAGE = ['view.js', 'pool.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js',
   'installed.js'];
-const WORKER = ['worker_*.js', 'archive_worker.js'];
+const WORKER = ['worker_*.js', 'archive_worker.js', 'program_calls.js', 'page_rules.js'];
 const SERVICE_WORKER = ['service_worker.js'];
 
 export default [
@@ -29,7 +29,7 @@ export default [
     languageOptions: { sourceType: 'script', globals: { ...globals.serviceworker } },
   },
   {
-    files: ['test/*.mjs', 'bench_pool.mjs', 'offline_copy.mjs', 'eslint.config.js'],
+    files: ['test/*.mjs', 'unit/*.mjs', '*.mjs', 'eslint.config.js'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },
   },
   {

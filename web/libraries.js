@@ -3,9 +3,7 @@
 // copied out by icopik itself.
 'use strict';
 /* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
-   showClearable, JobFailure */
-
-const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
+   showClearable, JobFailure, FORMAT_NAMES */
 
 // The icons are saved with the pictures' choices, and refused with them.
 class BadChoices extends Error {}

@@ -8,7 +8,7 @@ import { createHash } from 'node:crypto';
 import { join } from 'node:path';
 
 const [folder, template, ...scripts] = process.argv.slice(2);
-const files = ['index.html', 'style.css', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'sample.js', 'programs.js',
+const files = ['index.html', 'style.css', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'sample.js', 'programs.js', 'page_facts.js',
   'sevenzip.js', '7-zip-license.txt', ...scripts];
 const hash = createHash('sha256');
 for (const file of files) hash.update(file + '\0').update(readFileSync(join(folder, file)));

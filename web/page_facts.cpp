@@ -9,6 +9,7 @@
 
 #include "converter/art_source.h"
 #include "converter/command_line.h"
+#include "converter/format_table.h"
 #include "host/terminal_text.h"
 #include "web/page_records.h"
 
@@ -66,6 +67,28 @@ void page_art_cut_header(uint8_t* header, uint16_t height) {
   std::memcpy(cut.bytes, header, ART_HEADER_SIZE);
   art_set_height(cut, height);
   std::memcpy(header, cut.bytes, ART_HEADER_SIZE);
+}
+
+// The formats pubcvt writes, in the order its help lists them: how many,
+// then the i-th one's `field`: "switch" ("/fn"), "extension" ("png"),
+// "title" ("PNG") or "menu_name" ("IMG (GEM)"); "" for no such field.
+uint32_t page_format_count() { return static_cast<uint32_t>(output_formats().count); }
+
+const char* page_format_field(uint32_t i, const char* field) {
+  const FormatEntry& entry = output_formats().first[i < output_formats().count ? i : 0];
+  const std::string name = field;
+  if (name == "switch") {
+    page_answer = std::string("/f") + static_cast<char>(entry.letter - 'A' + 'a');
+  } else if (name == "extension") {
+    page_answer = entry.extension;
+  } else if (name == "title") {
+    page_answer = entry.title;
+  } else if (name == "menu_name") {
+    page_answer = entry.menu_name;
+  } else {
+    page_answer.clear();
+  }
+  return page_answer.c_str();
 }
 
 }  // extern "C"

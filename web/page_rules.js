@@ -3,7 +3,7 @@
 // an icon's picture and a library's listing, what each member of a disk is
 // and which are unpacked, the names in a zip and NOT CONVERTED.txt. The
 // picture workers ask them; the build asks the facts the page's own
-// thread shows (tools/page_facts.mjs); the Node tests ask them as both do.
+// thread shows (web/page_facts.mjs); the Node tests ask them as both do.
 'use strict';
 
 const MEMBER_KINDS = ['picture', 'library', 'archive', 'other'];  // rescue/member_rules.h's MemberKind
@@ -72,6 +72,10 @@ function pageRules(calls) {
     isContainerType: (type) => number('page_is_container_type', type) === 1,
     isCompressedFile: (type) => number('page_is_compressed_file', type) === 1,
     archiveEndings: () => text('page_archive_endings').split(' '),
+    // The formats pubcvt writes, in its help's order: [{ switch, extension, title, menuName }].
+    formats: () => Array.from({ length: number('page_format_count') }, (_, i) => ({
+      switch: text('page_format_field', i, 'switch'), extension: text('page_format_field', i, 'extension'),
+      title: text('page_format_field', i, 'title'), menuName: text('page_format_field', i, 'menu_name') })),
     dropName: (label) => text('page_drop_name', label),
     // Which listed members ([{ index, path, size, encrypted, link }]) of an
     // archive `depth` deep to unpack, the page holding `held` bytes:

@@ -2,8 +2,8 @@
 // workers with the choices of the moment, in the order they came, and
 // every picture in one zip at the end.
 'use strict';
-/* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE, safeZipPath,
-   uniquePath, safeFileName, releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
+/* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE,
+   releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
@@ -110,7 +110,7 @@ function showCard(picture, switches) {
   card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
   // Saved under the name its zip entry has, one any system can write, and
   // the link says that name.
-  const saved = safeFileName(result.outputName);
+  const saved = result.savedName;
   const link = fileLink(card, result.output, saved, { className: result.rescued ? 'download rescued' : 'download', textContent: 'Download ' + saved });
   card.append(link);
   if (result.rescued && picture.keepRows === 'now') {
@@ -369,14 +369,15 @@ function clearAll() {
 // "pictures (PNG).zip" for several drops, and holds NOT CONVERTED.txt,
 // a line for every picture left out and why, whenever one was.
 async function downloadAll() {
-  const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
-  const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.shownFolder + picture.result.outputName), taken), file: picture.result.output }));
-  const said = (picture) => (picture.result.err.trim() ? `; pubcvt said: ${picture.result.err.trim()}` : '');
-  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
-    (picture.result ? failureSentence(picture) + said(picture) : 'not converted yet'))
-    .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`));
-  if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });
+  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => {
+    const path = picture.shownFolder + picture.shownName;
+    return picture.result ? { path, name: picture.shownName, error: picture.result.err, sentence: picture.result.sentence } : { path, waiting: true };
+  }).concat(picturesLeftOut.map(({ path, reason }) => ({ path, reason })));
+  const paths = done.map((picture) => picture.shownFolder + picture.result.outputName).concat(left.length ? ['NOT CONVERTED.txt'] : []);
+  const named = await pictureJob('zipNames', { paths, left }, 0);
+  const entries = done.map((picture, i) => ({ path: named.paths[i], file: picture.result.output }));
+  if (left.length) entries.push({ path: named.paths[done.length], file: new Blob([named.notConverted], { type: 'text/plain' }) });
   const drops = new Set(pictures.map((picture) => picture.drop || null));
   const base = drops.size === 1 && !drops.has(null) ? [...drops][0] : 'pictures';
   const zip = await zipOf(entries);

@@ -2,7 +2,7 @@
 // an icon library's pictures. Files come from the page as Blobs (a handle,
 // no copy) and go back as Blobs and ImageBitmaps.
 'use strict';
-/* global programsCompiled, runProgram, pubcvtRules, plainSentence, thumbnail, iconPictures, listedIcons, serveJobs, fflate */
+/* global programsCompiled, runProgram, pubcvtRules, thumbnail, iconPictures, listedIcons, serveJobs, fflate */
 
 // The names the programs see: the page's own, or a picture's own after
 // "--" where it is plain, so that no name from the user's disk ("-v.art",
@@ -53,11 +53,11 @@ async function convert({ source, name, switches }) {
   const inputName = rules.shownName(rules.inputName(name));
   const outputName = extension ? rules.shownName(rules.outputName(rules.inputName(name), extension)) : '';
   const inUserNames = (text) => text.split(input).join(inputName).split(PAGE_OUTPUT + '.' + extension).join(outputName);
-  const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName };
+  const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName, savedName: rules.fileName(outputName) };
   if (run.status !== 0) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
     const facts = rules.artFacts(head, source.size);
-    result.sentence = plainSentence(name, head, source.size, facts);
+    result.sentence = rules.plainSentence(name, head, source.size);
     // A picture cut short: the rows that are there can still be saved, and
     // are previewed (`cut`, a picture of those rows).
     if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) {
@@ -81,6 +81,7 @@ async function rescue({ source, name, switches }) {
   if (result.status === 0) {
     const dot = result.outputName.lastIndexOf('.');
     result.outputName = `${result.outputName.slice(0, dot)} (${facts.rows} of ${facts.height} rows)${result.outputName.slice(dot)}`;
+    result.savedName = rules.fileName(result.outputName);
   }
   return result;
 }
@@ -128,7 +129,7 @@ async function icopik({ sdr, shp, answer }) {
 async function library({ base, sdr, shp, drawn }) {
   const [sdrBytes, shpBytes] = [await bytesOf(sdr), await bytesOf(shp)];
   const run = await icopikRun(sdrBytes, shpBytes, '1');
-  const listed = await listedIcons(base, run.out, sdrBytes, shpBytes);
+  const listed = await listedIcons(base, sdrBytes, shpBytes);
   const { drawings, transfer } = await drawnIcons(base, sdrBytes, shpBytes, listed.slice(0, drawn).map((icon) => icon.number));
   return { status: run.status, said: run.out.trim().split('\n').pop(), icons: listed, drawings, transfer };
 }
@@ -169,4 +170,33 @@ async function zip({ entries }) {
   return { zip: new Blob([fflate.zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
-serveJobs({ convert, names, rescue, preview, viewable, icopik, library, drawings, icons, zip }, programsCompiled);
+// What each of an archive's listed members is and which are unpacked
+// (rescue/member_rules.h), the page holding `held` bytes: its `type` and
+// `known` (7-Zip's names for what it opened, and for what it knew the file
+// for) said to be containers or not; each member wanted or refused with its kind.
+async function choose({ files, depth, type, known, held, label }) {
+  const rules = await pubcvtRules();
+  const streamed = type !== null && rules.isCompressedFile(type);
+  const container = type !== null && rules.isContainerType(type);
+  const knownContainer = known !== null && rules.isContainerType(known);
+  const choice = container ? rules.chooseMembers(files, depth, streamed, held) : { wanted: [], refused: [], skipped: 0, reserved: 0 };
+  const kind = (member) => ({ ...member, kind: rules.memberKind(member.path, streamed) });
+  return { container, knownContainer, streamed, ...choice, wanted: choice.wanted.map(kind), refused: choice.refused.map(kind), drop: rules.dropName(label) };
+}
+
+// The kinds of files of a dropped folder or dropped alone, by their names:
+// [{ kind, mac }] in their order, and the name of the drop `label`.
+async function kinds({ paths, label }) {
+  const rules = await pubcvtRules();
+  return { kinds: paths.map((path) => ({ kind: rules.memberKind(path), mac: rules.isMacResource(path) })), drop: rules.dropName(label) };
+}
+
+// The names of a zip's entries made safe and unique (`paths`, NOT
+// CONVERTED.txt's among them), and NOT CONVERTED.txt's text from `left`
+// (see notConvertedText), each line ended by CR LF.
+async function zipNames({ paths, left }) {
+  const rules = await pubcvtRules();
+  return { paths: rules.zipPaths(paths), notConverted: rules.notConvertedText(left) };
+}
+
+serveJobs({ convert, names, rescue, preview, viewable, icopik, library, drawings, icons, zip, choose, kinds, zipNames }, programsCompiled);

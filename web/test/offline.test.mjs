@@ -11,7 +11,7 @@ import { extname, join } from 'node:path';
 import { STEP_DEADLINE, BUILD_WEB, ROOT, work, randomArt, fixture, openPage, upload, converted, archivesOpened, waitFor } from './support.mjs';
 import { repeatedZip } from './hostile.mjs';
 
-const PAGE_SCRIPTS = ['view.js', 'pool.js', 'zip_names.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js',
+const PAGE_SCRIPTS = ['view.js', 'pool.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js',
   'installed.js'];
 
 // A built page's copy of its own, with its service worker written afresh.
