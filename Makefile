@@ -152,7 +152,7 @@ format-check:
 # scratch copies with an export renamed and a cycle made.
 lint-web:
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
-	  npx eslint *.js *.mjs test/*.mjs && echo "page scripts pass eslint" && \
+	  npx eslint *.js *.mjs test/*.mjs unit/*.mjs && echo "page scripts pass eslint" && \
 	  node check_modules.mjs && node --test --test-reporter=dot check_modules.test.mjs
 
 clean:

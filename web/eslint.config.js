@@ -23,7 +23,7 @@ export default [
     languageOptions: { sourceType: 'module', globals: { ...globals.serviceworker } },
   },
   {
-    files: ['test/*.mjs', '*.mjs', 'eslint.config.js'],
+    files: ['test/*.mjs', 'unit/*.mjs', '*.mjs', 'eslint.config.js'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },
   },
   {

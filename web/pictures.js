@@ -7,7 +7,7 @@ import { safeZipPath, uniquePath, safeFileName } from './zip_names.js';
 import { release } from './budget.js';
 import { chosenSwitches, FORMAT_NAMES } from './choices.js';
 import { PAUSED } from './resolution.js';
-import { sizeText } from './words.js';
+import { sizeText, plainName } from './words.js';
 import { askPreview, forgetPreview } from './preview.js';
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
@@ -276,9 +276,7 @@ export function addPictures(files) {
 }
 
 // Without the names (their job failed), what a name's characters are is
-// shown, not what they do.
-const plainName = (text) => Array.from(text, (c) => (/[\p{Cc}\p{Cf}]/u.test(c) ? `<U+${c.codePointAt(0).toString(16).toUpperCase()}>` : c)).join('');
-
+// shown (plainName), not what they do.
 function addNamedPictures(files, shown) {
   files.forEach(({ name, folder, source, held = 0, drop = null }, i) => {
     const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
