@@ -147,9 +147,13 @@ format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
 	@bash tools/check_layers.sh
 
+# eslint over the page's modules; then every import exported and no
+# import cycle (web/check_modules.mjs), and that check's own proof on
+# scratch copies with an export renamed and a cycle made.
 lint-web:
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
-	  npx eslint *.js *.mjs test/*.mjs unit/*.mjs && echo "page scripts pass eslint"
+	  npx eslint *.js *.mjs test/*.mjs unit/*.mjs boundary/*.mjs && echo "page scripts pass eslint" && \
+	  node check_modules.mjs && node --test --test-reporter=dot check_modules.test.mjs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-web demo-out

@@ -4,10 +4,11 @@
 // WORKERFS, never copied whole); each member, once written, becomes a Blob
 // of its own and leaves 7-Zip's memory file system, so that the worker
 // holds one member at a time.
-'use strict';
-/* global SevenZip, SEVENZIP_WASM, base64Bytes, instantiateFrom, serveJobs */
+import SevenZip from '7z-wasm/7zz.umd.js';
+import SEVENZIP_WASM from '7z-wasm/7zz.wasm';
+import { instantiateFrom, serveJobs } from './worker_protocol.js';
 
-const compiledSevenZip = WebAssembly.compile(base64Bytes(SEVENZIP_WASM));
+const compiledSevenZip = WebAssembly.compile(SEVENZIP_WASM);
 const ARCHIVE = '/archive/in';
 const OUT = '/out/';
 

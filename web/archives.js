@@ -3,8 +3,18 @@
 // them up to 3 deep), each member on its own: one that cannot be read is
 // left out with a sentence, every other one is taken. What the page holds
 // of unpacked members is bounded as a whole.
-'use strict';
-/* global ui, element, archiveJob, pictureJob, addPictures, addLibraries, JobFailure, showClearable, showProgress */
+import { ui, element, showClearable } from './view.js';
+import { JobFailure } from './pool.js';
+import { archiveJob } from './archive_jobs.js';
+import { pictureJob } from './picture_jobs.js';
+import { bytesHeld, hold, release } from './budget.js';
+import { plural } from './words.js';
+import { addPictures, leavePictureOut, showProgress } from './pictures.js';
+import { addLibraries } from './libraries.js';
+
+// The names of archives and disk images, which the choosers and the
+// installed page's file handlers offer too: pubcvt's rescue rules' own.
+export { ARCHIVE_EXTENSIONS } from 'built:page_facts.js';
 
 // An archive or disk image known by its first bytes, whatever its name: [offset, bytes].
 const ARCHIVE_MAGIC = [
@@ -17,26 +27,11 @@ const MAGIC_BYTES = 32774;
 
 // True when the file (a Blob) is an archive or disk image by its bytes: a
 // known signature, or a DOS boot sector (a jump, then 55 AA at its end).
-async function isArchiveBytes(file) {
+export async function isArchiveBytes(file) {
   const head = new Uint8Array(await file.slice(0, MAGIC_BYTES).arrayBuffer());
   if (ARCHIVE_MAGIC.some(([at, magic]) => magic.every((byte, i) => head[at + i] === byte))) return true;
   return (head[0] === 0xeb || head[0] === 0xe9) && head[510] === 0x55 && head[511] === 0xaa;
 }
-
-// Bytes of unpacked members the page holds, or has set aside for an
-// unpacking under way.
-let heldBytes = 0;
-
-// The ART pictures of archives that were left out: [{ path, reason, line }]
-// (`line` the note's line that says so), counted with the batch and in its
-// NOT CONVERTED.txt.
-const picturesLeftOut = [];
-
-function releaseHeld(bytes) {
-  heldBytes -= bytes;
-}
-
-const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 
 // An archive's note: one line of what was taken, its lines on what was
 // left out folded under it (ten disks are ten lines), in the failures' red.
@@ -71,7 +66,7 @@ const innerLabel = (outer, path) => `${outer.replace(/\/$/, '')}/${path}`;
 
 // "Clear the pictures" takes the archives' notes too, and ends the
 // unpacking of every archive still being opened: nothing of it is taken or held.
-function clearNotes() {
+export function clearNotes() {
   for (const note of ui.archiveNotes.children) if (note.cancel) note.cancel.abort();
   ui.archiveNotes.replaceChildren();
   showClearable();
@@ -98,7 +93,7 @@ function takeMembers({ note, label, folder, depth, drop }, members, { skipped = 
   showCounts(note, label, counts);
   for (const { path, kind, reason } of refused) {
     const line = noteLine(note, `${folder}${path} ${reason}`);
-    if (kind === 'picture') picturesLeftOut.push({ path: folder + path, reason, line });
+    if (kind === 'picture') leavePictureOut({ path: folder + path, reason, line });
   }
   addPictures(pictures);
   showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
@@ -119,8 +114,8 @@ let choosing = Promise.resolve();
 
 function chooseMembers(data) {
   const turn = choosing.then(async () => {
-    const chosen = await pictureJob('choose', { ...data, held: heldBytes }, 0);
-    heldBytes += chosen.reserved;
+    const chosen = await pictureJob('choose', { ...data, held: bytesHeld() }, 0);
+    hold(chosen.reserved);
     return chosen;
   });
   choosing = turn.catch(() => {});
@@ -143,7 +138,7 @@ function unlisted(label, listing, knownContainer) {
 // it be no archive (its own note, hidden till then, goes). Clear cancels
 // it (its note's `cancel`): its jobs end, and nothing it unpacked is
 // taken or held.
-async function openArchive(source, label, folder, depth, held = 0, outer = null) {
+export async function openArchive(source, label, folder, depth, held = 0, outer = null) {
   const note = archiveNote(label);
   note.hidden = outer !== null;
   const cancel = new AbortController();
@@ -180,7 +175,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
       if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
       const rest = wanted.filter((member) => !unpacked.has(member.index));
       const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
-      for (const { path, kind } of rest) if (kind === 'picture') picturesLeftOut.push({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
+      for (const { path, kind } of rest) if (kind === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
     }
     const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
     const members = [];
@@ -189,11 +184,11 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
       if (problems.has(member.index)) {
         refused.push({ path: member.path, kind: member.kind, reason: problems.get(member.index) });
       } else if (file) {
-        heldBytes += file.size;
+        hold(file.size);
         members.push({ path: member.path, kind: member.kind, source: file, held: file.size });
       }
     }
-    heldBytes -= reserved;
+    release(reserved);
     reserved = 0;
     takeMembers({ note, label, folder, depth, drop }, members, { skipped, refused });
     if (listing.problems.length) noteLine(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
@@ -205,10 +200,10 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
       noteLine(note, `${label} could not be opened as an archive: ${failure.message}`);
     }
   } finally {
-    heldBytes -= reserved;
+    release(reserved);
     unpacked.clear();
     note.cancel = null;
-    releaseHeld(held);
+    release(held);
   }
 }
 
@@ -217,7 +212,7 @@ async function openArchive(source, label, folder, depth, held = 0, outer = null)
 // own), numbers by their value: P9 before P10.
 const byPath = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
-async function takeFolder(folder, files) {
+export async function takeFolder(folder, files) {
   const note = archiveNote(folder);
   let named;
   try {
@@ -237,7 +232,7 @@ async function takeFolder(folder, files) {
 // that drops are taken in the order they came.
 let kindsAsked = Promise.resolve();
 
-function kindsInTurn(paths, label) {
+export function kindsInTurn(paths, label) {
   const turn = kindsAsked.then(() => pictureJob('kinds', { paths, label }, 0));
   kindsAsked = turn.catch(() => {});
   return turn;

@@ -86,9 +86,9 @@ async function jobSeconds() {
   const page = await openPage('?workers=1');
   const elapsed = await page.evaluate(async (arts) => {
     const sources = arts.map((base64) => new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
-    await pictureJob('convert', { source: sources[0], name: 'W.art', switches: ['/fn'] }, 0);  // the worker started
+    await app.pictureJob('convert', { source: sources[0], name: 'W.art', switches: ['/fn'] }, 0);  // the worker started
     const start = performance.now();
-    for (const source of sources) await pictureJob('convert', { source, name: 'B.art', switches: ['/fn'] }, source.size);
+    for (const source of sources) await app.pictureJob('convert', { source, name: 'B.art', switches: ['/fn'] }, source.size);
     return (performance.now() - start) / 1000;
   }, files.map((file) => readFileSync(file).toString('base64')));
   await page.close();
@@ -98,7 +98,7 @@ async function jobSeconds() {
 async function pageSeconds(query) {
   const page = await openPage(query);
   const elapsed = await convertAll(page, files);
-  const workers = await page.evaluate(() => pictureWorkers.slots.length);
+  const workers = await page.evaluate(() => app.pictureWorkers.slots.length);
   await page.close();
   return { elapsed, workers };
 }

@@ -1,7 +1,13 @@
 // Files dropped anywhere on the window or chosen: pictures, libraries,
 // archives and folders, each to its part of the page.
-'use strict';
-/* global ui, addPictures, addLibraries, openArchive, takeFolder, kindsInTurn, isArchiveBytes, base64Blob, JobFailure */
+import { ui } from './view.js';
+import { addPictures } from './pictures.js';
+import { addLibraries } from './libraries.js';
+import { JobFailure } from './pool.js';
+import { openArchive, takeFolder, kindsInTurn, isArchiveBytes } from './archives.js';
+import sampleArt from '../examples/sample.art';
+import sampleSdr from '../examples/PM/SAMPLE.SDR';
+import sampleShp from '../examples/PM/SAMPLE.SHP';
 
 // Every file of a drop, folders walked through: [{ file, path }], `path`
 // the file's place in what was dropped ("disk1/sub/CAT.ART").
@@ -30,7 +36,7 @@ async function droppedFiles(dataTransfer) {
 // bytes say so (an ".iso", a ".tgz", a disk image under any name), else a
 // picture, whatever its name, since the user chose it. The files of a
 // dropped folder are read as an archive's members are.
-async function takeFiles(files) {
+export async function takeFiles(files) {
   const single = files.filter(({ path }) => !path.includes('/'));
   const folders = new Map();
   for (const { file, path } of files) {
@@ -39,6 +45,7 @@ async function takeFiles(files) {
     if (!folders.has(top)) folders.set(top, []);
     folders.get(top).push({ path: path.slice(top.length), source: file });
   }
+  // What each file is, by its name (pubcvt's rescue rules, the job kinds).
   let kinds = [];
   try {
     if (single.length) ({ kinds } = await kindsInTurn(single.map(({ file }) => file.name), ''));
@@ -55,7 +62,7 @@ async function takeFiles(files) {
   for (const [folder, members] of folders) takeFolder(folder, members);
 }
 
-function takeDrops() {
+export function takeDrops() {
   window.addEventListener('dragover', (event) => {
     event.preventDefault();
     document.body.classList.add('dropping');
@@ -77,10 +84,10 @@ function takeDrops() {
 }
 
 // The sample picture and library built into the page, taken as if dropped.
-function trySample() {
-  addPictures([{ name: 'sample.art', folder: '', source: base64Blob(self.SAMPLE.art) }]);
+export function trySample() {
+  addPictures([{ name: 'sample.art', folder: '', source: new Blob([sampleArt]) }]);
   addLibraries([
-    { name: 'SAMPLE.SDR', folder: '', source: base64Blob(self.SAMPLE.sdr) },
-    { name: 'SAMPLE.SHP', folder: '', source: base64Blob(self.SAMPLE.shp) },
+    { name: 'SAMPLE.SDR', folder: '', source: new Blob([sampleSdr]) },
+    { name: 'SAMPLE.SHP', folder: '', source: new Blob([sampleShp]) },
   ]);
 }

@@ -4,8 +4,8 @@
 // disk opened with the installed page comes in as if dropped. Opened from
 // the disk (file://) there is neither (a manifest cannot be read from
 // there), and the page, a file on this computer, needs no network.
-'use strict';
-/* global ui, element, takeFiles */
+import { ui, element } from './view.js';
+import { takeFiles } from './drops.js';
 
 if (location.protocol.startsWith('http')) {
   document.head.append(element('link', { rel: 'manifest', href: 'manifest.webmanifest' }));

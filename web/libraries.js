@@ -1,22 +1,26 @@
 // PrintMaster icon libraries: NAME.SDR paired with NAME.SHP, judged and
 // listed by icopik, each icon drawn by pubcvt, saved as a picture or
 // copied out by icopik itself.
-'use strict';
-/* global ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, pictureJob, zipOf, chosenSwitches, bitmapCanvas, releaseHeld,
-   showClearable, JobFailure, FORMAT_NAMES */
+import { ui, element, showFailure, failureLine, programSaid, fileLink, revokeUrls, showClearable } from './view.js';
+import { JobFailure } from './pool.js';
+import { pictureJob, zipOf } from './picture_jobs.js';
+import { release } from './budget.js';
+import { chosenSwitches, FORMAT_NAMES } from './choices.js';
+import { NOT_SAVED } from './resolution.js';
+import { bitmapCanvas } from './preview.js';
 
 // The icons are saved with the pictures' choices, and refused with them.
 class BadChoices extends Error {}
 
 function iconSwitches() {
   const switches = chosenSwitches();
-  if (!switches) throw new BadChoices('Not saved: the resolution is not a whole number from 1 to 65535');
+  if (!switches) throw new BadChoices(NOT_SAVED);
   return switches;
 }
 
 // The icons' files in the chosen format, named as pmicons names them
 // (LIBRARY-N-NAME.ext): [{ name, file } or { icon, error }].
-async function iconPictures(library, icons) {
+async function iconFiles(library, icons) {
   const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
   const { pictures } = await pictureJob('icons', data, library.shp.size);
   return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error, said: picture.said }));
@@ -33,7 +37,7 @@ function showIconResult(item, ...nodes) {
 async function saveIcon(library, icon, item) {
   let picture;
   try {
-    [picture] = await iconPictures(library, [icon]);
+    [picture] = await iconFiles(library, [icon]);
   } catch (failure) {
     if (!(failure instanceof BadChoices)) throw failure;
     picture = { error: failure.message };
@@ -58,13 +62,13 @@ async function extractIcon(library, icon, item) {
 // that are no drawing are named in the note.
 async function saveAllIcons(library, icons, note) {
   if (!chosenSwitches()) {
-    note.textContent = 'Not saved: the resolution is not a whole number from 1 to 65535';
+    note.textContent = NOT_SAVED;
     return;
   }
   const format = FORMAT_NAMES[ui.format.value];
   const left = [];
   const entries = [];
-  for (const picture of await iconPictures(library, icons)) {
+  for (const picture of await iconFiles(library, icons)) {
     if (picture.error) left.push(`${picture.icon.number} ${picture.icon.name.trim()}`);
     else entries.push({ path: picture.name, file: picture.file });
   }
@@ -116,7 +120,7 @@ function removeLibrary(library, section, key) {
   revokeUrls(section);
   section.remove();
   librariesShown.delete(key);
-  releaseHeld(library.held);
+  release(library.held);
   library.held = 0;
   showClearable();
 }
@@ -182,7 +186,7 @@ async function showIcons(library, list, icons, from, drawings) {
 async function showLibrary(library) {
   const key = libraryKey(library.drop, library.folder, library.base);
   if (librariesShown.has(key)) {
-    releaseHeld(library.held);  // the same library added again
+    release(library.held);  // the same library added again
     return;
   }
   librariesShown.add(key);
@@ -205,7 +209,7 @@ async function showLibrary(library) {
     showFailure(section, `${library.sdrName} and ${library.shpName} could not be read: ${failure.message}`);
     ui.libraryList.append(section);
     librariesShown.delete(key);
-    releaseHeld(library.held);
+    release(library.held);
     library.held = 0;
     library.sdr = library.shp = null;
     showClearable();
@@ -239,12 +243,12 @@ function nameSaveButton(button) {
 }
 
 // Keeps every "Save as" button's format the chosen one.
-function showIconFormat() {
+export function showIconFormat() {
   document.querySelectorAll('.save-picture').forEach(nameSaveButton);
 }
 
 // What "All icons as pictures" said and saved was of the old choices.
-function forgetIconsSaved() {
+export function forgetIconsSaved() {
   for (const note of document.querySelectorAll('.library .saved-note')) {
     note.textContent = '';
     note.parentElement.querySelectorAll('a.all-saved').forEach((old) => old.remove());
@@ -259,7 +263,7 @@ const halves = new Map();
 // Pairs NAME.SDR with NAME.SHP within one folder of one drop, the name's
 // letter case ignored: [{ name, folder, source, held, drop }]. A file whose
 // other half has not come says it waits for it, until it comes.
-async function addLibraries(files) {
+export async function addLibraries(files) {
   const ready = [];
   for (const { name, folder, source, held = 0, drop = null } of files) {
     const base = name.replace(/\.(sdr|shp)$/i, '');
@@ -291,10 +295,10 @@ async function addLibraries(files) {
 }
 
 // "Clear everything" takes the libraries and the halves waiting too.
-function clearLibraries() {
+export function clearLibraries() {
   for (const section of [...ui.libraryList.querySelectorAll('.library')]) section.querySelector('.remove').click();
   for (const { pair, note } of halves.values()) {
-    releaseHeld(pair.held);
+    release(pair.held);
     if (note) note.remove();
   }
   halves.clear();

@@ -4,15 +4,8 @@
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import vm from 'node:vm';
-
-const here = path.dirname(new URL(import.meta.url).pathname);
-
-// The scripts' functions, as a worker's global scope has them.
-export function pageScripts() {
-  const source = ['program_calls.js', 'page_rules.js'].map((file) => readFileSync(path.join(here, file), 'utf8')).join('\n');
-  return vm.runInThisContext(`(() => { ${source}\n return { programCalls, pageRules }; })()`, { filename: 'page_rules.js' });
-}
+import { programCalls } from './program_calls.js';
+import { pageRules } from './page_rules.js';
 
 // A pubcvt instance built in `folder` (its pubcvt.js and pubcvt.wasm).
 export async function pubcvtInstance(folder) {
@@ -22,7 +15,6 @@ export async function pubcvtInstance(folder) {
 
 // The rules as the workers have them, and the calls beneath them.
 export async function pageRulesIn(folder) {
-  const { programCalls, pageRules } = pageScripts();
   const program = await pubcvtInstance(folder);
   const calls = programCalls(program);
   return { rules: pageRules(calls), calls, program };

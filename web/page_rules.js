@@ -4,11 +4,9 @@
 // and which are unpacked, the names in a zip and NOT CONVERTED.txt. The
 // picture workers ask them; the build asks the facts the page's own
 // thread shows (web/page_facts.mjs); the Node tests ask them as both do.
-'use strict';
-
 const MEMBER_KINDS = ['picture', 'library', 'archive', 'other'];  // rescue/member_rules.h's MemberKind
 
-function pageRules(calls) {
+export function pageRules(calls) {
   const { number, text, record, withMemory, readRecord, bytesAt, copyTo, layout } = calls;
   const iconSizes = record('icon_sizes', 'page_icon_sizes');
   return {

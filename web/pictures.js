@@ -1,43 +1,29 @@
 // The batch of ART pictures: a card for each, converted by pubcvt in the
 // workers with the choices of the moment, in the order they came, and
 // every picture in one zip at the end.
-'use strict';
-/* global ui, element, showFailure, programSaid, sizeText, fileLink, blobUrl, revokeUrls, pictureJob, zipOf, POOL_SIZE,
-   releaseHeld, askPreview, forgetPreview, picturesLeftOut, showClearable, clearNotes, clearLibraries, FORMAT_NAMES */
+import { ui, element, showFailure, programSaid, fileLink, blobUrl, revokeUrls, showClearable } from './view.js';
+import { pictureJob, zipOf, POOL_SIZE } from './picture_jobs.js';
+import { release } from './budget.js';
+import { chosenSwitches, FORMAT_NAMES } from './choices.js';
+import { PAUSED } from './resolution.js';
+import { sizeText, plainName } from './words.js';
+import { askPreview, forgetPreview } from './preview.js';
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
 // are then saved with every later choice too.
-const pictures = [];
+export const pictures = [];
 let conversionRound = 0;
 let cardIds = 0;
 let running = 0;
 
-// `id` is the field's key in `ui`: xDensity or yDensity.
-function densityProblem(id) {
-  const text = ui[id].value.trim();
-  if (text === '') return null;
-  if (!/^[0-9]+$/.test(text) || Number(text) < 1 || Number(text) > 65535) return 'a whole number from 1 to 65535';
-  return null;
-}
+// The ART pictures of archives that were left out: [{ path, reason, line }]
+// (`line` the note's line that says so), counted with the batch and in its
+// NOT CONVERTED.txt.
+const picturesLeftOut = [];
 
-// The program's switches for the page's choices; null while a density is bad.
-function chosenSwitches() {
-  let bad = false;
-  for (const id of ['xDensity', 'yDensity']) {
-    const problem = densityProblem(id);
-    ui[id + 'Problem'].textContent = problem ? problem : '';
-    ui[id].setAttribute('aria-invalid', problem ? 'true' : 'false');
-    bad = bad || problem !== null;
-  }
-  if (bad) return null;
-  const switches = [ui.format.value];
-  const x = ui.xDensity.value.trim();
-  const y = ui.yDensity.value.trim();
-  if (x) switches.push('/x' + Number(x));
-  if (y) switches.push('/y' + Number(y));
-  if (ui.reverse.checked) switches.push('/v');
-  return switches;
+export function leavePictureOut(leftOut) {
+  picturesLeftOut.push(leftOut);
 }
 
 function forgetPicture(picture) {
@@ -45,7 +31,7 @@ function forgetPicture(picture) {
   forgetPreview(picture.card);
   picture.card.remove();
   pictures.splice(pictures.indexOf(picture), 1);
-  releaseHeld(picture.held);
+  release(picture.held);
   picture.held = 0;
 }
 
@@ -158,7 +144,7 @@ function showFailedLinks(failures) {
 
 // Every picture found is counted once: converted (the rows of one cut
 // short among them), failed, left in its archive, or waiting.
-function showProgress() {
+export function showProgress() {
   const done = pictures.filter((p) => p.result && p.result.status === 0).length;
   const inPart = pictures.filter((p) => p.result && p.result.rescued).length;
   const failedOnes = pictures.filter((p) => p.result && p.result.status !== 0);
@@ -172,9 +158,9 @@ function showProgress() {
   ui.progress.value = done + failed + leftOut;
   ui.failedBar.style.width = found ? `${(100 * (failed + leftOut)) / found}%` : '0';
   const waiting = pictures.length - done - failed;
-  const held = chosenSwitches() === null;
+  const paused = chosenSwitches() === null;
   ui.progressText.textContent = found === 0 ? '' : `${done} converted` + (inPart ? ` (${inPart} in part)` : '') + `, ${failed} failed` +
-    (leftOut ? `, ${leftOut} left out` : '') + (waiting ? `, ${waiting} waiting` : '') + (held ? `: ${HELD}` : '');
+    (leftOut ? `, ${leftOut} left out` : '') + (waiting ? `, ${waiting} waiting` : '') + (paused ? `: ${PAUSED}` : '');
   speakProgress(done + failed + leftOut, found);
   // "Download all" only once the batch is done; what is done so far is a
   // choice of its own. While a field is bad, what was converted with the
@@ -184,7 +170,7 @@ function showProgress() {
   ui.downloadDone.hidden = waiting === 0 || done === 0;
   ui.downloadDone.textContent = `Download the ${done} done so far`;
   showClearable();
-  document.body.dataset.converting = running > 0 || dropsNaming > 0 || (waiting > 0 && !held) ? 'yes' : 'no';
+  document.body.dataset.converting = running > 0 || dropsNaming > 0 || (waiting > 0 && !paused) ? 'yes' : 'no';
 }
 
 // The progress read out at the start of a batch, at every tenth of it and
@@ -213,7 +199,7 @@ let convertingBytes = 0;
 
 function convertWaiting() {
   const switches = chosenSwitches();
-  if (!switches) showHeld();
+  if (!switches) showPaused();
   for (const picture of pictures) {
     if (!switches || running >= 2 * POOL_SIZE) break;
     if (picture.result !== null || picture.converting) continue;
@@ -273,10 +259,10 @@ function showCardsDone() {
 // the list; `drop` names what the user dropped that the picture came in.
 // Drops come in as cards in the order they came, each once its names are known.
 // Until they are, the batch is not done (its left out may be counted already).
-let dropsTaken = Promise.resolve();
+export let dropsTaken = Promise.resolve();
 let dropsNaming = 0;
 
-function addPictures(files) {
+export function addPictures(files) {
   if (files.length === 0) return;
   ++dropsNaming;
   // The names as the programs show them, asked once for the whole drop.
@@ -289,9 +275,7 @@ function addPictures(files) {
 }
 
 // Without the names (their job failed), what a name's characters are is
-// shown, not what they do.
-const plainName = (text) => Array.from(text, (c) => (/[\p{Cc}\p{Cf}]/u.test(c) ? `<U+${c.codePointAt(0).toString(16).toUpperCase()}>` : c)).join('');
-
+// shown (plainName), not what they do.
 function addNamedPictures(files, shown) {
   files.forEach(({ name, folder, source, held = 0, drop = null }, i) => {
     const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
@@ -303,25 +287,23 @@ function addNamedPictures(files, shown) {
   convertWaiting();
 }
 
-// Every picture again with the new choices.
 // While a field is bad nothing is converted, and every card says so: a
 // waiting card what it waits for, a done one that it is out of date.
-const HELD = 'waiting for a valid resolution';
-
-function showHeld() {
+function showPaused() {
   for (const picture of pictures) {
     const { card } = picture;
     if (card.querySelector('.held')) continue;
-    if (picture.result === null) card.querySelector('.state').textContent = HELD;
-    else card.insertBefore(element('p', { className: 'held', textContent: 'Out of date: ' + HELD }), card.children[1] || null);
+    if (picture.result === null) card.querySelector('.state').textContent = PAUSED;
+    else card.insertBefore(element('p', { className: 'held', textContent: 'Out of date: ' + PAUSED }), card.children[1] || null);
     card.classList.add('stale');
   }
 }
 
-function choicesChanged() {
+// Every picture again with the new choices.
+export function choicesChanged() {
   if (chosenSwitches() === null) {
     ++conversionRound;  // what comes back now is of the old choices
-    showHeld();
+    showPaused();
     showProgress();
     return;
   }
@@ -334,33 +316,15 @@ function choicesChanged() {
 }
 
 // "Show only the failed".
-function showOnlyFailed() {
+export function showOnlyFailed() {
   document.body.classList.toggle('only-failed', ui.onlyFailed.checked);
 }
 
-// "Clear the pictures": every card, and the archives' notes with what they left out.
-function clearPictures() {
+// "Clear the pictures" takes every card, and what archives left out.
+export function forgetPictures() {
   for (const picture of [...pictures]) forgetPicture(picture);
   picturesLeftOut.length = 0;
   revokeUrls(ui.zipLink);
-  clearNotes();
-  showProgress();
-  document.getElementById('pictures-title').focus();
-}
-
-// "Clear everything…": the pictures and the libraries, once the user says so.
-function askClearAll() {
-  const libraries = ui.libraryList.querySelectorAll('.library').length;
-  const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
-  ui.clearQuestion.textContent = `Clear ${count(pictures.length, 'picture', 'pictures')} and ${count(libraries, 'library', 'libraries')} from ` +
-    'the page? The files on your disk stay as they are.';
-  ui.clearDialog.showModal();
-}
-
-function clearAll() {
-  ui.clearDialog.close();
-  clearLibraries();
-  clearPictures();
 }
 
 // One zip, each file under its picture's folder; names that would meet
@@ -368,7 +332,7 @@ function clearAll() {
 // The zip is named after what was dropped ("DISK1 (PNG).zip"), or
 // "pictures (PNG).zip" for several drops, and holds NOT CONVERTED.txt,
 // a line for every picture left out and why, whenever one was.
-async function downloadAll() {
+export async function downloadAll() {
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
   const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => {
     const path = picture.shownFolder + picture.shownName;

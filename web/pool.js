@@ -1,21 +1,18 @@
-// Pools of workers and their jobs. A job goes to the first idle worker of
+// A pool of workers and its jobs. A job goes to the first idle worker of
 // its pool, in the order jobs came, and has a time limit fitted to its
 // size: past it, or when its worker dies, the worker is ended and replaced
 // and the job fails with a plain message, and every other job goes on.
-'use strict';
-
-const requestedWorkers = Number(new URLSearchParams(location.search).get('workers'));
-const CORES = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
+// Its two users: picture_jobs.js and archive_jobs.js.
 
 // A worker's programs are compiled when it starts: a job's time counts
 // from then, and a worker not ready within this time is ended.
 const START_LIMIT = 30000;  // ms
 
-class JobFailure extends Error {}
+export class JobFailure extends Error {}
 
 // A pool of `size` workers running `source` (a script's text), started on
 // its first job.
-function makePool(source, size) {
+export function makePool(source, size) {
   const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
   const queue = [];  // { message, transfer, limit, resolve, reject }
   const slots = [];  // { worker, ready, current, timer }
@@ -108,55 +105,4 @@ function makePool(source, size) {
   }
 
   return { run, slots, busy: () => slots.filter((slot) => slot.current).length + queue.length };
-}
-
-// The pictures' pool: one worker per core, 8 at most (?workers=N in the
-// address sets it, for the benchmark), each with both programs of its own.
-const POOL_SIZE = requestedWorkers >= 1 ? Math.min(requestedWorkers, 8) : CORES;
-const pictureWorkers = makePool(self.WORKER_SOURCE, POOL_SIZE);
-
-// The time a picture job may take: a second for every 2 MB it reads, and
-// ten more.
-function pictureLimit(bytes) {
-  return 10000 + bytes / 2000;
-}
-
-// The archives' pool: two workers with 7-Zip, whose script is loaded only
-// when the first archive comes, so that a page for single pictures starts
-// as fast without it. Archives never wait behind pictures, nor pictures
-// behind archives.
-let archiveWorkers = null;
-
-function loadArchiveWorkers() {
-  if (!archiveWorkers) {
-    archiveWorkers = new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = 'sevenzip.js';
-      script.onload = () => resolve(makePool(self.ARCHIVE_WORKER_SOURCE, 2));
-      script.onerror = () => reject(new JobFailure('the page\'s copy of 7-Zip (sevenzip.js) could not be loaded'));
-      document.head.append(script);
-    });
-  }
-  return archiveWorkers;
-}
-
-// An archive job may take 5 seconds, one more for every 10 MB it reads or
-// writes, and 25 ms for every member it unpacks (7-Zip takes 2 to 5 ms a
-// member, whatever its size, on a busy machine too).
-function archiveLimit(bytes, members = 0) {
-  return 5000 + bytes / 10000 + 25 * members;
-}
-
-async function archiveJob(kind, data, bytes, { members = 0, onPiece = null, signal = null } = {}) {
-  return (await loadArchiveWorkers()).run(kind, data, { limit: archiveLimit(bytes, members), onPiece, signal });
-}
-
-function pictureJob(kind, data, bytes) {
-  return pictureWorkers.run(kind, data, { limit: pictureLimit(bytes) });
-}
-
-// A zip of [{ path, file }] (file a Blob), made in a worker; resolves to a Blob.
-async function zipOf(entries) {
-  const bytes = entries.reduce((sum, entry) => sum + entry.file.size, 0);
-  return (await pictureJob('zip', { entries }, bytes)).zip;
 }

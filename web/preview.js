@@ -1,8 +1,10 @@
-// Previews on the cards and the full-size view. The workers make the
-// previews (see worker_thumbnail.js), and only for the cards that come
-// into view; the page's thread only hands their bitmaps to canvases.
-'use strict';
-/* global ui, element, pictureJob */
+// Previews on the cards, each a button that opens the full-size view
+// (viewer.js). The workers make the previews (see worker_thumbnail.js),
+// and only for the cards that come into view; the page's thread only
+// hands their bitmaps to canvases.
+import { element } from './view.js';
+import { pictureJob } from './picture_jobs.js';
+import { openViewer } from './viewer.js';
 
 const PREVIEW_BOX = 240;  // CSS pixels, both ways: the workers' thumbnails fit it
 let previewsRunning = 0;
@@ -24,7 +26,7 @@ const previewObserver = new IntersectionObserver((entries) => {
 // choices, the card removed) is dropped. `output` is the converted file
 // (a Blob) and `extension` its format's: the full-size view shows it when
 // the browser can, else a GIF made when the view is opened.
-function askPreview(card, name, source, switches, { output, extension }) {
+export function askPreview(card, name, source, switches, { output, extension }) {
   const token = {};
   card.previewToken = token;
   card.makePreview = async () => {
@@ -51,7 +53,7 @@ function askPreview(card, name, source, switches, { output, extension }) {
   previewObserver.observe(card);
 }
 
-function forgetPreview(card) {
+export function forgetPreview(card) {
   previewObserver.unobserve(card);
   card.previewToken = null;
   card.makePreview = null;
@@ -59,7 +61,7 @@ function forgetPreview(card) {
 
 // A canvas showing `bitmap` (consumed), as the worker made it: a picture
 // that fits enlarged here by its whole `factor`, its pixels kept square.
-function bitmapCanvas(bitmap, { factor = 1, shrunk = false } = {}, className = 'preview') {
+export function bitmapCanvas(bitmap, { factor = 1, shrunk = false } = {}, className = 'preview') {
   const { width, height } = bitmap;  // gone from the bitmap once it is handed over
   const canvas = element('canvas', { className, width, height });
   canvas.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
@@ -87,63 +89,4 @@ function previewButton(name, viewable, thumbnail) {
     }
   });
   return button;
-}
-
-// The full-size view: 1:1 in a scrollable frame, with zoom steps.
-const ZOOMS = [['1x', 1], ['2x', 2], ['4x', 4], ['fit', 0]];
-
-// "fit": a picture smaller than the frame enlarged by the largest whole
-// factor that fits (its pixels kept square), a larger one shrunk to fit.
-function fitFactor() {
-  const image = ui.viewerImage;
-  const frame = document.getElementById('viewer-frame');
-  return Math.floor(Math.min(frame.clientWidth / image.naturalWidth, frame.clientHeight / image.naturalHeight));
-}
-
-function setZoom(zoom) {
-  const image = ui.viewerImage;
-  if (zoom === 0 && fitFactor() >= 1) {
-    image.classList.remove('fit');
-    image.style.width = image.naturalWidth * fitFactor() + 'px';
-  } else if (zoom === 0) {
-    image.style.width = '';
-    image.classList.add('fit');
-  } else {
-    image.classList.remove('fit');
-    image.style.width = image.naturalWidth * zoom + 'px';
-  }
-  document.querySelectorAll('.zoom').forEach((button) => button.setAttribute('aria-pressed', String(Number(button.dataset.zoom) === zoom)));
-}
-
-function showViewerControls() {
-  for (const [label, zoom] of ZOOMS) {
-    const button = element('button', { type: 'button', className: 'zoom', textContent: label });
-    button.dataset.zoom = String(zoom);
-    button.addEventListener('click', () => setZoom(zoom));
-    ui.viewerZoom.append(button);
-  }
-  ui.viewerClose.addEventListener('click', () => ui.viewer.close());
-  ui.viewer.addEventListener('close', closeViewerPicture);
-}
-
-// A picture that fits the frame opens at 1x, a larger one fitted. The
-// view shows one picture at a time: the one before is let go (its address
-// and the browser's decoded copy) when another opens or the view closes.
-let viewerUrl = null;
-
-function closeViewerPicture() {
-  ui.viewerImage.onload = null;
-  ui.viewerImage.removeAttribute('src');
-  if (viewerUrl) URL.revokeObjectURL(viewerUrl);
-  viewerUrl = null;
-}
-
-function openViewer(blob, name) {
-  closeViewerPicture();
-  viewerUrl = URL.createObjectURL(blob);
-  ui.viewerImage.onload = () => setZoom(fitFactor() >= 1 ? 1 : 0);
-  ui.viewerImage.src = viewerUrl;
-  ui.viewerImage.alt = name + ' at full size';
-  ui.viewerTitle.textContent = name;
-  if (!ui.viewer.open) ui.viewer.showModal();
 }

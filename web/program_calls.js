@@ -3,12 +3,10 @@
 // however the call ends; the records it fills read by the names of their
 // fields, as the program lists them (web/page_records.cpp), never by
 // position.
-'use strict';
-
 // Names as the program gives them ("picture_width") as the page's ("pictureWidth").
 const camelCase = (name) => name.replace(/_([a-z])/g, (_, letter) => letter.toUpperCase());
 
-function programCalls(program) {
+export function programCalls(program) {
   const layouts = new Map();
   const types = (args) => args.map((arg) => (typeof arg === 'string' ? 'string' : 'number'));
 

@@ -1,9 +1,8 @@
 // The page kept for offline use: every file it needs, cached when it is
 // first served over http(s), then given from the cache, so that a second
-// visit works with the network off. The list and its version are written
-// in by web/offline_copy.mjs.
-'use strict';
-/* global PAGE_FILES, PAGE_VERSION */
+// visit works with the network off. The list and its version are the
+// build's (web/offline_copy.mjs makes them from what it wrote).
+import { PAGE_FILES, PAGE_VERSION } from 'built:offline-files';
 
 const CACHE = 'page-' + PAGE_VERSION;
 

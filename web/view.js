@@ -1,9 +1,8 @@
 // What every part of the page shows things with: its elements, found once,
 // new elements, failures, sizes, and links to files that are made into
 // addresses only when someone follows them.
-'use strict';
 
-const ui = {};
+export const ui = {};
 const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'clear-pictures', 'clear-dialog', 'clear-question', 'clear-confirm',
   'clear-cancel', 'download-all', 'download-done', 'failed-bar', 'format', 'library-files',
   'library-halves', 'library-list', 'works-offline', 'only-failed', 'first-failed', 'failed-links', 'picture-files', 'progress', 'progress-line', 'progress-text', 'progress-spoken', 'reverse', 'x-density', 'x-density-problem', 'y-density',
@@ -12,7 +11,7 @@ for (const id of ELEMENT_IDS) {
   ui[id.replace(/-([a-z])/g, (match, letter) => letter.toUpperCase())] = document.getElementById(id);
 }
 
-function element(tag, properties = {}, children = []) {
+export function element(tag, properties = {}, children = []) {
   const node = Object.assign(document.createElement(tag), properties);
   for (const child of children) node.append(child);
   return node;
@@ -20,11 +19,11 @@ function element(tag, properties = {}, children = []) {
 
 // The one way the page shows a failure: a line of its own, read out at
 // once; showFailure puts it at the end of `container`.
-function failureLine(text) {
+export function failureLine(text) {
   return element('p', { className: 'error', textContent: text, role: 'alert' });
 }
 
-function showFailure(container, text) {
+export function showFailure(container, text) {
   const line = failureLine(text);
   container.append(line);
   return line;
@@ -32,29 +31,23 @@ function showFailure(container, text) {
 
 // What a program said, folded away under the page's own words:
 // [{ text, className }] each a paragraph, those without text left out.
-function programSaid(program, paragraphs) {
+export function programSaid(program, paragraphs) {
   const said = paragraphs.filter(({ text }) => text).map(({ text, className }) => element('p', { className, textContent: text }));
   return said.length ? [element('details', { className: 'said-by' }, [element('summary', { textContent: `What ${program} said` }), ...said])] : [];
-}
-
-function sizeText(bytes) {
-  if (bytes < 1000) return `${bytes} bytes`;
-  if (bytes < 1000000) return `${(bytes / 1000).toFixed(1)} kB`;
-  return `${(bytes / 1000000).toFixed(1)} MB`;
 }
 
 // Blob addresses the page holds, so that each is revoked once nothing
 // shows it: `owner` is the card or list item the address belongs to.
 const liveUrls = new Map();  // owner -> [url]
 
-function blobUrl(owner, blob) {
+export function blobUrl(owner, blob) {
   const url = URL.createObjectURL(blob);
   if (!liveUrls.has(owner)) liveUrls.set(owner, []);
   liveUrls.get(owner).push(url);
   return url;
 }
 
-function revokeUrls(owner) {
+export function revokeUrls(owner) {
   for (const url of liveUrls.get(owner) || []) URL.revokeObjectURL(url);
   liveUrls.delete(owner);
 }
@@ -62,7 +55,7 @@ function revokeUrls(owner) {
 // A download link for `blob` named `name`, whose address is made when the
 // pointer or the focus comes to it (or it is clicked), not before: a batch
 // of a thousand cards then makes no address nobody asks for.
-function fileLink(owner, blob, name, properties = {}) {
+export function fileLink(owner, blob, name, properties = {}) {
   const link = element('a', { download: name, textContent: name, ...properties });
   link.href = '#';
   const give = () => {
@@ -74,17 +67,9 @@ function fileLink(owner, blob, name, properties = {}) {
   return link;
 }
 
-// The sample's bytes and the like, given to the page in base64.
-function base64Blob(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  return new Blob([bytes]);
-}
-
 // "Clear the pictures" is there while a card or an archive's note is,
 // "Clear everything" while anything is: a library or a half of one too.
-function showClearable() {
+export function showClearable() {
   ui.clearPictures.disabled = ui.cards.children.length === 0 && ui.archiveNotes.children.length === 0;
   ui.clearAll.disabled = ui.clearPictures.disabled && ui.libraryList.children.length === 0 && ui.libraryHalves.children.length === 0;
 }

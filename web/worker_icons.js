@@ -2,13 +2,12 @@
 // record drawn as an ART picture by pmicons' own code (through pubcvt's
 // page build, web/icon_facts.cpp), then written by pubcvt in the chosen
 // format, under the name pmicons gives it.
-'use strict';
-/* global runProgram, pubcvtRules */
+import { runProgram, pubcvtRules } from './worker_programs.js';
 
 // [{ number, fileBase, name, bytes } or { number, fileBase, error, said }] for the records
 // `numbers` (every record of the shape file, given null) of the library
 // whose files are `sdr` and `shp` and whose name is `base`.
-async function iconPictures(base, sdr, shp, numbers, switches) {
+export async function iconPictures(base, sdr, shp, numbers, switches) {
   const rules = await pubcvtRules();
   const sizes = rules.iconRecordSizes();
   const all = Array.from({ length: Math.ceil(shp.length / sizes.shape) }, (_, i) => i + 1);
@@ -35,7 +34,7 @@ async function iconPictures(base, sdr, shp, numbers, switches) {
 // The library's icons as icopik lists them, those the shape file holds a
 // record for (a name file may list far more names than there are icons):
 // [{ number, name, fileBase }], the name as icopik shows its record.
-async function listedIcons(base, sdr, shp) {
+export async function listedIcons(base, sdr, shp) {
   const rules = await pubcvtRules();
   const sizes = rules.iconRecordSizes();
   const { shown } = rules.iconListing(sdr.length, shp.length);

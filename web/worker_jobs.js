@@ -1,8 +1,11 @@
 // The picture worker's jobs: pubcvt on one picture, icopik on a library,
 // an icon library's pictures. Files come from the page as Blobs (a handle,
 // no copy) and go back as Blobs and ImageBitmaps.
-'use strict';
-/* global programsCompiled, runProgram, pubcvtRules, thumbnail, iconPictures, listedIcons, serveJobs, fflate */
+import { zipSync } from 'fflate';
+import { serveJobs } from './worker_protocol.js';
+import { programsCompiled, runProgram, pubcvtRules } from './worker_programs.js';
+import { thumbnail } from './worker_thumbnail.js';
+import { iconPictures, listedIcons } from './worker_icons.js';
 
 // The names the programs see: the page's own, or a picture's own after
 // "--" where it is plain, so that no name from the user's disk ("-v.art",
@@ -167,7 +170,7 @@ async function icons({ base, sdr, shp, numbers, switches }) {
 async function zip({ entries }) {
   const files = {};
   for (const { path, file } of entries) files[path] = await bytesOf(file);
-  return { zip: new Blob([fflate.zipSync(files, { level: 0 })], { type: 'application/zip' }) };
+  return { zip: new Blob([zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
 // What each of an archive's listed members is and which are unpacked

@@ -2,15 +2,20 @@
 // the worker starts, and each run gets a fresh instance with its own memory
 // and memory file system (the programs keep the state of one run in
 // globals, as on the PC); nothing of a run outlives it.
-'use strict';
-/* global createPubcvt, createIcopik, PUBCVT_WASM, ICOPIK_WASM, base64Bytes, instantiateFrom, programCalls, pageRules */
+import createPubcvt from 'built:pubcvt.js';
+import createIcopik from 'built:icopik.js';
+import PUBCVT_WASM from 'built:pubcvt.wasm';
+import ICOPIK_WASM from 'built:icopik.wasm';
+import { instantiateFrom } from './worker_protocol.js';
+import { programCalls } from './program_calls.js';
+import { pageRules } from './page_rules.js';
 
 const compiled = {
-  pubcvt: WebAssembly.compile(base64Bytes(PUBCVT_WASM)),
-  icopik: WebAssembly.compile(base64Bytes(ICOPIK_WASM)),
+  pubcvt: WebAssembly.compile(PUBCVT_WASM),
+  icopik: WebAssembly.compile(ICOPIK_WASM),
 };
 const factories = { pubcvt: createPubcvt, icopik: createIcopik };
-const programsCompiled = Promise.all(Object.values(compiled));
+export const programsCompiled = Promise.all(Object.values(compiled));
 
 async function instance(name, options = {}) {
   return factories[name]({ noInitialRun: true, instantiateWasm: instantiateFrom(await compiled[name]), ...options });
@@ -22,7 +27,7 @@ async function instance(name, options = {}) {
 // block at a time, never copied whole; `stdin` is the text typed at its
 // prompts, or null for none. Resolves to the exit status, what it printed,
 // and every file left in `cwd`.
-async function runProgram(name, { args, files = {}, blobs = {}, cwd = '/work', stdin = null, env = {} }) {
+export async function runProgram(name, { args, files = {}, blobs = {}, cwd = '/work', stdin = null, env = {} }) {
   let out = '';
   let err = '';
   const input = stdin === null ? null : new TextEncoder().encode(stdin);
@@ -63,14 +68,11 @@ async function runProgram(name, { args, files = {}, blobs = {}, cwd = '/work', s
   return { status, out, err, files: left };
 }
 
-// pubcvt's own rules and a rescue's, asked of one instance kept for the
-// worker's life (it never runs main): the names it reads and writes for a
-// user's name, what an ART file's first bytes say about it, an icon's
-// picture and a library's listing, what each member of a disk is and which
-// are unpacked, the names in a zip and the lines of NOT CONVERTED.txt.
+// pubcvt's own rules and a rescue's (page_rules.js), asked of one
+// instance kept for the worker's life (it never runs main).
 let rules = null;
 
-async function pubcvtRules() {
+export async function pubcvtRules() {
   if (!rules) rules = pageRules(programCalls(await instance('pubcvt', { print: () => {}, printErr: () => {} })));
   return rules;
 }

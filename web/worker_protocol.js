@@ -2,18 +2,10 @@
 // them. A job is { id, kind, ...data }; the answer is { id, result } or
 // { id, failure }, with the result's `transfer` list (ArrayBuffers and
 // ImageBitmaps) moved to the page, never copied.
-'use strict';
-
-function base64Bytes(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
 
 // A compiled WebAssembly module given to an emscripten factory, so that a
 // program is compiled once per worker and only instantiated for each run.
-function instantiateFrom(compiled) {
+export function instantiateFrom(compiled) {
   return (imports, receive) => {
     WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
     return {};
@@ -24,7 +16,7 @@ function instantiateFrom(compiled) {
 // and tells the page once `ready` (the worker's programs compiled)
 // resolves. A job may `send(piece, transfer)` parts of its result before
 // its end, so that what it did is the page's even if it is cut short.
-function serveJobs(jobs, ready) {
+export function serveJobs(jobs, ready) {
   ready.then(() => self.postMessage({ ready: true }));
   self.onmessage = async ({ data }) => {
     const send = (piece, transfer = []) => self.postMessage({ id: data.id, piece }, transfer);

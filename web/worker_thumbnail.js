@@ -5,8 +5,7 @@
 // held whole as pixels, here or on the page. A picture that fits the box
 // keeps its pixels (the page enlarges it by a whole factor, its pixels kept
 // square); a larger one is shrunk to fit.
-'use strict';
-/* global pubcvtRules */
+import { pubcvtRules } from './worker_programs.js';
 
 // The grey dots as a bitmap, to be transferred to the page.
 function greyBitmap({ width, height, grey }) {
@@ -21,7 +20,7 @@ function greyBitmap({ width, height, grey }) {
 // Resolves to { bitmap, factor, shrunk } for the ART picture `source` (a
 // Blob, read where it lies) and a square box of `box` pixels, or null for
 // a file that is no picture with pixels.
-async function thumbnail(source, box, reverse) {
+export async function thumbnail(source, box, reverse) {
   const made = await (await pubcvtRules()).preview(source, box, reverse);
   if (!made) return null;
   const shrunk = made.width < made.pictureWidth || made.height < made.pictureHeight;

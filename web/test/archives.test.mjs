@@ -260,7 +260,7 @@ test('a dropped folder is read as an archive is', async () => {
   const page = await openPage();
   await page.evaluate((sample) => {
     const bytes = Uint8Array.from(atob(sample), (c) => c.charCodeAt(0));
-    takeFiles([
+    app.takeFiles([
       { file: new File([bytes], 'CAT.ART'), path: 'DISK1/CAT.ART' },
       { file: new File(['readme'], 'README.TXT'), path: 'DISK1/README.TXT' },
       { file: new File(['x'], '._CAT.ART'), path: 'DISK1/._CAT.ART' },

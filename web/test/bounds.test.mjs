@@ -104,8 +104,8 @@ test('a library job that fails says so in its section, lets its bytes and name g
   const page = await openPage();
   // SLOW's job is given no time at all: it runs past its limit.
   await page.evaluate(() => {
-    const { run } = pictureWorkers;
-    pictureWorkers.run = (kind, data, options) => run(kind, data, kind === 'library' && data.base === 'SLOW' ? { ...options, limit: 1 } : options);
+    const { run } = app.pictureWorkers;
+    app.pictureWorkers.run = (kind, data, options) => run(kind, data, kind === 'library' && data.base === 'SLOW' ? { ...options, limit: 1 } : options);
   });
   await upload(page, '#library-files', [zip]);
   await waitForCount(page, '.library', 2);
@@ -113,7 +113,7 @@ test('a library job that fails says so in its section, lets its bytes and name g
     /^SLOW\.SDR and SLOW\.SHP could not be read: it ran past its time limit/);
   assert.equal(await page.$$eval('.library[data-base="SAMPLE"] .icon', (items) => items.length), 6);
   await click(page, '.library[data-base="SAMPLE"] .remove');
-  assert.equal(await page.evaluate(() => heldBytes), 0);
+  assert.equal(await page.evaluate(() => app.bytesHeld()), 0);
   // Dropped again, with its time (the page loaded afresh), it is shown.
   await page.reload({ timeout: STEP_DEADLINE });
   await waitFor(page, 'the page to be ready', () => document.body.dataset.ready === 'yes');
@@ -137,7 +137,7 @@ test('an archive\'s time grows with its members: 3,000 members unpack, and one c
   const pictures = [];
   for (let i = 1; i <= 30; ++i) pictures.push({ name: `P${String(i).padStart(2, '0')}.ART`, bytes: plainArt(16 + i, 4) });
   await page.evaluate(async () => {
-    const pool = await loadArchiveWorkers();
+    const pool = await app.loadArchiveWorkers();
     const { run } = pool;
     pool.run = (kind, data, options) => {
       if (kind !== 'unpack') return run(kind, data, options);
@@ -166,12 +166,12 @@ test('Clear while an archive unpacks: none of its members come, its bytes are le
   const page = await openPage();
   await upload(page, '#picture-files', [zip]);
   // Cleared once the page has set room aside for its members.
-  await waitFor(page, 'room set aside for the members', () => heldBytes > 0);
+  await waitFor(page, 'room set aside for the members', () => app.bytesHeld() > 0);
   await click(page, '#clear-pictures');
-  await waitFor(page, 'every worker idle', async () => (await archiveWorkers).busy() === 0 && pictureWorkers.busy() === 0);
-  await page.evaluate(() => dropsTaken);
+  await waitFor(page, 'every worker idle', async () => (await app.archiveWorkers).busy() === 0 && app.pictureWorkers.busy() === 0);
+  await page.evaluate(() => app.dropsTaken);
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.card').length, document.querySelectorAll('#archive-notes .archive').length,
-    heldBytes]), [0, 0, 0]);
+    app.bytesHeld()]), [0, 0, 0]);
   await upload(page, '#picture-files', [zip]);
   await archivesOpened(page, 1);
   assert.equal(await page.$eval('#archive-notes .archive-summary', (note) => note.textContent), 'UNPACKING.zip: 15 ART pictures taken');

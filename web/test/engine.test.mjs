@@ -24,12 +24,12 @@ test('the pool gives one worker\'s results, in order, and a dying and a hanging 
     for (const [i, name] of names.entries()) bytes.push(name + ' ' + (await linkBytes(page, '.card a.download', i)).toString('base64'));
     results.push(bytes);
     if (query === '') {
-      assert.ok(await page.evaluate(() => pictureWorkers.slots.length) > 1, 'a pool of more than one worker');
+      assert.ok(await page.evaluate(() => app.pictureWorkers.slots.length) > 1, 'a pool of more than one worker');
       // A worker that dies: its job fails with a plain message, the others go on.
       const died = await page.evaluate(async () => {
         const sample = new Blob([new Uint8Array([0, 0, 8, 0, 0, 0, 1, 0, 0, 0])]);
-        const jobs = [1, 2, 3].map(() => pictureJob('convert', { source: sample, name: 'X.art', switches: ['/fw'] }, 0));
-        pictureWorkers.slots.find((slot) => slot.current).worker.onerror(new ErrorEvent('error', { message: 'stopped by the test' }));
+        const jobs = [1, 2, 3].map(() => app.pictureJob('convert', { source: sample, name: 'X.art', switches: ['/fw'] }, 0));
+        app.pictureWorkers.slots.find((slot) => slot.current).worker.onerror(new ErrorEvent('error', { message: 'stopped by the test' }));
         return Promise.all(jobs.map((job) => job.then(() => 'done', (failure) => failure.message)));
       });
       assert.deepEqual(died.sort(), ['done', 'done', 'the worker running it stopped (stopped by the test)']);
@@ -38,8 +38,8 @@ test('the pool gives one worker\'s results, in order, and a dying and a hanging 
         const bytes = new Uint8Array(8 + 500 * 4000);
         bytes.set([0, 0, 0xa0, 0x0f, 0, 0, 0xa0, 0x0f]);
         const data = { source: new Blob([bytes]), switches: ['/fg'], box: 240 };
-        const slow = pictureWorkers.run('preview', data, { limit: 1 });
-        const next = pictureJob('preview', data, bytes.length);
+        const slow = app.pictureWorkers.run('preview', data, { limit: 1 });
+        const next = app.pictureJob('preview', data, bytes.length);
         return Promise.all([slow, next].map((job) => job.then((result) => (result.thumbnail ? 'a preview' : 'none'), (failure) => failure.message)));
       });
       assert.deepEqual(hung, ['it ran past its time limit (0.0 s)', 'a preview']);
@@ -66,7 +66,7 @@ test('a card whose job fails says so and is not left waiting, and every card end
   await page.evaluate(() => {
     document.getElementById('format').value = '/fw';
     document.getElementById('format').dispatchEvent(new Event('change'));
-    for (const slot of pictureWorkers.slots) if (slot.current) slot.worker.onerror(new ErrorEvent('error', { message: 'test' }));
+    for (const slot of app.pictureWorkers.slots) if (slot.current) slot.worker.onerror(new ErrorEvent('error', { message: 'test' }));
   });
   await converted(page, arts.length);
   const text = await page.$eval('#progress-text', (node) => node.textContent);

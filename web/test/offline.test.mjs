@@ -11,8 +11,7 @@ import { extname, join } from 'node:path';
 import { STEP_DEADLINE, BUILD_WEB, ROOT, work, randomArt, fixture, openPage, upload, converted, archivesOpened, waitFor } from './support.mjs';
 import { repeatedZip } from './hostile.mjs';
 
-const PAGE_SCRIPTS = ['view.js', 'pool.js', 'archives.js', 'pictures.js', 'preview.js', 'libraries.js', 'drops.js', 'app.js',
-  'installed.js'];
+const PAGE_SCRIPTS = ['app.js', 'programs.js', 'sevenzip.js'];
 
 // A built page's copy of its own, with its service worker written afresh.
 function pageCopy() {
@@ -21,12 +20,17 @@ function pageCopy() {
   return folder;
 }
 
-function writeWorker(folder) {
-  const scripts = readFileSync(join(ROOT, 'tools/build_web.sh'), 'utf8').match(/page_scripts=\(([^)]*)\)/)[1].split(/\s+/).filter(Boolean)
-    .map((path) => path.split('/').pop());
-  execFileSync('node', [join(ROOT, 'web/offline_copy.mjs'), folder, join(ROOT, 'web/service_worker.js'), ...scripts]);
+// The files and version a built service worker holds.
+function workerFacts(folder) {
   const worker = readFileSync(join(folder, 'service_worker.js'), 'utf8');
-  return { files: JSON.parse(/const PAGE_FILES = (.*);/.exec(worker)[1]), version: /const PAGE_VERSION = "(.*)";/.exec(worker)[1] };
+  return { files: JSON.parse(/PAGE_FILES = (\[.*\]);/.exec(worker)[1]), version: /PAGE_VERSION = "(.*)";/.exec(worker)[1] };
+}
+
+// The service worker written afresh for the files the build's own keeps.
+function writeWorker(folder) {
+  const built = workerFacts(BUILD_WEB).files.filter((file) => file !== './');
+  execFileSync('node', [join(ROOT, 'web/offline_copy.mjs'), folder, ...built]);
+  return workerFacts(folder);
 }
 
 test('the offline copy\'s version changes with every file it keeps', () => {
@@ -71,7 +75,7 @@ test('served as `make serve` serves it, a new build replaces the offline copy, w
   try {
     await page.goto(address + '/index.html', { timeout: STEP_DEADLINE });
     await waitFor(page, 'the page to be ready', () => document.body.dataset.ready === 'yes');
-    await installed(/const PAGE_VERSION = "(.*)";/.exec(readFileSync(join(folder, 'service_worker.js'), 'utf8'))[1]);
+    await installed(workerFacts(folder).version);
     await upload(page, '#picture-files', [zip]);
     await archivesOpened(page, 1);
     await converted(page, 1);

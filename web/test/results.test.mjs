@@ -12,7 +12,7 @@ import { repeatedZip, plainArt, countUrls } from './hostile.mjs';
 test('a pool runs its jobs in the order they came', async () => {
   const page = await openPage();
   const order = await page.evaluate(async () => {
-    const pool = makePool(self.WORKER_SOURCE, 1);
+    const pool = app.makePool(self.WORKER_SOURCE, 1);
     const done = [];
     await Promise.all([0, 1, 2, 3, 4, 5].map((i) => pool.run('names', { names: ['N' + i] }, { limit: 60000 }).then(() => done.push(i))));
     pool.slots.forEach((slot) => slot.worker.terminate());

@@ -185,7 +185,7 @@ test('a dropped folder\'s cards are in the order of their names, and an archive 
   await page.evaluate((zip) => {
     const bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
     const art = new Uint8Array([0, 0, 8, 0, 0, 0, 1, 0, 0xff, 0]);
-    takeFiles(['P10.ART', 'sub/B.ART', 'P9.ART', 'a.art'].map((path) => ({ file: new File([art], path.split('/').pop()), path: 'disk/' + path }))
+    app.takeFiles(['P10.ART', 'sub/B.ART', 'P9.ART', 'a.art'].map((path) => ({ file: new File([art], path.split('/').pop()), path: 'disk/' + path }))
       .concat([{ file: new File([bytes(zip)], 'MORE.ZIP'), path: 'disk/MORE.ZIP' }]));
   }, Buffer.from(zipSync({ 'C.ART': SAMPLE })).toString('base64'));
   await archivesOpened(page, 2);
@@ -286,7 +286,7 @@ test('the installed page takes the disks and archives the page reads, and says i
   const accepted = Object.values(manifest.file_handlers[0].accept).flat();
   const release = keepBack('/sevenzip.js');
   const page = await openPage('', { overHttp: true });
-  const read = await page.evaluate(() => ARCHIVE_EXTENSIONS.map((ext) => '.' + ext));
+  const read = await page.evaluate(() => app.ARCHIVE_EXTENSIONS.map((ext) => '.' + ext));
   assert.deepEqual(read.filter((ext) => !accepted.includes(ext)), []);
   // The library chooser offers them too.
   const offered = await page.$eval('#library-files', (input) => input.accept.split(','));

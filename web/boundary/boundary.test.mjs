@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { pageRulesIn, pageScripts } from '../node_rules.mjs';
+import { pageRulesIn } from '../node_rules.mjs';
 
 const web = path.dirname(path.dirname(new URL(import.meta.url).pathname));
 const root = path.dirname(web);
@@ -185,8 +185,7 @@ test("the formats are pubcvt's: each switch makes a file of its extension", () =
     rmSync(scratch, { recursive: true, force: true });
   }
   assert.ok(rules.archiveEndings().includes('lzh'));
-  // The page's own thread takes them from the build's page_facts.js.
-  const facts = readFileSync(path.join(built, 'page_facts.js'), 'utf8');
+  // The page's modules take them from the build's page_facts.js.
+  const facts = readFileSync(path.join(built, 'obj', 'page_facts.js'), 'utf8');
   assert.ok(facts.includes(JSON.stringify(formats)) && facts.includes(JSON.stringify(rules.archiveEndings())));
-  assert.equal(typeof pageScripts().programCalls, 'function');
 });
