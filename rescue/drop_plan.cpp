@@ -2,19 +2,22 @@
 
 #include <algorithm>
 
+#include "rescue/output_names.h"
 #include "rescue/path_parts.h"
-
-namespace {
 
 bool is_names_file(const std::string& name) {
   return name.size() >= 4 && lower_ascii(name.substr(name.size() - 4)) == ".sdr";
 }
 
-}  // namespace
+std::string library_base(const std::string& name) { return name.substr(0, name.size() < 4 ? 0 : name.size() - 4); }
+
+std::string library_key(const std::string& folder, const std::string& name) {
+  return lower_name(folder + library_base(name));
+}
 
 void take_library_half(DropPlan& plan, const FoundFile& half) {
-  const std::string base = half.name.substr(0, half.name.size() - 4);
-  const std::string key = lower_ascii(half.folder + base);
+  const std::string base = library_base(half.name);
+  const std::string key = library_key(half.folder, half.name);
   auto found = plan.halves.find(key);
   if (found == plan.halves.end()) {
     LibraryPair pair;

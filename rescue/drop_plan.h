@@ -75,6 +75,13 @@ void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<
 // A library half: paired when its other file has come, else kept waiting.
 void take_library_half(DropPlan& plan, const FoundFile& half);
 
+// A half's library name ("SAMPLE" for "SAMPLE.sdr"), whether it is the
+// names file (.SDR, any case), and what pairs it with its other file: its
+// folder and library name as lower_name has them ("disk/sub/sample").
+std::string library_base(const std::string& name);
+bool is_names_file(const std::string& name);
+std::string library_key(const std::string& folder, const std::string& name);
+
 // Single files as given: libraries by their names, archives by theirs,
 // and every other one a picture, whatever its name (the user chose it).
 void take_single_file(DropPlan& plan, const FoundFile& file);

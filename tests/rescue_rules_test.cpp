@@ -215,6 +215,25 @@ TEST(RescueRules, PlainSentencesSayWhatTheFileIs) {
   EXPECT_EQ(not_converted_text({{"A", "a"}, {"B", "b"}}), "A: a\r\nB: b\r\n");
 }
 
+TEST(RescueRules, LibraryHalvesAreKnownByFolderAndNameInAnyCase) {
+  const struct {
+    const char* folder;
+    const char* name;
+    const char* base;
+    bool names;
+    const char* key;
+  } cases[] = {
+      {"disk/LIB/", "SAMPLE.SDR", "SAMPLE", true, "disk/lib/sample"},
+      {"DISK/lib/", "sample.shp", "sample", false, "disk/lib/sample"},
+      {"", "\xc3\x89T\xc3\x89.Sdr", "\xc3\x89T\xc3\x89", true, "\xc3\xa9t\xc3\xa9"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(library_base(c.name), c.base) << c.name;
+    EXPECT_EQ(is_names_file(c.name), c.names) << c.name;
+    EXPECT_EQ(library_key(c.folder, c.name), c.key) << c.name;
+  }
+}
+
 TEST(RescueRules, LibrariesPairWithinAFolderAndWaitNamedOtherwise) {
   DropPlan plan;
   const ArchiveToOpen disk{"DISK.zip", "", "DISK.zip", "", 1};

@@ -83,7 +83,8 @@ function takeMembers({ note, label, folder, depth, drop }, members, { skipped = 
   const archives = [];
   for (const member of members) {
     const cut = member.path.lastIndexOf('/');
-    const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held, drop };
+    const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held, drop,
+      library: member.library };
     if (member.kind === 'picture') pictures.push(found);
     else if (member.kind === 'library') libraries.push(found);
     else if (member.kind === 'archive') archives.push({ ...found, path: member.path });
@@ -148,7 +149,7 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
   try {
     const listing = await archiveJob('list', { archive: source, name: label.slice(label.lastIndexOf('/') + 1) }, source.size, { signal: cancel.signal });
     const files = listing.entries.filter((entry) => !entry.folder);
-    const chosen = await chooseMembers({ files, depth, type: listing.type, known: listing.known, label });
+    const chosen = await chooseMembers({ files, depth, type: listing.type, known: listing.known, folder, label });
     reserved = chosen.reserved;
     if (cancel.signal.aborted) return;
     if (!chosen.container && outer && !listing.lockedList && !chosen.knownContainer) {
@@ -185,7 +186,7 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
         refused.push({ path: member.path, kind: member.kind, reason: problems.get(member.index) });
       } else if (file) {
         hold(file.size);
-        members.push({ path: member.path, kind: member.kind, source: file, held: file.size });
+        members.push({ path: member.path, kind: member.kind, library: member.library, source: file, held: file.size });
       }
     }
     release(reserved);
@@ -216,7 +217,7 @@ export async function takeFolder(folder, files) {
   const note = archiveNote(folder);
   let named;
   try {
-    named = await kindsInTurn(files.map((file) => file.path), folder);
+    named = await kindsInTurn(files.map((file) => file.path), folder, folder);
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;
     note.firstChild.textContent = `${folder}: could not be read`;
@@ -227,13 +228,13 @@ export async function takeFolder(folder, files) {
   takeMembers({ note, label: folder, folder, depth: 1, drop: named.drop }, members);
 }
 
-// What files dropped are, by their names ([{ kind, mac }], see the job
-// kinds), and the drop's name for `label`: asked one drop at a time, so
-// that drops are taken in the order they came.
+// What files dropped are, by their names below `folder` ([{ kind,
+// library, mac }], see the job kinds), and the drop's name for `label`:
+// asked one drop at a time, so that drops are taken in the order they came.
 let kindsAsked = Promise.resolve();
 
-export function kindsInTurn(paths, label) {
-  const turn = kindsAsked.then(() => pictureJob('kinds', { paths, label }, 0));
+export function kindsInTurn(paths, folder, label) {
+  const turn = kindsAsked.then(() => pictureJob('kinds', { paths, folder, label }, 0));
   kindsAsked = turn.catch(() => {});
   return turn;
 }

@@ -48,14 +48,16 @@ export async function takeFiles(files) {
   // What each file is, by its name (pubcvt's rescue rules, the job kinds).
   let kinds = [];
   try {
-    if (single.length) ({ kinds } = await kindsInTurn(single.map(({ file }) => file.name), ''));
+    if (single.length) ({ kinds } = await kindsInTurn(single.map(({ file }) => file.name), '', ''));
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;
     kinds = single.map(() => ({ kind: 'picture' }));  // taken all the same: their cards say what pubcvt made of them
   }
   const kindOf = new Map(single.map(({ file }, i) => [file, kinds[i].kind]));
+  const libraryOf = new Map(single.map(({ file }, i) => [file, kinds[i].library]));
   for (const { file } of single) if (kindOf.get(file) === 'other' && (await isArchiveBytes(file))) kindOf.set(file, 'archive');
-  const byKind = (test) => single.filter(({ file }) => test(kindOf.get(file))).map(({ file }) => ({ name: file.name, folder: '', source: file }));
+  const byKind = (test) => single.filter(({ file }) => test(kindOf.get(file))).map(({ file }) => ({ name: file.name, folder: '', source: file,
+    library: libraryOf.get(file) }));
   addPictures(byKind((kind) => kind === 'picture' || kind === 'other'));
   addLibraries(byKind((kind) => kind === 'library'));
   for (const archive of byKind((kind) => kind === 'archive')) openArchive(archive.source, archive.name, '', 1);
@@ -85,9 +87,6 @@ export function takeDrops() {
 
 // The sample picture and library built into the page, taken as if dropped.
 export function trySample() {
-  addPictures([{ name: 'sample.art', folder: '', source: new Blob([sampleArt]) }]);
-  addLibraries([
-    { name: 'SAMPLE.SDR', folder: '', source: new Blob([sampleSdr]) },
-    { name: 'SAMPLE.SHP', folder: '', source: new Blob([sampleShp]) },
-  ]);
+  takeFiles([[sampleArt, 'sample.art'], [sampleSdr, 'SAMPLE.SDR'], [sampleShp, 'SAMPLE.SHP']]
+    .map(([bytes, name]) => ({ file: new File([bytes], name), path: name })));
 }

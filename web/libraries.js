@@ -111,7 +111,8 @@ function iconItem(library, icon, drawing) {
 // archive or folder again, with where it came from.
 const librariesShown = new Set();
 
-const libraryKey = (drop, folder, base) => `${drop || ''}|${(folder + base).toUpperCase()}`;
+// `pairKey` is the library's folder and name as pubcvt's rescue rules pair its halves.
+const libraryKey = (drop, pairKey) => `${drop || ''}|${pairKey}`;
 
 function removeLibrary(library, section, key) {
   library.removed = true;
@@ -184,7 +185,7 @@ async function showIcons(library, list, icons, from, drawings) {
 }
 
 async function showLibrary(library) {
-  const key = libraryKey(library.drop, library.folder, library.base);
+  const key = libraryKey(library.drop, library.pairKey);
   if (librariesShown.has(key)) {
     release(library.held);  // the same library added again
     return;
@@ -261,17 +262,17 @@ export function forgetIconsSaved() {
 const halves = new Map();
 
 // Pairs NAME.SDR with NAME.SHP within one folder of one drop, the name's
-// letter case ignored: [{ name, folder, source, held, drop }]. A file whose
-// other half has not come says it waits for it, until it comes.
+// letter case ignored: [{ name, folder, source, held, drop, library }],
+// `library` the half's facts by pubcvt's rescue rules ({ base, names, key }).
+// A file whose other half has not come says it waits for it, until it comes.
 export async function addLibraries(files) {
   const ready = [];
-  for (const { name, folder, source, held = 0, drop = null } of files) {
-    const base = name.replace(/\.(sdr|shp)$/i, '');
-    const key = libraryKey(drop, folder, base);
-    if (!halves.has(key)) halves.set(key, { pair: { base, folder, drop, held: 0 }, note: null });
+  for (const { name, folder, source, held = 0, drop = null, library } of files) {
+    const key = libraryKey(drop, library.key);
+    if (!halves.has(key)) halves.set(key, { pair: { base: library.base, folder, drop, pairKey: library.key, held: 0 }, note: null });
     const half = halves.get(key);
     half.pair.held += held;
-    if (/\.sdr$/i.test(name)) Object.assign(half.pair, { sdr: source, sdrName: name });
+    if (library.names) Object.assign(half.pair, { sdr: source, sdrName: name });
     else Object.assign(half.pair, { shp: source, shpName: name });
     if (half.pair.sdr && half.pair.shp) {
       halves.delete(key);
@@ -287,7 +288,7 @@ export async function addLibraries(files) {
     const words = [text, element('span', { className: 'on-pointer', textContent: 'drop it too' }),
       element('span', { className: 'on-touch', textContent: 'choose it too' }), ')'];
     const shown = element('p', { className: 'waiting-half', role: 'status' }, words);
-    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = shown;
+    halves.get(libraryKey(pair.drop, pair.pairKey)).note = shown;
     ui.libraryHalves.append(shown);
   }
   for (const library of ready) await showLibrary(library);  // each says in its section what went wrong

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rescue/drop_plan.h"
 #include "rescue/member_rules.h"
 #include "rescue/not_converted.h"
 #include "rescue/output_names.h"
@@ -85,6 +86,12 @@ void page_member_wanted(uint32_t i, PageWantedMember* wanted) {
 
 const char* page_member_refused_path(uint32_t i) { return answer(member_choice.refused.at(i).path); }
 const char* page_member_refused_reason(uint32_t i) { return answer(member_choice.refused.at(i).reason); }
+
+// A library half called `name` in `folder`: its library's name, whether it
+// is the names file, and the key that pairs it with its other file.
+const char* page_library_base(const char* name) { return answer(library_base(name)); }
+uint32_t page_is_names_file(const char* name) { return is_names_file(name) ? 1 : 0; }
+const char* page_library_key(const char* folder, const char* name) { return answer(library_key(folder, name)); }
 
 // What the user gave that `label` is in: "DISK1" for "DISK1.zip/A.ZIP".
 const char* page_drop_name(const char* label) { return answer(drop_name(label)); }

@@ -75,6 +75,10 @@ export function pageRules(calls) {
       switch: text('page_format_field', i, 'switch'), extension: text('page_format_field', i, 'extension'),
       title: text('page_format_field', i, 'title'), menuName: text('page_format_field', i, 'menu_name') })),
     dropName: (label) => text('page_drop_name', label),
+    // A library half `name` found in `folder`: { base, names, key }, `key`
+    // the same for NAME.SDR and NAME.SHP of one folder, any letter case.
+    libraryHalf: (folder, name) => ({ base: text('page_library_base', name), names: number('page_is_names_file', name) === 1,
+      key: text('page_library_key', folder, name) }),
     // Which listed members ([{ index, path, size, encrypted, link }]) of an
     // archive `depth` deep to unpack, the page holding `held` bytes:
     // { wanted: [{ index, path, limit }], refused: [{ path, reason }], skipped, reserved }.

@@ -173,25 +173,36 @@ async function zip({ entries }) {
   return { zip: new Blob([zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
+// What a member at `path` below `folder` is, by its name: { kind }, and
+// for a library's half its library ({ base, names, key }: see libraryHalf).
+function memberFacts(rules, folder, path, streamed = false) {
+  const kind = rules.memberKind(path, streamed);
+  if (kind !== 'library') return { kind };
+  const cut = path.lastIndexOf('/');
+  return { kind, library: rules.libraryHalf(folder + path.slice(0, cut + 1), path.slice(cut + 1)) };
+}
+
 // What each of an archive's listed members is and which are unpacked
 // (rescue/member_rules.h), the page holding `held` bytes: its `type` and
 // `known` (7-Zip's names for what it opened, and for what it knew the file
-// for) said to be containers or not; each member wanted or refused with its kind.
-async function choose({ files, depth, type, known, held, label }) {
+// for) said to be containers or not; each member wanted or refused with its
+// kind; `folder` is where the archive's own folder starts, `label` names it.
+async function choose({ files, depth, type, known, held, folder, label }) {
   const rules = await pubcvtRules();
   const streamed = type !== null && rules.isCompressedFile(type);
   const container = type !== null && rules.isContainerType(type);
   const knownContainer = known !== null && rules.isContainerType(known);
   const choice = container ? rules.chooseMembers(files, depth, streamed, held) : { wanted: [], refused: [], skipped: 0, reserved: 0 };
-  const kind = (member) => ({ ...member, kind: rules.memberKind(member.path, streamed) });
-  return { container, knownContainer, streamed, ...choice, wanted: choice.wanted.map(kind), refused: choice.refused.map(kind), drop: rules.dropName(label) };
+  const facts = (member) => ({ ...member, ...memberFacts(rules, folder, member.path, streamed) });
+  return { container, knownContainer, streamed, ...choice, wanted: choice.wanted.map(facts), refused: choice.refused.map(facts), drop: rules.dropName(label) };
 }
 
-// The kinds of files of a dropped folder or dropped alone, by their names:
-// [{ kind, mac }] in their order, and the name of the drop `label`.
-async function kinds({ paths, label }) {
+// The files of a dropped folder (`folder`) or dropped alone (folder ""),
+// by their names: [{ kind, library, mac }] in their order (see
+// memberFacts), and the name of the drop `label`.
+async function kinds({ paths, folder, label }) {
   const rules = await pubcvtRules();
-  return { kinds: paths.map((path) => ({ kind: rules.memberKind(path), mac: rules.isMacResource(path) })), drop: rules.dropName(label) };
+  return { kinds: paths.map((path) => ({ ...memberFacts(rules, folder, path), mac: rules.isMacResource(path) })), drop: rules.dropName(label) };
 }
 
 // The names of a zip's entries made safe and unique (`paths`, NOT

@@ -111,6 +111,13 @@ test('members: what each one is, and which are unpacked within the bounds', () =
     if (reserved !== undefined) assert.equal(choice.reserved, reserved);
   }
   assert.deepEqual(rules.chooseMembers([{ index: 0, path: 'disk', size: 50 }], 1, true, 0).wanted, [{ index: 0, path: 'disk', limit: 50 }]);
+  // A library's halves pair by folder and name, any letter case.
+  const halves = [
+    ['disk/LIB/', 'SAMPLE.SDR', { base: 'SAMPLE', names: true, key: 'disk/lib/sample' }],
+    ['DISK/lib/', 'sample.shp', { base: 'sample', names: false, key: 'disk/lib/sample' }],
+    ['', 'ÉTÉ.Sdr', { base: 'ÉTÉ', names: true, key: 'été' }],
+  ];
+  for (const [folder, name, half] of halves) assert.deepEqual(rules.libraryHalf(folder, name), half, folder + name);
   for (const [label, drop] of [['DISK1.zip/A.ZIP', 'DISK1'], ['DISK1/', 'DISK1'], ['disk.tar.gz', 'disk.tar'], ['', '']]) assert.equal(rules.dropName(label), drop, label);
 });
 
