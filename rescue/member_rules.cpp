@@ -36,6 +36,7 @@ const size_t ARCHIVE_ENDING_COUNT = sizeof ARCHIVE_ENDINGS / sizeof ARCHIVE_ENDI
 const char MEMBER_OVER_SIZE[] = "is larger than its archive says: left out";
 const char MEMBER_NOT_UNPACKED[] = "was not unpacked by 7-Zip";
 const char MEMBER_NOT_PLAIN[] = "is not a plain file (a link or a device): not taken";
+const char MEMBER_UNPACKING_FAILED[] = "could not be unpacked";
 
 MemberKind member_kind(const std::string& name) {
   const std::string ending = ending_of(name);

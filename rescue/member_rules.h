@@ -89,4 +89,5 @@ std::string member_problem(const std::string& text, const std::string& reader);
 // The sentences of the other ways a member is left out.
 extern const char MEMBER_OVER_SIZE[];  // more bytes than the archive said
 extern const char MEMBER_NOT_UNPACKED[];
-extern const char MEMBER_NOT_PLAIN[];  // a link, a device: nothing a disk's files are
+extern const char MEMBER_NOT_PLAIN[];         // a link, a device: nothing a disk's files are
+extern const char MEMBER_UNPACKING_FAILED[];  // 7-Zip stopped before it came to the member

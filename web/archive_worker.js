@@ -110,26 +110,14 @@ async function list({ archive, name }) {
     known: listing.type || (knownAs && knownAs[1]) || ((await startsAs7z(archive)) ? '7z' : null) };
 }
 
-// 7-Zip's word for what went wrong with one member, as the page says it.
-const MEMBER_PROBLEMS = [
-  [/CRC Failed/i, 'is damaged (its checksum does not match)'],
-  [/Wrong password|encrypted/i, 'is encrypted'],
-  [/Unsupported Method/i, 'uses a compression the page cannot read'],
-  [/Unexpected end/i, 'is cut short (the archive ends inside it)'],
-  [/Data Error/i, 'is damaged (its data cannot be unpacked)'],
-];
-
-function memberProblem(text) {
-  const known = MEMBER_PROBLEMS.find(([pattern]) => pattern.test(text));
-  return known ? known[1] : `could not be unpacked (7-Zip: ${text})`;
-}
-
 // Unpacks the members `wanted` ([{ index, path, limit }] in the listing's
 // order; `entries` is the whole listing). Each member's bytes are bounded
 // by its `limit`, so a member larger than its archive says is refused, not
 // held. Each member unpacked is sent at once ({ index, file }), so that
 // what was unpacked is the page's even if the job is cut short; resolves
-// to { members: [{ index, sent } or { index, problem }] }.
+// to { members: [{ index, sent } or { index, problem }] }, `problem` 7-Zip's
+// word on the member ({ said }) or how it was left out ({ how }), which
+// pubcvt's rescue rules put in words (the job problems).
 async function unpack({ archive, entries, wanted }, send) {
   const byIndex = new Map(wanted.map((member) => [member.index, { ...member, written: 0, over: false, problem: null, sent: false }]));
   const files = entries.filter((entry) => !entry.folder);
@@ -174,7 +162,7 @@ async function unpack({ archive, entries, wanted }, send) {
     // The member being written, else the first of that path not done.
     let member = current && !current.sent ? current : null;
     if (!member) member = [...byIndex.values()].find((m) => m.path === path && !m.problem && !m.sent);
-    if (member) member.problem = memberProblem(what);
+    if (member) member.problem = { said: what };
   });
   mountArchive(program, archive);
   const FS = program.FS;
@@ -222,10 +210,10 @@ async function unpack({ archive, entries, wanted }, send) {
   sendPending();
   const members = [];
   for (const member of byIndex.values()) {
-    if (member.over) members.push({ index: member.index, problem: 'is larger than its archive says: left out' });
+    if (member.over) members.push({ index: member.index, problem: { how: 'over' } });
     else if (member.problem) members.push({ index: member.index, problem: member.problem });
     else if (member.sent) members.push({ index: member.index, sent: true });
-    else members.push({ index: member.index, problem: status === 0 ? 'was not unpacked by 7-Zip' : 'could not be unpacked' });
+    else members.push({ index: member.index, problem: { how: status === 0 ? 'missing' : 'failed' } });
   }
   return { members };
 }

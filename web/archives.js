@@ -178,7 +178,10 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
       for (const { path, kind } of rest) if (kind === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
     }
-    const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
+    const left = result ? result.members.filter((member) => member.problem) : [];
+    const sentences = left.length ? (await pictureJob('problems', { problems: left.map((member) => member.problem) }, 0)).sentences : [];
+    if (cancel.signal.aborted) return;
+    const problems = new Map(left.map((member, i) => [member.index, sentences[i]]));
     const members = [];
     for (const member of wanted) {
       const file = unpacked.get(member.index);

@@ -84,6 +84,16 @@ void page_member_wanted(uint32_t i, PageWantedMember* wanted) {
   wanted->limit = static_cast<uint32_t>(member_choice.wanted.at(i).limit);  // within MEMBER_LIMIT
 }
 
+// The sentence for a member 7-Zip reported with `said` ("CRC Failed"), or,
+// with `said` empty, for one left out as `how` says: "over" (more bytes
+// than the archive said), "missing" (not unpacked, 7-Zip done) or "failed"
+// (7-Zip stopped before it).
+const char* page_member_problem(const char* said, const char* how) {
+  const std::string way = how;
+  if (*said != '\0') return answer(member_problem(said, "the page"));
+  return answer(way == "over" ? MEMBER_OVER_SIZE : way == "missing" ? MEMBER_NOT_UNPACKED : MEMBER_UNPACKING_FAILED);
+}
+
 const char* page_member_refused_path(uint32_t i) { return answer(member_choice.refused.at(i).path); }
 const char* page_member_refused_reason(uint32_t i) { return answer(member_choice.refused.at(i).reason); }
 

@@ -93,6 +93,9 @@ export function pageRules(calls) {
         path: text('page_member_refused_path', i), reason: text('page_member_refused_reason', i) }));
       return { wanted, refused, skipped: choice.skipped, reserved: choice.reserved };
     },
+    // The sentence for a member left out in its unpacking: { said } (7-Zip's
+    // word on it) or { how: 'over' | 'missing' | 'failed' }.
+    memberProblem: ({ said = '', how = '' }) => text('page_member_problem', said, how),
     // A name for a file saved alone, and the names of one zip's entries
     // (safe, then unique among them).
     fileName: (name) => text('page_file_name', name),

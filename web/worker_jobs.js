@@ -205,6 +205,13 @@ async function kinds({ paths, folder, label }) {
   return { kinds: paths.map((path) => ({ ...memberFacts(rules, folder, path), mac: rules.isMacResource(path) })), drop: rules.dropName(label) };
 }
 
+// The sentences for members left out in their unpacking (`problems`, as
+// the archive worker gives them).
+async function problems({ problems: given }) {
+  const rules = await pubcvtRules();
+  return { sentences: given.map(rules.memberProblem) };
+}
+
 // The names of a zip's entries made safe and unique (`paths`, NOT
 // CONVERTED.txt's among them), and NOT CONVERTED.txt's text from `left`
 // (see notConvertedText), each line ended by CR LF.
@@ -213,4 +220,4 @@ async function zipNames({ paths, left }) {
   return { paths: rules.zipPaths(paths), notConverted: rules.notConvertedText(left) };
 }
 
-serveJobs({ convert, names, rescue, preview, viewable, icopik, library, drawings, icons, zip, choose, kinds, zipNames }, programsCompiled);
+serveJobs({ convert, names, rescue, preview, viewable, icopik, library, drawings, icons, zip, choose, kinds, problems, zipNames }, programsCompiled);

@@ -111,6 +111,15 @@ test('members: what each one is, and which are unpacked within the bounds', () =
     if (reserved !== undefined) assert.equal(choice.reserved, reserved);
   }
   assert.deepEqual(rules.chooseMembers([{ index: 0, path: 'disk', size: 50 }], 1, true, 0).wanted, [{ index: 0, path: 'disk', limit: 50 }]);
+  // 7-Zip's words on a member, and the other ways one is left out, as sentences.
+  const problems = [
+    [{ said: 'CRC Failed' }, 'is damaged (its checksum does not match)'], [{ said: 'Data Error' }, 'is damaged (its data cannot be unpacked)'],
+    [{ said: 'Wrong password' }, 'is encrypted'], [{ said: 'Unsupported Method' }, 'uses a compression the page cannot read'],
+    [{ said: 'Unexpected end of data' }, 'is cut short (the archive ends inside it)'],
+    [{ said: 'Dangerous link path was ignored' }, 'could not be unpacked (7-Zip: Dangerous link path was ignored)'],
+    [{ how: 'over' }, 'is larger than its archive says: left out'], [{ how: 'missing' }, 'was not unpacked by 7-Zip'], [{ how: 'failed' }, 'could not be unpacked'],
+  ];
+  for (const [problem, sentence] of problems) assert.equal(rules.memberProblem(problem), sentence, JSON.stringify(problem));
   // A library's halves pair by folder and name, any letter case.
   const halves = [
     ['disk/LIB/', 'SAMPLE.SDR', { base: 'SAMPLE', names: true, key: 'disk/lib/sample' }],
