@@ -79,19 +79,6 @@ uint32_t folded_letter(uint32_t c) {
   return c;
 }
 
-void append_utf8(std::string& text, uint32_t c) {
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xc0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    text += static_cast<char>(0xe0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    text += static_cast<char>(0x80 | (c & 0x3f));
-  }
-}
-
 // One part of a path with what could act on it taken out: a leading drive
 // letter, and control characters (each "_").
 std::string safe_part(const std::string& part) {
@@ -114,7 +101,7 @@ std::string lower_name(const std::string& path) {
     if (length == 4 || folded_letter(c) == c)
       lower.append(path, at, length);
     else
-      append_utf8(lower, folded_letter(c));
+      append_utf8(lower, static_cast<char16_t>(folded_letter(c)));
     at += length;
   }
   return lower;
