@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "converter/writer_run.h"
+
 // Why a run ended; each cause has its one text.
 enum class Cause {
   CantUse,         // a file could not be opened
@@ -17,9 +19,6 @@ enum class Cause {
   SameFile,         // the output is the input under another name or link
   CantWriteScreen,  // standard output failed
 };
-
-// The three operations of a writer, named in its failure messages.
-enum class Stage { Header, Image, Trailer };
 
 const char* cause_text(Cause cause);
 
