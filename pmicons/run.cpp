@@ -129,8 +129,8 @@ void check_icons(LibraryFiles& library, const PmiconsRequest& request, const std
     if (file.drawn && !request.replace && name_exists(file.path)) pmicons_fail(file_there_text(file.path));
     if (file.drawn && request.replace && is_directory(file.path)) pmicons_fail(cant_create_text(file.path, EISDIR));
   }
-  if (library.ignored_names > 0) write_text(stderr, "pmicons: " + ignored_names_text(library) + "\n");
-  if (!left_out.empty()) write_text(stderr, "pmicons: " + left_out_text(left_out, more) + "\n");
+  if (library.ignored_names > 0) pmicons_note(ignored_names_text(library));
+  if (!left_out.empty()) pmicons_note(left_out_text(left_out, more));
 }
 
 // Writes one picture whole, or takes back what was made of it
