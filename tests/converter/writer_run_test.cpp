@@ -34,7 +34,7 @@ bool after_header(void* context, WriterFailure& failure) {
   return !run.hook_refuses;
 }
 
-int close_output(void* context) {
+int close_logged(void* context) {
   HookLog& run = *static_cast<HookLog*>(context);
   ++run.closes;
   return run.close_code;
@@ -61,7 +61,7 @@ Outcome write_tiff(const Bytes& stored_rows, HookLog run) {
                       in,
                       out,
                       after_header,
-                      close_output,
+                      close_logged,
                       &run};
   Outcome outcome{false, {}, {}};
   outcome.ok = run_writer(job, outcome.failure);
