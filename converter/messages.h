@@ -29,6 +29,7 @@ extern const char BANNER[];
 extern const char SUMMARY_LINE[];       // width, height, input name, output name
 extern const char NATURAL_SIZE_LINE[];  // inches and thousandths, across and down
 extern const char SCREEN_NAME[];        // what a failing standard output is called
+extern const char ERROR_LEAD[];         // before the number of every error line
 
 // The help pages: one table of lines for both, an empty entry the page
 // break, each page behind its prompt.
