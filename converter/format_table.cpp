@@ -15,23 +15,15 @@
 namespace {
 
 // One Manuscript writer serves both formats through its `rle` flag.
-int bit_header(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
-  return manuscript_header(w, h, x, y, 0, out);
+int bit_header(const PictureShape& picture, FILE* out) { return manuscript_header(picture, 0, out); }
+int rle_header(const PictureShape& picture, FILE* out) { return manuscript_header(picture, 1, out); }
+int bit_trailer(const PictureShape& picture, FILE* out) { return manuscript_trailer(picture, 0, out); }
+int rle_trailer(const PictureShape& picture, FILE* out) { return manuscript_trailer(picture, 1, out); }
+int bit_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  return manuscript_image(picture, image, 0, in, out);
 }
-int rle_header(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
-  return manuscript_header(w, h, x, y, 1, out);
-}
-int bit_trailer(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
-  return manuscript_trailer(w, h, x, y, 0, out);
-}
-int rle_trailer(uint16_t w, uint16_t h, uint16_t x, uint16_t y, FILE* out) {
-  return manuscript_trailer(w, h, x, y, 1, out);
-}
-int bit_image(uint16_t w, uint16_t h, uint16_t x, uint16_t y, int even, int reverse, int invert, FILE* in, FILE* out) {
-  return manuscript_image(w, h, x, y, even, reverse, invert, 0, in, out);
-}
-int rle_image(uint16_t w, uint16_t h, uint16_t x, uint16_t y, int even, int reverse, int invert, FILE* in, FILE* out) {
-  return manuscript_image(w, h, x, y, even, reverse, invert, 1, in, out);
+int rle_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  return manuscript_image(picture, image, 1, in, out);
 }
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

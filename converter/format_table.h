@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "converter/writers/writer_picture.h"
+
 enum OutputFormat : int {
   FORMAT_NONE = 0,  // no /f switch given
   FORMAT_TIFF = 1,
@@ -23,10 +25,8 @@ enum OutputFormat : int {
 };
 
 // The header and the trailer operation take the same arguments.
-using WriterHeaderOrTrailer = int (*)(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density,
-                                      FILE* out);
-using WriterImage = int (*)(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density,
-                            int even_padded_rows, int reverse_video, int invert_input, FILE* in, FILE* out);
+using WriterHeaderOrTrailer = int (*)(const PictureShape& picture, FILE* out);
+using WriterImage = int (*)(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);
 
 // A format's three operations, each returning 1, or 0 with the failure
 // noted in the stage's record (converter/writers/write_all.h).

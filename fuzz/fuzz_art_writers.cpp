@@ -98,13 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       reset(out);
       if (body_size > 0) fwrite(body, 1, body_size, in);
       rewind(in);
-      if (!writer.header(width, height, x_density, y_density, out)) abort();
-      const int image = writer.image(width, height, x_density, y_density, 1, reverse, 1, in, out);
+      const PictureShape shape(PictureSize(width, height), PictureDensity(x_density, y_density));
+      if (!writer.header(shape, out)) abort();
+      const int image = writer.image(shape, art_image_rows(reverse != 0), in, out);
       if (!complete) {
         if (image) abort();  // a missing row must never be reported as success
         continue;
       }
-      if (!image || !writer.trailer(width, height, x_density, y_density, out)) abort();
+      if (!image || !writer.trailer(shape, out)) abort();
       const DecodedPicture picture = decode(format, contents(out), width);
       if (!picture.error.empty()) {
         fprintf(stderr, "format %d: %s\n", static_cast<int>(format), picture.error.c_str());

@@ -84,8 +84,10 @@ std::string no_scratch_text(int error) { return "can't make a scratch file for t
 
 std::string screen_failed_text(int error) { return "can't write to standard output" + because(error); }
 
+void pmicons_note(const std::string& line) { write_text(stderr, "pmicons: " + line + "\n"); }
+
 void pmicons_fail(const std::string& line) {
-  write_text(stderr, "pmicons: " + line + "\n");
+  pmicons_note(line);
   fflush(stdout);
   exit(1);
 }

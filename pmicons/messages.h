@@ -29,6 +29,8 @@ std::string no_memory_text(const std::string& path);
 std::string no_scratch_text(int error);
 std::string screen_failed_text(int error);
 
-// Writes "pmicons: <line>" to standard error and ends the program with
-// status 1.
+// Writes "pmicons: <line>" to standard error.
+void pmicons_note(const std::string& line);
+
+// The same, then ends the program with status 1.
 [[noreturn]] void pmicons_fail(const std::string& line);

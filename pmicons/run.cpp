@@ -129,8 +129,8 @@ void check_icons(LibraryFiles& library, const PmiconsRequest& request, const std
     if (file.drawn && !request.replace && name_exists(file.path)) pmicons_fail(file_there_text(file.path));
     if (file.drawn && request.replace && is_directory(file.path)) pmicons_fail(cant_create_text(file.path, EISDIR));
   }
-  if (library.ignored_names > 0) write_text(stderr, "pmicons: " + ignored_names_text(library) + "\n");
-  if (!left_out.empty()) write_text(stderr, "pmicons: " + left_out_text(left_out, more) + "\n");
+  if (library.ignored_names > 0) pmicons_note(ignored_names_text(library));
+  if (!left_out.empty()) pmicons_note(left_out_text(left_out, more));
 }
 
 // Writes one picture whole, or takes back what was made of it
@@ -143,15 +143,13 @@ void write_file(const IconFile& file, const PictureChoice& choice, bool replace,
     pmicons_fail(cant_create_text(file.path, system_failure_code()));
   char buffer[STREAM_BUFFER_SIZE];
   setvbuf(out.stream, buffer, _IOFBF, sizeof buffer);
-  IconPictureFailure failure;
+  WriterFailure failure;
   svg_set_title(svg_title_from_file_name(file.path));  // an SVG is titled LIBRARY-N-NAME
-  if (!write_icon_picture(file.shape, choice, scratch, out.stream, failure)) {
-    output_file_abandon(out);
-    if (failure.no_memory) pmicons_fail(no_memory_text(file.path));
+  if (!write_icon_picture(file.shape, choice, scratch, out, failure)) {
+    output_file_abandon(out);  // nothing once the file is finished
+    if (failure.kind == FailureKind::NoMemory) pmicons_fail(no_memory_text(file.path));
     pmicons_fail(cant_write_text(file.path, format_entry(choice.format).writer_name, failure.code));
   }
-  const int code = output_file_finish(out);
-  if (code != 0) pmicons_fail(cant_write_text(file.path, format_entry(choice.format).writer_name, code));
   write_text(stdout, name_for_stream(file.path, stdout) + "\n");
 }
 

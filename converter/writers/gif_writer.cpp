@@ -90,7 +90,9 @@ inline void gif_put_byte(uint16_t byte) {
 
 }  // namespace
 
-int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
+int gif_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
   uint8_t screen[13];
   put_le16(screen + 0, width);
   put_le16(screen + 2, height);
@@ -112,8 +114,12 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
              : 0;
 }
 
-int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
+int gif_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int even_padded_rows = image.even_padded_rows;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
   gif = GifConversion{};
   stage_failure_clear();  // the stage starts here: what failed in it decides the result
   write_all(&MIN_CODE_SIZE, 1, out);
@@ -138,4 +144,4 @@ int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return result == 0 && stage_failure.kind == FailureKind::None ? 1 : 0;
 }
 
-int gif_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return write_all(&GIF_TRAILER, 1, out); }
+int gif_trailer(const PictureShape&, FILE* out) { return write_all(&GIF_TRAILER, 1, out); }

@@ -33,7 +33,11 @@ uint16_t img_pixel_microns(uint16_t density) {
   return static_cast<uint16_t>((MICRONS_PER_INCH + density / 2u) / density);
 }
 
-int img_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
+int img_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const uint16_t x_density = picture.density.x;
+  const uint16_t y_density = picture.density.y;
   uint8_t header[IMG_HEADER_SIZE];
   put_be16(header + 0, 1);  // version
   put_be16(header + 2, 8);  // header length in words
@@ -46,8 +50,12 @@ int img_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
   return write_all(header, sizeof header, out);
 }
 
-int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
+int img_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int even_padded_rows = image.even_padded_rows;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);
   const size_t length = layout.row_length;
@@ -68,4 +76,4 @@ int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return ok;
 }
 
-int img_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE*) { return 1; }
+int img_trailer(const PictureShape&, FILE*) { return 1; }

@@ -265,7 +265,11 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
   return static_cast<size_t>(out - runs);
 }
 
-int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out) {
+int manuscript_header(const PictureShape& picture, int rle, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const uint16_t x_density = picture.density.x;
+  const uint16_t y_density = picture.density.y;
   uint8_t header[MANUSCRIPT_HEADER_SIZE];
   header[0] = rle ? LETTER_RLE : LETTER_BIT;
   put_le16(header + 1, x_density);
@@ -275,8 +279,12 @@ int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint1
   return write_all(header, sizeof header, out);
 }
 
-int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-                     int invert_input, int rle, FILE* in, FILE* out) {
+int manuscript_image(const PictureShape& picture, const ImageRows& image, int rle, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int even_padded_rows = image.even_padded_rows;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // BIT writes finished rows (1 black). RLE codes the stored bytes: an
   // inverted picture has the same runs, so the fetch's inversion and reverse
@@ -315,4 +323,4 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   return ok;
 }
 
-int manuscript_trailer(uint16_t, uint16_t, uint16_t, uint16_t, int, FILE*) { return 1; }
+int manuscript_trailer(const PictureShape&, int, FILE*) { return 1; }

@@ -115,7 +115,9 @@ size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8
   return static_cast<size_t>(out - packets);
 }
 
-int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
+int pcx_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
   uint8_t header[PCX_HEADER_SIZE] = {};
   header[0] = 0x0A;                    // manufacturer
   header[1] = 5;                       // version
@@ -137,8 +139,12 @@ int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 // as ART does, so the fetch's two inversions and the coder's complement
 // fold into one XOR, and only the last byte is finished by hand (its bits
 // beyond the width white, or black in reverse video).
-int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
+int pcx_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int even_padded_rows = image.even_padded_rows;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   const uint8_t input_flip = invert_input ? 0xFF : 0x00, output_flip = reverse_video ? 0x00 : 0xFF;
   const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
@@ -165,4 +171,4 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return ok;
 }
 
-int pcx_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE*) { return 1; }
+int pcx_trailer(const PictureShape&, FILE*) { return 1; }

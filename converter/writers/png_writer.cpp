@@ -17,7 +17,11 @@ constexpr uint8_t UNIT_METRE = 1;
 
 uint32_t png_pixels_per_metre(uint16_t density) { return (uint32_t{density} * 10000u + 127u) / 254u; }
 
-int png_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
+int png_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const uint16_t x_density = picture.density.x;
+  const uint16_t y_density = picture.density.y;
   uint8_t phys[PHYS_LENGTH];
   put_be32(phys + 0, png_pixels_per_metre(x_density));
   put_be32(phys + 4, png_pixels_per_metre(y_density));
@@ -27,8 +31,12 @@ int png_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_d
 
 // Deflates one row at a time (filter byte 0, then the row). A picture that
 // ends early still gets its stream finished, so the rows read stay readable.
-int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
+int png_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int even_padded_rows = image.even_padded_rows;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
   const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
   // PNG grey stores 0 as black, as ART does: the fetch's last inversion is turned round.
   const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
@@ -58,4 +66,4 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return ok && complete;
 }
 
-int png_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return png_write_end(out); }
+int png_trailer(const PictureShape&, FILE* out) { return png_write_end(out); }

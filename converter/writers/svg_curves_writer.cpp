@@ -229,8 +229,12 @@ int write_banded(const TracedOutlines& traced, uint16_t height, CurveGroups& gro
 
 // The picture is read whole, then traced. What was read of a picture that
 // ends early is traced and written all the same.
-int svg_curves_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-                     int invert_input, FILE* in, FILE* out) {
+int svg_curves_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int even_padded_rows = image.even_padded_rows;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
   if (!svg_background(width, height, reverse_video, out)) return 0;
   TraceBitmap bitmap;
   if (!trace_bitmap_allocate(bitmap, width, height)) {

@@ -164,7 +164,11 @@ size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets) {
   return static_cast<size_t>(out - packets);
 }
 
-int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
+int wpg_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const uint16_t x_density = picture.density.x;
+  const uint16_t y_density = picture.density.y;
   if (!write_all(WPG_PREFIX, sizeof WPG_PREFIX, out)) return 0;
   if (!wpg_record_head(RECORD_START, START_LENGTH, 0, out)) return 0;
   uint8_t start[START_LENGTH];
@@ -247,8 +251,14 @@ int wpg_put_repeats(WpgRowsOut& rows, unsigned count, const uint8_t* row, bool l
 // Writes the Bitmap record with a placeholder length, codes the rows (a row
 // equal to the one before becomes a repeat count), then seeks back and puts
 // the real length into the head. The long form keeps the head 6 bytes.
-int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-              int reverse_video, int invert_input, FILE* in, FILE* out) {
+int wpg_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const uint16_t x_density = picture.density.x;
+  const uint16_t y_density = picture.density.y;
+  const int even_padded_rows = image.even_padded_rows;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
   long record_start = ftell(out);
   if (!wpg_record_head(RECORD_BITMAP, BITMAP_HEADER_LENGTH, 1, out)) return 0;
   uint8_t bitmap_header[BITMAP_HEADER_LENGTH];
@@ -301,4 +311,4 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   return note_write(fseek(out, rows_end, SEEK_SET) == 0);
 }
 
-int wpg_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return wpg_record_head(RECORD_END, 0, 0, out); }
+int wpg_trailer(const PictureShape&, FILE* out) { return wpg_record_head(RECORD_END, 0, 0, out); }

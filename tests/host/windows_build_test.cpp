@@ -393,7 +393,7 @@ TEST_F(WindowsBuild, IcopikDriveNamedOutsideTheCodePage) {
 // The console layer on wine's console (a pseudo-terminal gives wine one):
 // its checks program reports each failed check.
 TEST_F(WindowsBuild, ConsoleLayerOnAConsole) {
-  const std::string checks = WINDOWS_BUILD "/tests/console_windows_checks.exe";
+  const std::string checks = WINDOWS_BUILD "/tests/host/console_windows_checks.exe";
   ASSERT_TRUE(file_exists_at(checks)) << "make windows builds " << checks;
   const ProcessOptions options = WineHost::wine_options(windows_dir.path());
   PtySession session({"/usr/bin/wine", checks, "failed.txt"}, windows_dir.path(), options.environment);

@@ -46,7 +46,7 @@ GreyPicture decode_png(const TempDir& dir, const std::string& png) {
   ProcessResult check = run_process({"pngcheck", "-q", png});
   EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
   const std::string pgm = dir.file("decoded.pgm");
-  ProcessResult decode = run_process({SYSTEM_PYTHON, std::string(TESTS_DIR) + "/pillow_to_pgm.py", png, pgm});
+  ProcessResult decode = run_process({SYSTEM_PYTHON, std::string(TESTS_DIR) + "/support/pillow_to_pgm.py", png, pgm});
   EXPECT_EQ(decode.exit_status, 0) << decode.err;
   const Bytes bytes = read_file(pgm);
   std::istringstream head(std::string(bytes.begin(), bytes.end()));

@@ -89,7 +89,7 @@ class Interop : public ::testing::Test {
   }
 
   static std::string pillow(const char* options = "") {
-    return std::string(SYSTEM_PYTHON) + options + " " + TESTS_DIR + "/pillow_to_pgm.py {in} {out}";
+    return std::string(SYSTEM_PYTHON) + options + " " + TESTS_DIR + "/support/pillow_to_pgm.py {in} {out}";
   }
 };
 
@@ -109,7 +109,8 @@ TEST_F(Interop, TiffThroughLibtiffAndPillow) {
 // libwpg, LibreOffice's WPG reader, through its wpg2svg: the bitmap must be
 // there (libwpg drops one that decodes to too much for its length), its
 // pixels read back by Pillow.
-const char LIBWPG_TO_PGM[] = "wpg2svg {in} | /usr/bin/python3 " TESTS_DIR "/svg_image_to_pgm.py /dev/stdin {out}";
+const char LIBWPG_TO_PGM[] =
+    "wpg2svg {in} | /usr/bin/python3 " TESTS_DIR "/support/svg_image_to_pgm.py /dev/stdin {out}";
 
 TEST_F(Interop, WpgThroughImageMagickAndLibwpg) {
   // ImageMagick paints the WPG's white as a default palette entry: count pure black only.

@@ -81,13 +81,14 @@ Stages run_flaky(OutputFormat format, const Bytes& art, bool reverse, bool buffe
   char buffer[16];
   setvbuf(out, buffer, _IOFBF, buffered ? sizeof buffer : 2);
   const FormatWriter& writer = format_entry(format).writer;
+  const PictureShape picture(PictureSize(w, h), PictureDensity(72, 72));
   Stages s;
-  s.results[0] = run_stage([&] { return writer.header(w, h, 72, 72, out); }, s.failures[0]);
+  s.results[0] = run_stage([&] { return writer.header(picture, out); }, s.failures[0]);
   s.writes_after[0] = file.writes;
   if (s.results[0])
-    s.results[1] = run_stage([&] { return writer.image(w, h, 72, 72, 1, reverse, 1, in, out); }, s.failures[1]);
+    s.results[1] = run_stage([&] { return writer.image(picture, art_image_rows(reverse), in, out); }, s.failures[1]);
   s.writes_after[1] = file.writes;
-  if (s.results[1]) s.results[2] = run_stage([&] { return writer.trailer(w, h, 72, 72, out); }, s.failures[2]);
+  if (s.results[1]) s.results[2] = run_stage([&] { return writer.trailer(picture, out); }, s.failures[2]);
   if (fclose(out) != 0 && s.results[2] == 1) {
     s.results[2] = 0;
     s.closed_after_failure = true;

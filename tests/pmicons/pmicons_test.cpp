@@ -110,7 +110,7 @@ TEST(PmiconsPictures, PillowSeesTheShapes) {
         const std::string file = r.out.substr(at, end - at);
         at = end + 1;
         ProcessResult decode = run_process(
-            {SYSTEM_PYTHON, std::string(TESTS_DIR) + "/pillow_to_pgm.py", dir.file(file), dir.file("out.pgm")});
+            {SYSTEM_PYTHON, std::string(TESTS_DIR) + "/support/pillow_to_pgm.py", dir.file(file), dir.file("out.pgm")});
         ASSERT_EQ(decode.exit_status, 0) << decode.err;
         const Picture picture = read_pnm(dir.file("out.pgm"));
         ASSERT_EQ(picture.width, 176);
