@@ -215,7 +215,9 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
       const rest = wanted.filter((member) => !unpacked.has(member.index));
       const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
-      for (const { path } of rest) if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
+      for (const { path } of rest) {
+        if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
+      }
     }
     const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
     const members = [];

@@ -31,7 +31,8 @@ async function problemsOfCopy(file, change) {
 // `problem`: what each line the check gives says (null: no line at all).
 const CASES = [
   { what: 'the modules as they are', file: null, change: null, problem: null },
-  { what: 'an export of the page renamed', file: 'view.js', change: (text) => text.replace('export function showClearable(', 'export function showAnyClearable('),
+  { what: 'an export of the page renamed', file: 'view.js',
+    change: (text) => text.replace('export function showClearable(', 'export function showAnyClearable('),
     problem: /^app\.js: \w+\.js:\d+: No matching export in "view\.js" for import "showClearable"$/ },
   { what: 'an export of a worker renamed', file: 'worker_protocol.js', change: (text) => text.replace('export function serveJobs(', 'export function serve('),
     problem: /^(worker_jobs|archive_worker)\.js: \w+\.js:\d+: No matching export in "worker_protocol\.js" for import "serveJobs"$/ },

@@ -4,7 +4,8 @@
 import { ui } from './view.js';
 import { densityProblem, switchesFor } from './resolution.js';
 
-export const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
+export const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG',
+  '/fs': 'SVG', '/fc': 'SVG' };
 
 // The program's switches for the page's choices; null while a density is
 // bad, each bad field then saying why.

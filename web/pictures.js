@@ -94,7 +94,8 @@ function showCard(picture, switches) {
     card.append(element('p', { className: 'why', textContent: result.sentence + ': those are saved' }));
   }
   card.append(...pubcvtSaid(result));
-  card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
+  const sizes = `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}`;
+  card.append(element('p', { className: 'sizes', textContent: sizes }));
   // Saved under the name its zip entry has, one any system can write, and
   // the link says that name.
   const saved = safeFileName(result.outputName);
@@ -279,7 +280,8 @@ export function addPictures(files) {
 // shown (plainName), not what they do.
 function addNamedPictures(files, shown) {
   files.forEach(({ name, folder, source, held = 0, drop = null }, i) => {
-    const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
+    const picture = { name, folder, source, held, drop,
+      shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
       card: element('li', { className: 'card' }), result: null, converting: false };
     showWaiting(picture);
     ui.cards.append(picture.card);
@@ -336,7 +338,8 @@ export function forgetPictures() {
 export async function downloadAll() {
   const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
-  const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.shownFolder + picture.result.outputName), taken), file: picture.result.output }));
+  const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.shownFolder + picture.result.outputName), taken),
+    file: picture.result.output }));
   const said = (picture) => (picture.result.err.trim() ? `; pubcvt said: ${picture.result.err.trim()}` : '');
   const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
     (picture.result ? failureSentence(picture) + said(picture) : 'not converted yet'))

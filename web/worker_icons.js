@@ -24,7 +24,6 @@ function icopikListing(out) {
   return icons;
 }
 
-
 // [{ number, fileBase, name, bytes } or { number, fileBase, error, said }] for the records
 // `numbers` (every record of the shape file, given null) of the library
 // whose files are `sdr` and `shp` and whose name is `base`.
