@@ -39,9 +39,8 @@ function builtFiles(programs) {
   };
 }
 
-// The options every bundle of the page is made with; `plugins` add to the
-// files it can import.
-export function bundleOptions(entry, programs, { globalName, plugins = [] } = {}) {
+// The options every script of the page is bundled with.
+function bundleOptions(entry, programs, { globalName }) {
   return {
     entryPoints: [join(WEB, entry)],
     bundle: true,
@@ -57,7 +56,7 @@ export function bundleOptions(entry, programs, { globalName, plugins = [] } = {}
     // emscripten's scripts also run in Node, which they ask for these: in a
     // worker that code never runs.
     external: ['fs', 'path', 'crypto', 'url', 'worker_threads', 'module'],
-    plugins: [builtFiles(programs), ...plugins],
+    plugins: [builtFiles(programs)],
   };
 }
 
