@@ -153,9 +153,9 @@ format-check:
 	@cd web && $(LAYOUT) $(WEB_SCRIPTS) && echo "page scripts laid out"
 	@bash tools/check_layers.sh
 
-# eslint over the page's modules; then every import exported and no
-# import cycle (web/check_modules.mjs), and that check's own proof on
-# scratch copies with an export renamed and a cycle made.
+# eslint over the page's modules; then every import exported, no import
+# cycle and no module left out of the bundles (web/check_modules.mjs), and
+# that check's own proof on scratch copies that break each.
 lint-web:
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
 	  npx eslint $(WEB_SCRIPTS) && echo "page scripts pass eslint" && \
