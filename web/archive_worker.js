@@ -7,6 +7,7 @@
 import SevenZip from '7z-wasm/7zz.umd.js';
 import SEVENZIP_WASM from '7z-wasm/7zz.wasm';
 import { instantiateFrom, serveJobs } from './worker_protocol.js';
+import { startsAs7z, hasEncryptedList, entryFinder } from './worker_archive_files.js';
 
 const compiledSevenZip = WebAssembly.compile(SEVENZIP_WASM);
 const ARCHIVE = '/archive/in';
@@ -50,26 +51,6 @@ function parseListing(text) {
   const archive = block(head.slice(head.lastIndexOf('\n--\n') + 1));
   const entries = rest.join('\n----------\n').split('\n\n').map(block).filter((fields) => fields.Path !== undefined);
   return { type: archive.Type || null, problems, entries };
-}
-
-// True for a 7z archive whose list of files is encrypted: its last
-// header (found from the start header) is an encoded one (0x17) whose
-// coder is AES (06 F1 07 01). 7-Zip itself stops at it with an exception.
-const SEVEN_ZIP_START = [0x37, 0x7a, 0xbc, 0xaf, 0x27, 0x1c];
-
-async function startsAs7z(archive) {
-  const start = new Uint8Array(await archive.slice(0, SEVEN_ZIP_START.length).arrayBuffer());
-  return SEVEN_ZIP_START.every((byte, i) => start[i] === byte);
-}
-
-async function hasEncryptedList(archive) {
-  const start = new Uint8Array(await archive.slice(0, 32).arrayBuffer());
-  if (!SEVEN_ZIP_START.every((byte, i) => start[i] === byte)) return false;
-  const view = new DataView(start.buffer);
-  const at = 32 + Number(view.getBigUint64(12, true));
-  const size = Math.min(Number(view.getBigUint64(20, true)), 4096);
-  const header = new Uint8Array(await archive.slice(at, at + size).arrayBuffer());
-  return header[0] === 0x17 && header.some((_, i) => header[i] === 0x06 && header[i + 1] === 0xf1 && header[i + 2] === 0x07 && header[i + 3] === 0x01);
 }
 
 // The archive's entries: { index, path, size, folder, encrypted } each, its
@@ -134,26 +115,7 @@ async function unpack({ archive, entries, wanted }, send) {
     pending = null;
   }
 
-  // Which entry an output file is. 7-Zip writes the entries in the
-  // listing's order, each under its path made safe ("../A.ART" as "A.ART",
-  // where another member may be written too), and makes no file of some
-  // (links): the output is the next entry after the last one opened whose
-  // name is the file's, else simply the next. Never the first of that
-  // name: two members of one name are two members. (A file missed by name
-  // leaves the search where it was; the scan of names costs the listing
-  // once in all, for a 7-Zip that writes in order.)
-  const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
-  let next = 0;  // files before it are behind the last one opened
-
-  function entryOf(path) {
-    const name = baseName(path);
-    let at = next;
-    while (at < files.length && baseName(files[at].path) !== name) ++at;
-    if (at === files.length) at = next;
-    if (at >= files.length) return null;
-    next = at + 1;
-    return files[at];
-  }
+  const entryOf = entryFinder(files);
 
   const program = await sevenZip((line, isError) => {
     const error = isError && /^ERROR: (.*) : (.*)$/.exec(line);

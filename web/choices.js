@@ -13,7 +13,8 @@ export const FORMAT_NAMES = Object.fromEntries(FORMATS.map((format) => [format.s
 
 // The menu of formats, filled from the table.
 export function showFormats() {
-  ui.format.replaceChildren(...FORMATS.map((format) => Object.assign(document.createElement('option'), { value: format.switch, textContent: format.menuName })));
+  const option = (format) => Object.assign(document.createElement('option'), { value: format.switch, textContent: format.menuName });
+  ui.format.replaceChildren(...FORMATS.map(option));
   ui.format.value = FIRST_FORMAT;
 }
 

@@ -23,7 +23,8 @@ function iconSwitches() {
 async function iconFiles(library, icons) {
   const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches: iconSwitches() };
   const { pictures } = await pictureJob('icons', data, library.shp.size);
-  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error, said: picture.said }));
+  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } :
+    { icon: icons[i], error: picture.error, said: picture.said }));
 }
 
 // Takes away what an icon's last action left (its link, its error) and puts `nodes` there.

@@ -45,7 +45,8 @@ export function pageRules(calls) {
       const head = new Uint8Array(await blob.slice(0, 8).arrayBuffer());
       if (head.length < 8) return null;
       const factsSize = 4 * layout('preview_facts').length;
-      const begun = withMemory([head], [factsSize], (place, facts) => (number('page_preview_begin', place, box, facts) ? readRecord('preview_facts', facts) : null));
+      const begun = withMemory([head], [factsSize],
+        (place, facts) => (number('page_preview_begin', place, box, facts) ? readRecord('preview_facts', facts) : null));
       if (!begun) return null;
       const { width, height, stride, pictureWidth, pictureHeight } = begun;
       const pieceBytes = stride * Math.max(1, Math.floor((1 << 20) / stride));
@@ -62,7 +63,8 @@ export function pageRules(calls) {
     },
     // The plain sentence for a picture `name` of `size` bytes that was not
     // converted, from its first bytes `head` (up to 512); null for none.
-    plainSentence: (name, head, size) => withMemory([head.subarray(0, 512)], [], (place) => text('page_plain_sentence', name, place, Math.min(head.length, 512), size)) || null,
+    plainSentence: (name, head, size) => withMemory([head.subarray(0, 512)], [],
+      (place) => text('page_plain_sentence', name, place, Math.min(head.length, 512), size)) || null,
     // 'picture', 'library', 'archive' or 'other', by the name; `streamed`
     // for a member of a file compressed on its own.
     memberKind: (name, streamed = false) => MEMBER_KINDS[number('page_member_kind', name, streamed ? 1 : 0)],

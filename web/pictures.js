@@ -93,7 +93,8 @@ function showCard(picture, switches) {
     card.append(element('p', { className: 'why', textContent: result.sentence + ': those are saved' }));
   }
   card.append(...pubcvtSaid(result));
-  card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
+  const sizes = `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}`;
+  card.append(element('p', { className: 'sizes', textContent: sizes }));
   // Saved under the name its zip entry has, one any system can write, and
   // the link says that name.
   const saved = result.savedName;
@@ -278,7 +279,8 @@ export function addPictures(files) {
 // shown (plainName), not what they do.
 function addNamedPictures(files, shown) {
   files.forEach(({ name, folder, source, held = 0, drop = null }, i) => {
-    const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
+    const picture = { name, folder, source, held, drop,
+      shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
       card: element('li', { className: 'card' }), result: null, converting: false };
     showWaiting(picture);
     ui.cards.append(picture.card);

@@ -72,7 +72,8 @@ test('names in the zip: safe on every system, unique ignoring case, the folders 
   for (const [given, named] of cases) assert.deepEqual(rules.zipPaths(given), named, given.join(' '));
   // Each zip starts afresh.
   assert.deepEqual(rules.zipPaths(['CAT.png']), ['CAT.png']);
-  const files = [['TRUNC (7 of 9 rows).wpg', 'TRUNC (7 of 9 rows).wpg'], ['AUX', '_AUX'], ['a?.png', 'a_.png'], ['e'.repeat(130) + '.png', 'e'.repeat(116) + '.png']];
+  const files = [['TRUNC (7 of 9 rows).wpg', 'TRUNC (7 of 9 rows).wpg'], ['AUX', '_AUX'], ['a?.png', 'a_.png'],
+    ['e'.repeat(130) + '.png', 'e'.repeat(116) + '.png']];
   for (const [name, saved] of files) assert.equal(rules.fileName(name), saved, name);
 });
 
@@ -82,9 +83,8 @@ test('members: what each one is, and which are unpacked within the bounds', () =
   for (const [name, kind] of kinds) assert.equal(rules.memberKind(name), kind, name);
   assert.equal(rules.memberKind('disk', true), 'archive');  // a file compressed on its own holds one member named after it
   assert.equal(rules.memberKind('CAT.ART', true), 'picture');
-  for (const [path, mac] of [['__MACOSX/._CAT.ART', true], ['disk/__MACOSX/x.ART', true], ['sub/._CAT.ART', true], ['MACOSX/CAT.ART', false], ['a._b.ART', false]]) {
-    assert.equal(rules.isMacResource(path), mac, path);
-  }
+  const mac = [['__MACOSX/._CAT.ART', true], ['disk/__MACOSX/x.ART', true], ['sub/._CAT.ART', true], ['MACOSX/CAT.ART', false], ['a._b.ART', false]];
+  for (const [path, resource] of mac) assert.equal(rules.isMacResource(path), resource, path);
   for (const [type, container, compressed] of [['zip', true, false], ['FAT', true, false], ['gzip', true, true], ['PE', false, false]]) {
     assert.equal(rules.isContainerType(type), container, type);
     assert.equal(rules.isCompressedFile(type), compressed, type);
@@ -117,7 +117,8 @@ test('members: what each one is, and which are unpacked within the bounds', () =
     [{ said: 'Wrong password' }, 'is encrypted'], [{ said: 'Unsupported Method' }, 'uses a compression the page cannot read'],
     [{ said: 'Unexpected end of data' }, 'is cut short (the archive ends inside it)'],
     [{ said: 'Dangerous link path was ignored' }, 'could not be unpacked (7-Zip: Dangerous link path was ignored)'],
-    [{ how: 'over' }, 'is larger than its archive says: left out'], [{ how: 'missing' }, 'was not unpacked by 7-Zip'], [{ how: 'failed' }, 'could not be unpacked'],
+    [{ how: 'over' }, 'is larger than its archive says: left out'], [{ how: 'missing' }, 'was not unpacked by 7-Zip'],
+    [{ how: 'failed' }, 'could not be unpacked'],
   ];
   for (const [problem, sentence] of problems) assert.equal(rules.memberProblem(problem), sentence, JSON.stringify(problem));
   // A library's halves pair by folder and name, any letter case.
@@ -127,7 +128,8 @@ test('members: what each one is, and which are unpacked within the bounds', () =
     ['', 'ÉTÉ.Sdr', { base: 'ÉTÉ', names: true, key: 'été' }],
   ];
   for (const [folder, name, half] of halves) assert.deepEqual(rules.libraryHalf(folder, name), half, folder + name);
-  for (const [label, drop] of [['DISK1.zip/A.ZIP', 'DISK1'], ['DISK1/', 'DISK1'], ['disk.tar.gz', 'disk.tar'], ['', '']]) assert.equal(rules.dropName(label), drop, label);
+  const drops = [['DISK1.zip/A.ZIP', 'DISK1'], ['DISK1/', 'DISK1'], ['disk.tar.gz', 'disk.tar'], ['', '']];
+  for (const [label, drop] of drops) assert.equal(rules.dropName(label), drop, label);
 });
 
 test('plain sentences say what a file that is no picture is', () => {
