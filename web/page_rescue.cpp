@@ -120,6 +120,11 @@ const char* page_plain_sentence(const char* name, const uint8_t* head, uint32_t 
   return answer(plain_sentence(name, head, head_length, page_size(size)));
 }
 
+// The sentence a failed picture's card leads with (failure_sentence).
+const char* page_failure_sentence(const char* shown_name, const char* sentence) {
+  return answer(failure_sentence(shown_name, sentence));
+}
+
 // NOT CONVERTED.txt, a line for each call since the last clear.
 void page_left_out_clear() { left_out.clear(); }
 

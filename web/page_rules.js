@@ -65,6 +65,8 @@ export function pageRules(calls) {
     // converted, from its first bytes `head` (up to 512); null for none.
     plainSentence: (name, head, size) => withMemory([head.subarray(0, 512)], [],
       (place) => text('page_plain_sentence', name, place, Math.min(head.length, 512), size)) || null,
+    // What a failed picture's card says first: its plain sentence, else that pubcvt could not convert it.
+    failureSentence: (shownName, sentence) => text('page_failure_sentence', shownName, sentence || ''),
     // 'picture', 'library', 'archive' or 'other', by the name; `streamed`
     // for a member of a file compressed on its own.
     memberKind: (name, streamed = false) => MEMBER_KINDS[number('page_member_kind', name, streamed ? 1 : 0)],

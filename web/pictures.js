@@ -70,8 +70,9 @@ function showWaiting(picture) {
 const pubcvtSaid = (result) => programSaid('pubcvt', [{ text: result.status !== 0 && result.err.trim(), className: 'said' },
   { text: result.out.split('\n').slice(2).join('\n').trim(), className: 'summary' }]);
 
-// The plain sentence a failed card leads with.
-const failureSentence = (picture) => picture.result.sentence || `pubcvt could not convert ${picture.shownName}`;
+// The plain sentence a failed card leads with: pubcvt's rescue rules' (the
+// job convert's), or why the job itself failed.
+const failureSentence = (picture) => picture.result.failure || picture.result.sentence;
 
 function showCard(picture, switches) {
   const { card, result } = picture;

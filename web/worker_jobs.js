@@ -61,6 +61,7 @@ async function convert({ source, name, switches }) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
     const facts = rules.artFacts(head, source.size);
     result.sentence = rules.plainSentence(name, head, source.size);
+    result.failure = rules.failureSentence(rules.shownName(name), result.sentence);
     // A picture cut short: the rows that are there can still be saved, and
     // are previewed (`cut`, a picture of those rows).
     if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) {

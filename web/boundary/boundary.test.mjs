@@ -160,6 +160,8 @@ test("NOT CONVERTED.txt's lines", () => {
   assert.equal(text, 'SUB/NOTART.art: NOTART.art is a text file; pubcvt said: Error #200: Not an FP ART file: NOTART.art\r\n' +
     'NOSAY.art: pubcvt could not convert NOSAY.art\r\nLATER.art: not converted yet\r\nDISK.zip/BIG.ART: is larger than 64 MB (left in its archive)\r\n');
   assert.equal(rules.notConvertedText([]), '');
+  assert.equal(rules.failureSentence('NOSAY.art', null), 'pubcvt could not convert NOSAY.art');
+  assert.equal(rules.failureSentence('EMPTY.art', 'EMPTY.art is empty (0 bytes)'), 'EMPTY.art is empty (0 bytes)');
 });
 
 test("a library's listing as records, as icopik lists it", () => {
