@@ -141,12 +141,8 @@ int pcx_header(const PictureShape& picture, FILE* out) {
 // beyond the width white, or black in reverse video).
 int pcx_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
   const uint16_t width = picture.size.width;
-  const uint16_t height = picture.size.height;
-  const int even_padded_rows = image.even_padded_rows;
-  const int reverse_video = image.reverse_video;
-  const int invert_input = image.invert_input;
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const uint8_t input_flip = invert_input ? 0xFF : 0x00, output_flip = reverse_video ? 0x00 : 0xFF;
+  const ArtRowLayout layout = art_row_layout(width, image.even_padded_rows);
+  const uint8_t input_flip = image.invert_input ? 0xFF : 0x00, output_flip = image.reverse_video ? 0x00 : 0xFF;
   const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
   const size_t length = layout.row_length;
   // A row equal to the one before codes to the same packets: they go out
@@ -155,7 +151,7 @@ int pcx_image(const PictureShape& picture, const ImageRows& image, FILE* in, FIL
   uint8_t* packets = allocate_row_buffer(2 * length + 16);  // at most two bytes a byte, and a vector store's room
   size_t packed = 0;
   int ok = row_pair_allocated(rows) && packets != nullptr;
-  for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
+  for (uint16_t y = 0; y < picture.size.height && ok && length > 0; ++y) {
     uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, ART_AS_STORED);
     if (!ok) break;

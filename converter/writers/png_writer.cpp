@@ -18,28 +18,21 @@ constexpr uint8_t UNIT_METRE = 1;
 uint32_t png_pixels_per_metre(uint16_t density) { return (uint32_t{density} * 10000u + 127u) / 254u; }
 
 int png_header(const PictureShape& picture, FILE* out) {
-  const uint16_t width = picture.size.width;
-  const uint16_t height = picture.size.height;
-  const uint16_t x_density = picture.density.x;
-  const uint16_t y_density = picture.density.y;
   uint8_t phys[PHYS_LENGTH];
-  put_be32(phys + 0, png_pixels_per_metre(x_density));
-  put_be32(phys + 4, png_pixels_per_metre(y_density));
+  put_be32(phys + 0, png_pixels_per_metre(picture.density.x));
+  put_be32(phys + 4, png_pixels_per_metre(picture.density.y));
   phys[8] = UNIT_METRE;
-  return png_write_start(width, height, BIT_DEPTH, out) && png_write_chunk("pHYs", phys, sizeof phys, out);
+  return png_write_start(picture.size.width, picture.size.height, BIT_DEPTH, out) &&
+         png_write_chunk("pHYs", phys, sizeof phys, out);
 }
 
 // Deflates one row at a time (filter byte 0, then the row). A picture that
 // ends early still gets its stream finished, so the rows read stay readable.
 int png_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
   const uint16_t width = picture.size.width;
-  const uint16_t height = picture.size.height;
-  const int even_padded_rows = image.even_padded_rows;
-  const int reverse_video = image.reverse_video;
-  const int invert_input = image.invert_input;
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
+  const ArtRowLayout layout = art_row_layout(width, image.even_padded_rows);
   // PNG grey stores 0 as black, as ART does: the fetch's last inversion is turned round.
-  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
+  const ArtRowFinish finish = art_finish_for(image.invert_input, image.reverse_video, 0);
   const size_t line_length = 1u + layout.row_length;
   uint8_t* line = allocate_row_buffer(line_length);
   if (line == nullptr) return 0;
@@ -50,7 +43,7 @@ int png_image(const PictureShape& picture, const ImageRows& image, FILE* in, FIL
     return 0;
   }
   bool ok = true, complete = true;
-  for (uint16_t y = 0; y < height && ok; ++y) {
+  for (uint16_t y = 0; y < picture.size.height && ok; ++y) {
     if (!art_fetch_row(in, line + 1, layout, finish)) {
       complete = false;
       break;

@@ -81,24 +81,17 @@ int tiff_header(const PictureShape& picture, FILE* out) {
 }
 
 int tiff_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
-  const uint16_t width = picture.size.width;
-  const uint16_t height = picture.size.height;
-  const int even_padded_rows = image.even_padded_rows;
-  const int reverse_video = image.reverse_video;
-  const int invert_input = image.invert_input;
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);  // WhiteIsZero
+  const ArtRowLayout layout = art_row_layout(picture.size.width, image.even_padded_rows);
+  const ArtRowFinish finish = art_finish_for(image.invert_input, image.reverse_video, 1);  // WhiteIsZero
   uint8_t* row = allocate_row_buffer(layout.row_length);
   if (row == nullptr) return 0;
   int ok = 1;
-  for (uint16_t y = 0; y < height && ok; ++y)
+  for (uint16_t y = 0; y < picture.size.height && ok; ++y)
     ok = art_fetch_row(in, row, layout, finish) && write_all(row, layout.row_length, out);
   free(row);
   return ok;
 }
 
 int tiff_trailer(const PictureShape& picture, FILE* out) {
-  const uint16_t x_density = picture.density.x;
-  const uint16_t y_density = picture.density.y;
-  return write_rational(x_density, out) && write_rational(y_density, out);
+  return write_rational(picture.density.x, out) && write_rational(picture.density.y, out);
 }
