@@ -137,22 +137,28 @@ web:
 serve: web
 	python3 -m http.server --directory build-web --bind 127.0.0.1 8000
 
-# The C++ sources in the layout of .clang-format; CI fails on any difference.
+# The C++ sources in the layout of .clang-format, the page's scripts in
+# that of web/eslint.layout.config.js (eslint's layout rules, what they
+# can mend mended); CI fails on any difference.
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
+WEB_SCRIPTS = *.js *.mjs test/*.mjs unit/*.mjs boundary/*.mjs
+LAYOUT = npm ci --ignore-scripts --no-audit --no-fund --silent && npx eslint --no-config-lookup -c eslint.layout.config.js
 format:
 	@clang-format -i $(SOURCES)
+	@cd web && $(LAYOUT) --fix $(WEB_SCRIPTS)
 
-# The C++ sources' layout and the layering rules; the page's scripts are lint-web's.
+# The sources' layout and the layering rules.
 format-check:
 	@clang-format --dry-run --Werror $(SOURCES) && echo "sources formatted"
+	@cd web && $(LAYOUT) $(WEB_SCRIPTS) && echo "page scripts laid out"
 	@bash tools/check_layers.sh
 
-# eslint over the page's modules; then every import exported and no
-# import cycle (web/check_modules.mjs), and that check's own proof on
-# scratch copies with an export renamed and a cycle made.
+# eslint over the page's modules; then every import exported, no import
+# cycle and no module left out of the bundles (web/check_modules.mjs), and
+# that check's own proof on scratch copies that break each.
 lint-web:
 	@cd web && npm ci --ignore-scripts --no-audit --no-fund --silent && \
-	  npx eslint *.js *.mjs test/*.mjs && echo "page scripts pass eslint" && \
+	  npx eslint $(WEB_SCRIPTS) && echo "page scripts pass eslint" && \
 	  node check_modules.mjs && node --test --test-reporter=dot check_modules.test.mjs
 
 clean:

@@ -9,12 +9,19 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "converter/writers/writer_picture.h"
+
 constexpr size_t ART_HEADER_SIZE = 8;
 
 // What an ART file is, for every writer's image operation: rows padded to
 // an even length, and 0 stored for black.
 constexpr int ART_EVEN_PADDED_ROWS = 1;
 constexpr int ART_INVERT_INPUT = 1;
+
+// The rows of an ART file as a writer's image operation takes them.
+inline ImageRows art_image_rows(bool reverse_video) {
+  return {ART_EVEN_PADDED_ROWS, ART_INVERT_INPUT, reverse_video ? 1 : 0};
+}
 
 struct ArtHeader {
   uint8_t bytes[ART_HEADER_SIZE];

@@ -6,21 +6,9 @@
 
 namespace {
 
-struct FormatName {
-  OutputFormat format;
-  char letter;            // the letter after /f
-  const char* extension;  // as written and compared, lowercase
-};
-
-// In the order the output extension is matched; WPG is what nothing matches.
-const FormatName FORMAT_NAMES[] = {
-    {FORMAT_TIFF, 'T', "tif"},       {FORMAT_BIT, 'B', "bit"}, {FORMAT_RLE, 'R', "rle"}, {FORMAT_IMG, 'I', "img"},
-    {FORMAT_GIF, 'G', "gif"},        {FORMAT_PCX, 'P', "pcx"}, {FORMAT_PNG, 'N', "png"}, {FORMAT_SVG, 'S', "svg"},
-    {FORMAT_SVG_CURVES, 'C', "svg"}, {FORMAT_WPG, 'W', "wpg"},
-};
-
 const char INPUT_EXTENSION[] = "art";
-const char DEFAULT_OUTPUT_EXTENSION[] = "wpg";
+// WPG's: what a name without an extension gets.
+const char* default_output_extension() { return format_entry(FORMAT_NONE).extension; }
 
 bool is_path_separator(char c) { return c == ':' || c == '\\' || c == '/'; }
 
@@ -30,7 +18,7 @@ void take_input_name(const char* argument, ConversionJob& job) {
   std::string name = host_file_name(argument);
   if (name_extension(name).empty()) name += std::string(".") + INPUT_EXTENSION;
   job.input_name = name;
-  job.output_name = put_extension(name, DEFAULT_OUTPUT_EXTENSION);
+  job.output_name = put_extension(name, default_output_extension());
 }
 
 // "." and "..", alone or after a folder, are folders too.
@@ -51,16 +39,10 @@ void take_output_name(const char* argument, ConversionJob& job) {
     job.output_name = name;
   }
   if (name_extension(job.output_name).empty())
-    job.output_name = put_extension(job.output_name, DEFAULT_OUTPUT_EXTENSION);
+    job.output_name = put_extension(job.output_name, default_output_extension());
 }
 
 }  // namespace
-
-const char* format_extension(OutputFormat format) {
-  for (const FormatName& f : FORMAT_NAMES)
-    if (f.format == format) return f.extension;
-  return DEFAULT_OUTPUT_EXTENSION;
-}
 
 bool is_converter_switch(const char* argument) {
   if (argument[0] != '/' && argument[0] != '-') return false;
@@ -80,9 +62,8 @@ void take_switch(const char* argument, ConversionJob& job) {
     case 'V': job.reverse_video = true; return;
     case 'F': {
       // Any other letter, or none, leaves the request as it was.
-      char letter = ascii_upper(argument[2]);
-      for (const FormatName& f : FORMAT_NAMES)
-        if (f.letter == letter) job.requested_format = f.format;
+      const FormatEntry* asked = format_by_letter(argument[2]);
+      if (asked != nullptr) job.requested_format = asked->format;
       return;
     }
     default: fatal_error(ERROR_UNKNOWN_SWITCH, Cause::UnknownSwitch, argument);
@@ -146,14 +127,9 @@ void parse_arguments(int argc, const char* const* argv, ConversionJob& job) {
     }
   }
   if (job.requested_format != FORMAT_NONE && job.requested_format != FORMAT_WPG)
-    job.output_name = put_extension(job.output_name, format_extension(job.requested_format));
-  job.format = FORMAT_WPG;
-  std::string extension = name_extension(job.output_name);
-  for (const FormatName& f : FORMAT_NAMES)
-    if (extension == f.extension) {
-      job.format = f.format;
-      break;
-    }
+    job.output_name = put_extension(job.output_name, format_entry(job.requested_format).extension);
+  const FormatEntry* named = format_by_extension(name_extension(job.output_name).c_str());
+  job.format = named != nullptr ? named->format : FORMAT_WPG;
   // ".svg" is the exact outlines; the traced ones share it and are asked for by /fc.
   if (job.format == FORMAT_SVG && job.requested_format == FORMAT_SVG_CURVES) job.format = FORMAT_SVG_CURVES;
 }

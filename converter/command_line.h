@@ -23,9 +23,6 @@ std::string file_part(const std::string& name);
 // 16 bits (it wraps). No digits give 0.
 int16_t parse_density(const char* text);
 
-// The extension of the format's files, as written: "tif", "png", ...
-const char* format_extension(OutputFormat format);
-
 // Whether the argument, "/" or "-" and a letter, is a switch of the
 // converter's own: /x, /y, /v or /f, whatever follows the letter.
 bool is_converter_switch(const char* argument);

@@ -1,23 +1,11 @@
-// The converter's run record and its output format codes.
+// The converter's run record.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-enum OutputFormat : int {
-  FORMAT_NONE = 0,  // no /f switch given
-  FORMAT_TIFF = 1,
-  FORMAT_WPG = 2,
-  FORMAT_BIT = 3,
-  FORMAT_RLE = 4,
-  FORMAT_IMG = 5,
-  FORMAT_GIF = 6,
-  FORMAT_PCX = 7,
-  FORMAT_PNG = 8,
-  FORMAT_SVG = 9,          // exact outlines
-  FORMAT_SVG_CURVES = 10,  // traced outlines
-};
+#include "converter/format_table.h"
 
 struct ConversionJob {
   std::string input_name;

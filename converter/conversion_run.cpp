@@ -11,10 +11,12 @@
 #include "converter/messages.h"
 #include "converter/standard_output.h"
 #include "converter/terminal_names.h"
+#include "converter/writer_run.h"
 #include "converter/writers/svg_document.h"
 #include "converter/writers/write_all.h"
 #include "host/picture_files.h"
 #include "host/standard_options.h"
+#include "host/stream_close.h"
 
 namespace {
 
@@ -57,14 +59,12 @@ void open_output(ConversionJob& job) {
   job.output_buffer = attach_buffer(job.output);
 }
 
-// A stage that returned 0, or noted a failure all the same, is reported by
-// that failure: no memory is error 101 with no name, a failed read or write
-// the system's code, else 102.
-void check_stage(int result, const FormatWriter& writer, Stage stage, const ConversionJob& job) {
-  if (result != 0 && stage_failure.kind == FailureKind::None) return;
-  if (stage_failure.kind == FailureKind::NoMemory) fatal_error(ERROR_NO_MEMORY, Cause::NoMemory, "");
-  const int code = stage_failure.code != 0 ? stage_failure.code : ERROR_NO_SYSTEM_CODE;
-  fatal_error(code, stage_text(writer.name, stage), job.output_name);
+// A failed stage is reported by its failure: no memory is error 101 with
+// no name, a failed read or write the system's code, else 102.
+[[noreturn]] void report_failure(const WriterFailure& failure, const FormatEntry& format, const ConversionJob& job) {
+  if (failure.kind == FailureKind::NoMemory) fatal_error(ERROR_NO_MEMORY, Cause::NoMemory, "");
+  const int code = failure.code != 0 ? failure.code : ERROR_NO_SYSTEM_CODE;
+  fatal_error(code, stage_text(format.writer_name, failure.stage), job.output_name);
 }
 
 void print_summary(ConversionJob& job) {
@@ -76,12 +76,21 @@ void print_summary(ConversionJob& job) {
                 job.natural_height % 1000);
 }
 
+// The summary goes out once the header is written.
+bool summary_after_header(void* job, WriterFailure&) {
+  print_summary(*static_cast<ConversionJob*>(job));
+  return true;
+}
+
 // The output closed, whatever happens, so never again by the error routine.
-void close_streams(ConversionJob& job, const FormatWriter& writer) {
+int close_job_output(void* context) {
+  ConversionJob& job = *static_cast<ConversionJob*>(context);
   FILE* output = job.output;
   job.output = nullptr;
-  const int code = close_output(output);
-  if (code != 0) fatal_error(code, stage_text(writer.name, Stage::Trailer), job.output_name);
+  return close_output(output);
+}
+
+void release_streams(ConversionJob& job) {
   free(job.output_buffer);
   fclose(job.input);
   job.input = nullptr;
@@ -100,14 +109,7 @@ int check_screen() {
 
 // Closing flushes the last buffered bytes: a failure there, or any write
 // the stream saw fail, is the trailer's.
-int close_output(FILE* output) {
-  errno = 0;
-  const bool failed = fflush(output) != 0 || ferror(output);
-  const int code = errno;
-  if (fclose(output) == 0 && !failed) return 0;
-  if (failed) errno = code;
-  return failure_code();
-}
+int close_output(FILE* output) { return stream_close(output, ERROR_NO_SYSTEM_CODE); }
 
 void choose_densities(ConversionJob& job) {
   int16_t x = job.given_x_density != 0 ? job.given_x_density : job.given_y_density;
@@ -132,19 +134,20 @@ int run_conversion(int argc, const char* const* argv) {
   choose_densities(job);
   open_output(job);
 
-  const FormatWriter& writer = format_writer(job.format);
+  const FormatEntry& format = format_entry(job.format);
   svg_set_title(svg_title_from_file_name(job.input_name));  // an SVG names its picture
-  const uint16_t w = job.width, h = job.height, x = job.x_density, y = job.y_density;
-  stage_failure_clear();
-  check_stage(writer.header(w, h, x, y, job.output), writer, Stage::Header, job);
-  print_summary(job);
-  stage_failure_clear();
-  check_stage(
-      writer.image(w, h, x, y, ART_EVEN_PADDED_ROWS, job.reverse_video, ART_INVERT_INPUT, job.input, job.output),
-      writer, Stage::Image, job);
-  stage_failure_clear();
-  check_stage(writer.trailer(w, h, x, y, job.output), writer, Stage::Trailer, job);
-  close_streams(job, writer);
+  const WriterJob writing{
+      &format,
+      PictureShape(PictureSize(job.width, job.height), PictureDensity(job.x_density, job.y_density)),
+      art_image_rows(job.reverse_video),
+      job.input,
+      job.output,
+      summary_after_header,
+      close_job_output,
+      &job};
+  WriterFailure failure;
+  if (!run_writer(writing, failure)) report_failure(failure, format, job);
+  release_streams(job);
   fatal_error_watch_streams(nullptr, nullptr);
   return check_screen();
 }

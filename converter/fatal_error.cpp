@@ -26,7 +26,7 @@ void fatal_error_watch_streams(FILE* const* input, FILE* const* output) {
 // output is flushed: a failing standard output can neither hide the one
 // nor cut the other short.
 void fatal_error(int code, const std::string& message, const std::string& name) {
-  write_text(stderr, "Error #" + std::to_string(code) + ": " + message + name_for_stream(name, stderr) + "\n");
+  write_text(stderr, ERROR_LEAD + std::to_string(code) + ": " + message + name_for_stream(name, stderr) + "\n");
   close_watched(watched_output);
   close_watched(watched_input);
   watched_input = watched_output = nullptr;

@@ -4,6 +4,7 @@ const char BANNER[] = "PFS:FP PUBCVT Image File Translator: V1.6";
 const char SUMMARY_LINE[] = "First Publisher %ux%u ART file: %s to %s\n";
 const char NATURAL_SIZE_LINE[] = "\"Natural\" picture size is %u.%03uW x %u.%03uH inches.\n";
 const char SCREEN_NAME[] = "standard output";
+const char ERROR_LEAD[] = "Error #";
 
 const char FIRST_PROMPT[] = "\nPress a key to get a little help...\n";
 const char SECOND_PROMPT[] = "\nPress a key to continue...\n";

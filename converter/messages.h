@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "converter/writer_run.h"
+
 // Why a run ended; each cause has its one text.
 enum class Cause {
   CantUse,         // a file could not be opened
@@ -18,9 +20,6 @@ enum class Cause {
   CantWriteScreen,  // standard output failed
 };
 
-// The three operations of a writer, named in its failure messages.
-enum class Stage { Header, Image, Trailer };
-
 const char* cause_text(Cause cause);
 
 // "Can't write " + format + " " + stage + ": ", as in "Can't write TIFF image: ".
@@ -30,6 +29,7 @@ extern const char BANNER[];
 extern const char SUMMARY_LINE[];       // width, height, input name, output name
 extern const char NATURAL_SIZE_LINE[];  // inches and thousandths, across and down
 extern const char SCREEN_NAME[];        // what a failing standard output is called
+extern const char ERROR_LEAD[];         // before the number of every error line
 
 // The help pages: one table of lines for both, an empty entry the page
 // break, each page behind its prompt.

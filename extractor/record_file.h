@@ -1,5 +1,6 @@
-// PrintMaster icon libraries: fixed-length record files, the name and
-// shape records, and the probe that tells whether a file can be opened.
+// icopik's record files: a library's files read and written a fixed-length
+// record at a time (printmaster/records.h), and the probe that tells
+// whether a file can be opened.
 #pragma once
 
 #include <cstddef>
@@ -7,15 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "extractor/messages.h"
+#include "printmaster/records.h"
 
-constexpr uint16_t NAME_RECORD_LENGTH = 16;
-constexpr uint16_t SHAPE_RECORD_LENGTH = 577;
 constexpr size_t READ_BLOCK_BYTES = 8192;  // whole records are read this many bytes at a time
-
-struct IconNameRecord {
-  uint8_t bytes[NAME_RECORD_LENGTH];
-};
 
 // One open file read and written in records of a fixed length; record k
 // lies at byte (k - 1) * length. Every failure but a read past the end ends

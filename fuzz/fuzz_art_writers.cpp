@@ -89,29 +89,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static FILE* in = tmpfile();
   static FILE* out = tmpfile();
-  for (int f = FORMAT_TIFF; f <= FORMAT_SVG; ++f)
+  for (const FormatEntry& entry : output_formats())
     for (int reverse = 0; reverse <= 1; ++reverse) {
-      const OutputFormat format = static_cast<OutputFormat>(f);
-      const FormatWriter& writer = format_writer(format);
+      const OutputFormat format = entry.format;
+      if (format == FORMAT_SVG_CURVES) continue;  // traced: no decoder gives its pixels back
+      const FormatWriter& writer = entry.writer;
       reset(in);
       reset(out);
       if (body_size > 0) fwrite(body, 1, body_size, in);
       rewind(in);
-      if (!writer.header(width, height, x_density, y_density, out)) abort();
-      const int image = writer.image(width, height, x_density, y_density, 1, reverse, 1, in, out);
+      const PictureShape shape(PictureSize(width, height), PictureDensity(x_density, y_density));
+      if (!writer.header(shape, out)) abort();
+      const int image = writer.image(shape, art_image_rows(reverse != 0), in, out);
       if (!complete) {
         if (image) abort();  // a missing row must never be reported as success
         continue;
       }
-      if (!image || !writer.trailer(width, height, x_density, y_density, out)) abort();
+      if (!image || !writer.trailer(shape, out)) abort();
       const DecodedPicture picture = decode(format, contents(out), width);
       if (!picture.error.empty()) {
-        fprintf(stderr, "format %d: %s\n", f, picture.error.c_str());
+        fprintf(stderr, "format %d: %s\n", static_cast<int>(format), picture.error.c_str());
         abort();
       }
       if (picture.width != width || picture.height != height) abort();
       if (picture.rows != (reverse ? reversed(rows, width) : rows)) {
-        fprintf(stderr, "format %d reverse %d: pixels differ\n", f, reverse);
+        fprintf(stderr, "format %d reverse %d: pixels differ\n", static_cast<int>(format), reverse);
         abort();
       }
     }

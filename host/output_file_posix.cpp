@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "host/created_files.h"
+#include "host/stream_close.h"
 
 namespace {
 
@@ -106,15 +107,13 @@ int output_file_finish(OutputFile& file) {
   FILE* stream = file.stream;
   file.stream = nullptr;
   const int fd = fileno(stream);
-  errno = 0;
-  bool ok = fflush(stream) == 0 && !ferror(stream);
-  if (ok && !file.temporary.empty()) ok = rename(file.temporary.c_str(), file.path.c_str()) == 0;
-  int code = ok ? 0 : (errno != 0 ? errno : EIO);
-  if (ok) created_file_keep(fd);
-  if (!ok) created_file_remove(fd);
+  int code = stream_flush_code(stream, EIO);
+  if (code == 0 && !file.temporary.empty() && rename(file.temporary.c_str(), file.path.c_str()) != 0)
+    code = errno != 0 ? errno : EIO;
+  if (code == 0) created_file_keep(fd);
+  if (code != 0) created_file_remove(fd);
   created_file_closed(fd);
-  if (fclose(stream) != 0 && ok) code = errno != 0 ? errno : EIO;  // complete, but its last bytes may be lost
-  return code;
+  return stream_close_code(stream, code, EIO);  // a close that fails: complete, but its last bytes may be lost
 }
 
 void output_file_abandon(OutputFile& file) {

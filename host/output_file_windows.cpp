@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/created_files.h"
+#include "host/stream_close.h"
 #include "host/wide_text_windows.h"
 
 namespace {
@@ -161,18 +162,13 @@ int output_file_finish(OutputFile& file) {
   FILE* stream = file.stream;
   file.stream = nullptr;
   const int fd = _fileno(stream);
-  errno = 0;
-  bool ok = fflush(stream) == 0 && !ferror(stream);
-  int code = ok ? 0 : (errno != 0 ? errno : EIO);
-  if (ok && !file.temporary.empty() && !rename_over(handle_of(stream), widen(file.path))) {
-    ok = false;
+  int code = stream_flush_code(stream, EIO);
+  if (code == 0 && !file.temporary.empty() && !rename_over(handle_of(stream), widen(file.path)))
     code = errno_of_windows_error(GetLastError());
-  }
-  if (ok) created_file_keep(fd);
-  if (!ok) created_file_remove(fd);
+  if (code == 0) created_file_keep(fd);
+  if (code != 0) created_file_remove(fd);
   created_file_closed(fd);
-  if (fclose(stream) != 0 && ok) code = errno != 0 ? errno : EIO;
-  return code;
+  return stream_close_code(stream, code, EIO);
 }
 
 void output_file_abandon(OutputFile& file) {

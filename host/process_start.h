@@ -18,3 +18,7 @@ std::vector<std::string> process_arguments(int argc, char** argv);
 // An environment variable's value in UTF-8 (from the wide environment on
 // Windows); empty when it is unset.
 std::string environment_text(const char* name);
+
+// The main of a program whose whole run is `run`: the start above, then
+// `run` on the arguments as process_arguments gives them. Returns its status.
+int run_program(int argc, char** argv, int (*run)(int argc, const char* const* argv));

@@ -16,3 +16,6 @@ std::string cp437_glyph(uint8_t b);
 // shows) and every byte that is not part of valid UTF-8. The rest of valid
 // UTF-8 stays as it is.
 std::string text_as_glyphs(const std::string& text);
+
+// Appends the character `code` (below U+10000) in UTF-8.
+void append_utf8(std::string& out, char16_t code);

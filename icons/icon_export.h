@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "converter/conversion_job.h"
-#include "converter/messages.h"
+#include "converter/writer_run.h"
+#include "host/output_file.h"
 
 // How every picture of a run is written: the format and the settled
 // densities (choose_densities), reverse video as /v asks.
@@ -18,18 +19,10 @@ struct PictureChoice {
   bool reverse_video = false;
 };
 
-// Why a picture could not be written: the writer's stage that failed
-// (Stage::Image for a scratch stream that failed), whether it was for want
-// of memory, else the system's code of the failed call (0 when none).
-struct IconPictureFailure {
-  Stage stage = Stage::Header;
-  bool no_memory = false;
-  int code = 0;
-};
-
 // Writes the picture of a shape record that has a drawing to `out`,
-// through `scratch` (an open scratch stream, reused from icon to icon).
-// Returns true, or false with `failure` telling why, from the writers'
-// failure record (converter/writers/write_all.h).
-bool write_icon_picture(const uint8_t* record, const PictureChoice& choice, FILE* scratch, FILE* out,
-                        IconPictureFailure& failure);
+// through `scratch` (an open scratch stream, reused from icon to icon),
+// and finishes the file (host/output_file.h). Returns true, or false with
+// `failure` telling why (a scratch stream that failed is the image's
+// failure), `out` then still to be abandoned.
+bool write_icon_picture(const uint8_t* record, const PictureChoice& choice, FILE* scratch, OutputFile& out,
+                        WriterFailure& failure);

@@ -6,7 +6,7 @@
 #include "converter/command_line.h"
 #include "host/directory.h"
 #include "host/picture_files.h"
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "converter/conversion_job.h"
-#include "extractor/record_file.h"
+#include "printmaster/records.h"
 
 struct LibraryFiles {
   std::string base;         // the library's name: the file part without .SDR or .SHP

@@ -9,7 +9,7 @@
 #include "host/directory.h"
 #include "host/rescue_folders.h"
 #include "host/terminal_text.h"
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 #include "pubcvt-rescue/disk_unpack.h"
 #include "pubcvt-rescue/rescue_jobs.h"
 #include "rescue/drop_plan.h"
@@ -134,7 +134,7 @@ RescueJob picture_job(const FoundFile& picture, const RescueSettings& settings, 
   } else if (name != picture.name || input.find('\\') != std::string::npos) {
     if (make_folder(folder) && copy_file(input, own)) input = own;
   }
-  output = space.fresh("o") + "." + format_extension(settings.format);
+  output = space.fresh("o") + "." + format_entry(settings.format).extension;
   RescueJob job;
   job.arguments = {"pubcvt"};  // the format from /f, else from the output's extension
   job.arguments.insert(job.arguments.end(), settings.switches.begin(), settings.switches.end());

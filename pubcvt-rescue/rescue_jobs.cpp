@@ -4,7 +4,7 @@
 
 #include "converter/conversion_run.h"
 #include "host/child_runs.h"
-#include "icons/pmicons_run.h"
+#include "pmicons/run.h"
 
 namespace {
 

@@ -2,19 +2,22 @@
 
 #include <algorithm>
 
+#include "rescue/output_names.h"
 #include "rescue/path_parts.h"
-
-namespace {
 
 bool is_names_file(const std::string& name) {
   return name.size() >= 4 && lower_ascii(name.substr(name.size() - 4)) == ".sdr";
 }
 
-}  // namespace
+std::string library_base(const std::string& name) { return name.substr(0, name.size() < 4 ? 0 : name.size() - 4); }
+
+std::string library_key(const std::string& folder, const std::string& name) {
+  return lower_name(folder + library_base(name));
+}
 
 void take_library_half(DropPlan& plan, const FoundFile& half) {
-  const std::string base = half.name.substr(0, half.name.size() - 4);
-  const std::string key = lower_ascii(half.folder + base);
+  const std::string base = library_base(half.name);
+  const std::string key = library_key(half.folder, half.name);
   auto found = plan.halves.find(key);
   if (found == plan.halves.end()) {
     LibraryPair pair;
@@ -80,15 +83,17 @@ void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<
   }
 }
 
+LeftOut half_left_out(const std::string& folder, const std::string& here, const std::string& missing) {
+  return {folder + here, folder + missing + ", the library's other file, is not there: its icons are not written"};
+}
+
 void close_halves(DropPlan& plan) {
   for (const std::string& key : plan.halves_order) {
     const LibraryPair& pair = plan.halves.at(key);
     const bool has_names = !pair.names_file.empty();
     const std::string here = has_names ? pair.names_file : pair.shapes_file;
     const std::string missing = pair.base + (has_names ? ".SHP" : ".SDR");
-    plan.others_left.push_back(
-        {pair.folder + here,
-         pair.folder + missing + ", the library's other file, is not there: its icons are not written"});
+    plan.others_left.push_back(half_left_out(pair.folder, here, missing));
   }
   plan.halves.clear();
   plan.halves_order.clear();

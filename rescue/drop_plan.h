@@ -75,9 +75,20 @@ void take_members(DropPlan& plan, const ArchiveToOpen& where, const std::vector<
 // A library half: paired when its other file has come, else kept waiting.
 void take_library_half(DropPlan& plan, const FoundFile& half);
 
+// A half's library name ("SAMPLE" for "SAMPLE.sdr"), whether it is the
+// names file (.SDR, any case), and what pairs it with its other file: its
+// folder and library name as lower_name has them ("disk/sub/sample").
+std::string library_base(const std::string& name);
+bool is_names_file(const std::string& name);
+std::string library_key(const std::string& folder, const std::string& name);
+
 // Single files as given: libraries by their names, archives by theirs,
 // and every other one a picture, whatever its name (the user chose it).
 void take_single_file(DropPlan& plan, const FoundFile& file);
+
+// The line of a half `here`, found in `folder`, whose other file `missing`
+// never came.
+LeftOut half_left_out(const std::string& folder, const std::string& here, const std::string& missing);
 
 // A line for every half whose other file never came, into others_left.
 void close_halves(DropPlan& plan);

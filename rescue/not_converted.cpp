@@ -10,11 +10,14 @@ std::string trimmed_lines(const std::string& text) {
 
 }  // namespace
 
+std::string failure_sentence(const std::string& shown_name, const std::string& sentence) {
+  return sentence.empty() ? "pubcvt could not convert " + shown_name : sentence;
+}
+
 LeftOut picture_left_out(const std::string& shown_path, const std::string& shown_name, const std::string& error,
                          const std::string& sentence) {
   const std::string said = trimmed_lines(error);
-  return {shown_path, (sentence.empty() ? "pubcvt could not convert " + shown_name : sentence) +
-                          (said.empty() ? "" : "; pubcvt said: " + said)};
+  return {shown_path, failure_sentence(shown_name, sentence) + (said.empty() ? "" : "; pubcvt said: " + said)};
 }
 
 LeftOut left_in_archive(const std::string& path, const std::string& reason) {

@@ -10,6 +10,10 @@ struct LeftOut {
   std::string why;
 };
 
+// What the user reads first of a picture pubcvt did not convert: its plain
+// sentence, or "pubcvt could not convert NAME" when there is none.
+std::string failure_sentence(const std::string& shown_name, const std::string& sentence);
+
 // A picture pubcvt did not convert (`shown_name` is its name as shown):
 // the plain sentence, or "pubcvt could not convert NAME" when there is none,
 // then "; pubcvt said: " and pubcvt's error line (its line ends taken off)

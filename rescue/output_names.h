@@ -8,11 +8,20 @@
 
 #include "converter/conversion_job.h"
 
-// A path that no unpacker takes out of its folder. First what could act on
-// a path is taken out of each part (a drive letter, control characters, "\"
-// as a separator), then the parts that climb or say nothing (".", "..",
-// empty ones) are dropped: "C:../x.art" is "x.art", never "../x.art".
+// A path that no unpacker takes out of its folder and any system can write,
+// Windows' too. First what could act on a path is taken out of each part (a
+// drive letter, control characters, "\" as a separator), then the parts
+// that climb or say nothing (".", "..", empty ones) are dropped: "C:../x.art"
+// is "x.art", never "../x.art". Each part is then a safe_file_name, and a
+// path past 240 UTF-16 units (within Windows' 260) loses folders from its
+// start.
 std::string safe_output_path(const std::string& path);
+
+// One name made safe on every system: a control character, one that
+// Windows forbids (<>:"/\|?*) or a trailing dot or blank (which Windows
+// drops) as "_", a device's name (CON, NUL.txt, COM1 ...) with "_" before
+// it, and at most 120 characters, an extension of up to 10 kept.
+std::string safe_file_name(const std::string& name);
 
 // `path`, or, when `taken` (lower-case names) already has it, the same with
 // " (2)", " (3)" ... before its extension; the name is then taken.
@@ -40,5 +49,7 @@ std::string program_input_name(const std::string& name);
 std::string shown_input_name(const std::string& name);
 std::string shown_output_name(const std::string& name, OutputFormat format);
 
-// The lower-case form `taken` keeps.
+// The lower-case form `taken` keeps: the capitals of the Latin, Greek and
+// Cyrillic alphabets (as the names' code page 437 glyphs show them) in
+// lower case, as Windows' and the Mac's file systems meet them.
 std::string lower_name(const std::string& path);

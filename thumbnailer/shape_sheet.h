@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "icons/icon_picture.h"
+#include "printmaster/icon_picture.h"
 
 constexpr uint32_t SHEET_ICONS = 12;
 constexpr uint32_t SHEET_COLUMNS = 4;

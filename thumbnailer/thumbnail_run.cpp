@@ -20,16 +20,13 @@
 #include "host/terminal.h"
 #include "icons/library_files.h"
 #include "thumbnailer/block_average.h"
+#include "thumbnailer/messages.h"
 #include "thumbnailer/shape_sheet.h"
 
 namespace {
 
 constexpr uint32_t DEFAULT_SIZE = 256;
 constexpr uint8_t GREY_DEPTH = 8;
-const char USAGE[] = "usage: pubcvt-thumbnailer [-s SIZE] INPUT OUTPUT";
-const char USAGE_MORE[] =
-    "Draws INPUT, a First Publisher ART picture or a PrintMaster shape library (.SHP),\n"
-    "into OUTPUT, an 8-bit grey PNG of at most SIZE pixels across and down (default 256).\n";
 
 // The run's two files, for the way out.
 struct Thumbnail {
@@ -50,18 +47,11 @@ void abandon_unfinished_output() {
   if (unfinished != nullptr) output_file_abandon(unfinished->output);
 }
 
-std::string because(int code) { return code != 0 ? std::string(": ") + strerror(code) : std::string(); }
-
-[[noreturn]] void fail(const std::string& line) {
-  write_text(stderr, "pubcvt-thumbnailer: " + line + "\n");
-  exit(1);
-}
-
 // A PNG write that failed, told by the writers' failure record: no memory
 // for the stream's buffers, or the system's code of the failed write.
 [[noreturn]] void fail_writing(const Thumbnail& run) {
-  if (stage_failure.kind == FailureKind::NoMemory) fail("not enough memory for " + run.output_name);
-  fail("can't write " + run.output_name + because(stage_failure.code));
+  if (stage_failure.kind == FailureKind::NoMemory) thumbnailer_fail(no_memory_for_text(run.output_name));
+  thumbnailer_fail(output_not_written_text(run.output_name, stage_failure.code));
 }
 
 bool parse_size(const char* text, uint32_t& size) {
@@ -78,23 +68,23 @@ void parse_arguments(int argc, const char* const* argv, Thumbnail& run) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "-s" && i + 1 < argc) {
-      if (!parse_size(argv[++i], run.size)) fail("not a size from 1 to 65535: " + std::string(argv[i]));
+      if (!parse_size(argv[++i], run.size)) thumbnailer_fail(bad_size_text(argv[i]));
     } else if (argument.size() > 2 && argument.compare(0, 2, "-s") == 0) {
-      if (!parse_size(argument.c_str() + 2, run.size)) fail("not a size from 1 to 65535: " + argument.substr(2));
+      if (!parse_size(argument.c_str() + 2, run.size)) thumbnailer_fail(bad_size_text(argument.substr(2)));
     } else {
       names.push_back(argument);
     }
   }
-  if (names.size() != 2) fail(USAGE);
+  if (names.size() != 2) thumbnailer_fail(THUMBNAILER_USAGE);
   run.input_name = names[0];
   run.output_name = names[1];
 }
 
 void open_input(Thumbnail& run) {
-  if (is_directory(run.input_name)) fail(run.input_name + " is a folder, not a picture");
+  if (is_directory(run.input_name)) thumbnailer_fail(folder_given_text(run.input_name));
   errno = 0;
   run.input = open_input_file(run.input_name);
-  if (run.input == nullptr) fail("can't open " + run.input_name + because(system_failure_code()));
+  if (run.input == nullptr) thumbnailer_fail(cant_open_text(run.input_name, system_failure_code()));
   setvbuf(run.input, run.input_buffer, _IOFBF, STREAM_BUFFER_SIZE);
 }
 
@@ -102,8 +92,8 @@ void open_output(Thumbnail& run) {
   bool same_as_input = false;
   errno = 0;
   const bool opened = output_file_open(run.output_name, true, run.input, same_as_input, run.output);
-  if (same_as_input) fail(run.output_name + " is the picture itself");
-  if (!opened) fail("can't create " + run.output_name + because(system_failure_code()));
+  if (same_as_input) thumbnailer_fail(output_is_input_text(run.output_name));
+  if (!opened) thumbnailer_fail(output_not_made_text(run.output_name, system_failure_code()));
   unfinished = &run;
   setvbuf(run.output.stream, run.output_buffer, _IOFBF, STREAM_BUFFER_SIZE);
 }
@@ -142,7 +132,7 @@ void write_thumbnail(Thumbnail& run, PictureRows& rows) {
     stage_failure_clear();
     if (!next_row(rows, run.input, row.data())) {
       const int code = stage_failure.code;
-      fail(run.input_name + (code != 0 ? " can't be read" + because(code) : " is cut short: its rows end early"));
+      thumbnailer_fail(code != 0 ? cant_read_text(run.input_name, code) : rows_cut_text(run.input_name));
     }
     if (block_average_row(average, row.data(), line.data() + 1) && !png_lines_add(lines, line.data(), line.size()))
       fail_writing(run);
@@ -152,24 +142,22 @@ void write_thumbnail(Thumbnail& run, PictureRows& rows) {
   png_lines_release(lines);
   if (!ended) fail_writing(run);
   const int code = output_file_finish(run.output);
-  if (code != 0) fail("can't write " + run.output_name + because(code));
+  if (code != 0) thumbnailer_fail(output_not_written_text(run.output_name, code));
 }
 
 // An ART picture: its header read and checked.
-void take_art(Thumbnail& run, const uint8_t* header, PictureRows& rows) {
-  ArtHeader art;
-  memcpy(art.bytes, header, ART_HEADER_SIZE);
+void take_art(Thumbnail& run, const ArtHeader& art, PictureRows& rows) {
   rows.width = art_width(art);
   rows.height = art_height(art);
-  if (rows.width == 0 || rows.height == 0) fail(run.input_name + " is an empty picture: no pixel in it");
+  if (rows.width == 0 || rows.height == 0) thumbnailer_fail(empty_picture_text(run.input_name));
   rows.layout = art_row_layout(art_width(art), ART_EVEN_PADDED_ROWS);
 }
 
 void take_library(Thumbnail& run, ShapeSheet& sheet, PictureRows& rows) {
   errno = 0;
   if (fseek(run.input, 0, SEEK_SET) != 0 || !read_shape_sheet(run.input, sheet))
-    fail(run.input_name + " can't be read" + because(system_failure_code()));
-  if (sheet.count == 0) fail(run.input_name + " holds no whole icon shape");
+    thumbnailer_fail(cant_read_text(run.input_name, system_failure_code()));
+  if (sheet.count == 0) thumbnailer_fail(no_shape_text(run.input_name));
   rows.sheet = &sheet;
   rows.width = sheet.width;
   rows.height = sheet.height;
@@ -180,7 +168,8 @@ void take_library(Thumbnail& run, ShapeSheet& sheet, PictureRows& rows) {
 int run_thumbnailer(int argc, const char* const* argv) {
   const StandardOption option = standard_option(argc, argv);
   if (option == StandardOption::Version) return print_version("pubcvt-thumbnailer");
-  if (option == StandardOption::Help) return write_text(stdout, std::string(USAGE) + "\n" + USAGE_MORE) ? 0 : 1;
+  if (option == StandardOption::Help)
+    return write_text(stdout, std::string(THUMBNAILER_USAGE) + "\n" + THUMBNAILER_USAGE_MORE) ? 0 : 1;
   static Thumbnail run;  // lives until the exit handler has run
   atexit(abandon_unfinished_output);
   clean_up_on_ending_signals(created_files_remove);
@@ -188,23 +177,23 @@ int run_thumbnailer(int argc, const char* const* argv) {
   parse_arguments(argc, argv, run);
   open_input(run);
 
-  uint8_t head[ART_HEADER_SIZE];
+  ArtHeader head;
   errno = 0;
-  const size_t got = fread(head, 1, sizeof head, run.input);
-  if (got == 0 && ferror(run.input)) fail(run.input_name + " can't be read" + because(system_failure_code()));
-  if (got == 0) fail(run.input_name + " is empty");
+  const size_t got = fread(head.bytes, 1, ART_HEADER_SIZE, run.input);
+  if (got == 0 && ferror(run.input)) thumbnailer_fail(cant_read_text(run.input_name, system_failure_code()));
+  if (got == 0) thumbnailer_fail(empty_file_text(run.input_name));
   PictureRows rows;
   ShapeSheet sheet;
-  if (got >= 3 && icon_has_shape_head(head))
+  if (got >= 3 && icon_has_shape_head(head.bytes))
     take_library(run, sheet, rows);
   else if (names_a_shape_file(run.input_name))  // a GIS shapefile is *.shp too
-    fail(run.input_name + " is not a PrintMaster shape library");
+    thumbnailer_fail(not_a_library_text(run.input_name));
   else if (got < ART_HEADER_SIZE)
-    fail(run.input_name + " is cut short: " + std::to_string(got) + " bytes, less than an ART header");
-  else if (head[0] == 0 && head[1] == 0)
+    thumbnailer_fail(header_cut_text(run.input_name, got));
+  else if (art_header_is_valid(head))
     take_art(run, head, rows);
   else
-    fail(run.input_name + " is neither a First Publisher ART picture nor a PrintMaster shape library");
+    thumbnailer_fail(neither_text(run.input_name));
 
   write_thumbnail(run, rows);
   unfinished = nullptr;

@@ -33,6 +33,9 @@ cmake --build "$work/cmake" -j "$(nproc)" --target pubcvt icopik >/dev/null
 for file in pubcvt.js pubcvt.wasm icopik.js icopik.wasm; do cp "$work/cmake/$file" "$work/$file"; done
 cd "$root"
 
+# The formats and archive endings the page's own thread shows, asked of
+# pubcvt (web/page_facts.mjs), for the modules to import.
+node web/page_facts.mjs "$work" "$work/page_facts.js"
 # The page's modules bundled into its scripts (esbuild, pinned by
 # web/package-lock.json), its other files beside them, and the service
 # worker's list of them all.

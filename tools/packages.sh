@@ -6,7 +6,8 @@
 # stops (status 1).
 #   build    make, make demo: compilers, CMake and zlib, no more
 #   check    make check: GoogleTest, what the native tests judge by and what
-#            makes and opens the disks pubcvt-rescue's tests give it
+#            makes and opens the disks pubcvt-rescue's tests give it, and
+#            Node.js for the page's unit tests
 #   deb      make deb: what builds the package and what its checks run (7-Zip
 #            for the package's pubcvt-rescue)
 #   web      make web: emscripten (and npm where no Node.js brings it)
@@ -20,7 +21,7 @@ set -euo pipefail
 build_packages=(cmake g++ make zlib1g-dev)
 check_packages=("${build_packages[@]}" libgtest-dev netpbm libtiff-tools giflib-tools imagemagick python3-pil pngcheck libwpg-tools
   librsvg2-bin libxml2-utils shellcheck groff-base man-db shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin time
-  7zip unzip zip dosfstools mtools jlha-utils util-linux potrace)
+  7zip unzip zip dosfstools mtools jlha-utils util-linux potrace nodejs)
 deb_packages=("${build_packages[@]}" dpkg-dev binutils lintian pngcheck python3-pil zip 7zip)
 web_packages=("${build_packages[@]}" emscripten node-acorn)
 command -v npm >/dev/null || web_packages+=(npm)

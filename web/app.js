@@ -9,12 +9,14 @@
 import { ui } from './view.js';
 import { ARCHIVE_EXTENSIONS } from './archives.js';
 import { choicesChanged, downloadAll, showOnlyFailed } from './pictures.js';
+import { showFormats } from './choices.js';
 import { clearPictures, askClearAll, clearAll } from './clear.js';
 import { showViewerControls } from './viewer.js';
 import { showIconFormat, forgetIconsSaved } from './libraries.js';
 import { takeDrops, trySample } from './drops.js';
 import './installed.js';
 
+showFormats();
 // The library chooser offers the archives and disks a library may come in.
 ui.libraryFiles.accept = ['.sdr', '.shp', ...ARCHIVE_EXTENSIONS.map((extension) => '.' + extension)].join(',');
 takeDrops();

@@ -7,6 +7,7 @@
 import SevenZip from '7z-wasm/7zz.umd.js';
 import SEVENZIP_WASM from '7z-wasm/7zz.wasm';
 import { instantiateFrom, serveJobs } from './worker_protocol.js';
+import { startsAs7z, hasEncryptedList, entryFinder } from './worker_archive_files.js';
 
 const compiledSevenZip = WebAssembly.compile(SEVENZIP_WASM);
 const OUT = '/out/';
@@ -58,26 +59,6 @@ function parseListing(text) {
   return { type: archive.Type || null, problems, entries };
 }
 
-// True for a 7z archive whose list of files is encrypted: its last
-// header (found from the start header) is an encoded one (0x17) whose
-// coder is AES (06 F1 07 01). 7-Zip itself stops at it with an exception.
-const SEVEN_ZIP_START = [0x37, 0x7a, 0xbc, 0xaf, 0x27, 0x1c];
-
-async function startsAs7z(archive) {
-  const start = new Uint8Array(await archive.slice(0, SEVEN_ZIP_START.length).arrayBuffer());
-  return SEVEN_ZIP_START.every((byte, i) => start[i] === byte);
-}
-
-async function hasEncryptedList(archive) {
-  const start = new Uint8Array(await archive.slice(0, 32).arrayBuffer());
-  if (!SEVEN_ZIP_START.every((byte, i) => start[i] === byte)) return false;
-  const view = new DataView(start.buffer);
-  const at = 32 + Number(view.getBigUint64(12, true));
-  const size = Math.min(Number(view.getBigUint64(20, true)), 4096);
-  const header = new Uint8Array(await archive.slice(at, at + size).arrayBuffer());
-  return header[0] === 0x17 && header.some((_, i) => header[i] === 0x06 && header[i + 1] === 0xf1 && header[i + 2] === 0x07 && header[i + 3] === 0x01);
-}
-
 // The archive's entries: { index, path, size, folder, encrypted } each, its
 // type as 7-Zip names it (null when 7-Zip cannot open it), and what 7-Zip
 // found wrong with its headers. What 7-Zip says names the archive `name`,
@@ -116,26 +97,14 @@ async function list({ archive, name }) {
     known: listing.type || (knownAs && knownAs[1]) || ((await startsAs7z(archive)) ? '7z' : null) };
 }
 
-// 7-Zip's word for what went wrong with one member, as the page says it.
-const MEMBER_PROBLEMS = [
-  [/CRC Failed/i, 'is damaged (its checksum does not match)'],
-  [/Wrong password|encrypted/i, 'is encrypted'],
-  [/Unsupported Method/i, 'uses a compression the page cannot read'],
-  [/Unexpected end/i, 'is cut short (the archive ends inside it)'],
-  [/Data Error/i, 'is damaged (its data cannot be unpacked)'],
-];
-
-function memberProblem(text) {
-  const known = MEMBER_PROBLEMS.find(([pattern]) => pattern.test(text));
-  return known ? known[1] : `could not be unpacked (7-Zip: ${text})`;
-}
-
 // Unpacks the members `wanted` ([{ index, path, limit }] in the listing's
 // order; `entries` is the whole listing). Each member's bytes are bounded
 // by its `limit`, so a member larger than its archive says is refused, not
 // held. Each member unpacked is sent at once ({ index, file }), so that
 // what was unpacked is the page's even if the job is cut short; resolves
-// to { members: [{ index, sent } or { index, problem }] }.
+// to { members: [{ index, sent } or { index, problem }] }, `problem` 7-Zip's
+// word on the member ({ said }) or how it was left out ({ how }), which
+// pubcvt's rescue rules put in words (the job problems).
 async function unpack({ archive, name, entries, wanted }, send) {
   const byIndex = new Map(wanted.map((member) => [member.index, { ...member, written: 0, over: false, problem: null, sent: false }]));
   const files = entries.filter((entry) => !entry.folder);
@@ -152,26 +121,7 @@ async function unpack({ archive, name, entries, wanted }, send) {
     pending = null;
   }
 
-  // Which entry an output file is. 7-Zip writes the entries in the
-  // listing's order, each under its path made safe ("../A.ART" as "A.ART",
-  // where another member may be written too), and makes no file of some
-  // (links): the output is the next entry after the last one opened whose
-  // name is the file's, else simply the next. Never the first of that
-  // name: two members of one name are two members. (A file missed by name
-  // leaves the search where it was; the scan of names costs the listing
-  // once in all, for a 7-Zip that writes in order.)
-  const baseName = (path) => path.slice(path.lastIndexOf('/') + 1);
-  let next = 0;  // files before it are behind the last one opened
-
-  function entryOf(path) {
-    const name = baseName(path);
-    let at = next;
-    while (at < files.length && baseName(files[at].path) !== name) ++at;
-    if (at === files.length) at = next;
-    if (at >= files.length) return null;
-    next = at + 1;
-    return files[at];
-  }
+  const entryOf = entryFinder(files);
 
   const program = await sevenZip((line, isError) => {
     const error = isError && /^ERROR: (.*) : (.*)$/.exec(line);
@@ -180,7 +130,7 @@ async function unpack({ archive, name, entries, wanted }, send) {
     // The member being written, else the first of that path not done.
     let member = current && !current.sent ? current : null;
     if (!member) member = [...byIndex.values()].find((m) => m.path === path && !m.problem && !m.sent);
-    if (member) member.problem = memberProblem(what);
+    if (member) member.problem = { said: what };
   });
   const archivePath = mountArchive(program, archive, name);
   const FS = program.FS;
@@ -228,10 +178,10 @@ async function unpack({ archive, name, entries, wanted }, send) {
   sendPending();
   const members = [];
   for (const member of byIndex.values()) {
-    if (member.over) members.push({ index: member.index, problem: 'is larger than its archive says: left out' });
+    if (member.over) members.push({ index: member.index, problem: { how: 'over' } });
     else if (member.problem) members.push({ index: member.index, problem: member.problem });
     else if (member.sent) members.push({ index: member.index, sent: true });
-    else members.push({ index: member.index, problem: status === 0 ? 'was not unpacked by 7-Zip' : 'could not be unpacked' });
+    else members.push({ index: member.index, problem: { how: status === 0 ? 'missing' : 'failed' } });
   }
   return { members };
 }

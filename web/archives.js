@@ -6,23 +6,15 @@
 import { ui, element, showClearable } from './view.js';
 import { JobFailure } from './pool.js';
 import { archiveJob } from './archive_jobs.js';
-import { MEMBER_LIMIT, roomFor, hold, release } from './budget.js';
+import { pictureJob } from './picture_jobs.js';
+import { bytesHeld, hold, release } from './budget.js';
 import { plural } from './words.js';
 import { addPictures, leavePictureOut, leaveOtherOut, showProgress } from './pictures.js';
 import { addLibraries } from './libraries.js';
 
-const DEEPEST = 3;  // a dropped archive is 1 deep, one inside it 2
 // The names of archives and disk images, which the choosers and the
-// installed page's file handlers offer too.
-export const ARCHIVE_EXTENSIONS = ['zip', 'lzh', 'lha', 'exe', 'img', 'ima', 'dsk', 'vfd', '7z', 'arj', 'cab', 'rar', 'iso', 'tar', 'tgz', 'tbz', 'tbz2',
-  'txz', 'taz', 'gz', 'bz2', 'xz', 'wim', 'swm', 'vhd', 'cpio'];
-const ARCHIVE_NAME = new RegExp(`\\.(${ARCHIVE_EXTENSIONS.join('|')})$`, 'i');
-// The containers 7-Zip opens (its names for them): archives, compressed
-// files, disk and disc images. Anything else 7-Zip reads (a program's
-// sections, a picture's parts) is no archive to the page.
-const ARCHIVE_TYPES = new Set(['zip', '7z', 'Lzh', 'Arj', 'Cab', 'Rar', 'Rar5', 'tar', 'gzip', 'bzip2', 'xz', 'Z', 'lzma', 'zstd', 'wim',
-  'Cpio', 'Ar', 'Rpm', 'Xar', 'Dmg', 'Nsis', 'Chm', 'Compound', 'Split', 'FAT', 'NTFS', 'Ext', 'HFS', 'APFS', 'SquashFS', 'CramFS', 'Iso',
-  'Udf', 'MBR', 'GPT', 'APM', 'VHD', 'VHDX', 'VMDK', 'VDI', 'QCOW', 'Sparse']);
+// installed page's file handlers offer too: pubcvt's rescue rules' own.
+export { ARCHIVE_EXTENSIONS } from 'built:page_facts.js';
 
 // An archive or disk image known by its first bytes, whatever its name: [offset, bytes].
 const ARCHIVE_MAGIC = [
@@ -40,25 +32,6 @@ export async function isArchiveBytes(file) {
   if (ARCHIVE_MAGIC.some(([at, magic]) => magic.every((byte, i) => head[at + i] === byte))) return true;
   return (head[0] === 0xeb || head[0] === 0xe9) && head[510] === 0x55 && head[511] === 0xaa;
 }
-
-export const isArchiveName = (name) => ARCHIVE_NAME.test(name);
-const isMacResource = (path) => /(^|\/)__MACOSX\//.test(path) || /(^|\/)\._[^/]*$/.test(path);
-
-function memberKind(name) {
-  if (/\.art$/i.test(name)) return 'picture';
-  if (/\.(sdr|shp)$/i.test(name)) return 'library';
-  if (ARCHIVE_NAME.test(name)) return 'archive';
-  return 'other';
-}
-
-// A file compressed on its own (gzip, bzip2, xz ...) is one member named
-// after the file ("disk" for "disk.tgz"), an archive most often: such a
-// member is opened as one unless its name says it is a picture or library.
-const COMPRESSED_FILES = new Set(['gzip', 'bzip2', 'xz', 'Z', 'lzma', 'zstd']);
-const kindIn = (name, streamed) => (streamed && memberKind(name) === 'other' ? 'archive' : memberKind(name));
-
-// What the user dropped that `label` is in: "DISK1" for "DISK1.zip/A.ZIP" or "DISK1/".
-const dropName = (label) => label.split('/')[0].replace(/\.[^.]*$/, '');
 
 // An archive's note: one line of what was taken, its lines on what was
 // left out folded under it (ten disks are ten lines), in the failures' red.
@@ -99,29 +72,30 @@ export function clearNotes() {
   showClearable();
 }
 
-// Takes members [{ path, source, held }] found in `label` (`folder` is
-// where its own folder starts), says in `note` what was taken, skipped and
-// refused ([{ path, reason }]), and opens the archives among them.
-function takeMembers({ note, label, folder, depth, streamed = false }, members, { skipped = 0, refused = [] } = {}) {
+// Takes members [{ path, kind, source, held }] found in `label` (`folder`
+// is where its own folder starts, `drop` the name of what the user
+// dropped), says in `note` what was taken, skipped and refused
+// ([{ path, kind, reason }]), and opens the archives among them. What each
+// member is, is pubcvt's rescue rules' word (the jobs choose and kinds).
+function takeMembers({ note, label, folder, depth, drop }, members, { skipped = 0, refused = [] } = {}) {
   const pictures = [];
   const libraries = [];
   const archives = [];
   for (const member of members) {
     const cut = member.path.lastIndexOf('/');
-    const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held,
-      drop: dropName(label) };
-    const kind = kindIn(found.name, streamed);
-    if (kind === 'picture') pictures.push(found);
-    else if (kind === 'library') libraries.push(found);
-    else if (kind === 'archive') archives.push({ ...found, path: member.path });
+    const found = { name: member.path.slice(cut + 1), folder: folder + member.path.slice(0, cut + 1), source: member.source, held: member.held, drop,
+      library: member.library };
+    if (member.kind === 'picture') pictures.push(found);
+    else if (member.kind === 'library') libraries.push(found);
+    else if (member.kind === 'archive') archives.push({ ...found, path: member.path });
     else skipped += 1;
   }
   const counts = { pictures: pictures.length, libraries: libraries.length, archives: archives.length, others: skipped, leftOut: refused.length };
   showCounts(note, label, counts);
-  for (const { path, reason } of refused) {
+  for (const { path, kind, reason } of refused) {
     const line = noteLine(note, `${folder}${path} ${reason}`);
-    if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason, line });
-    else leaveOtherOut({ path: folder + path, reason: `${reason} (left in its archive)` });
+    if (kind === 'picture') leavePictureOut({ path: folder + path, reason, line });
+    else leaveOtherOut({ path: folder + path, reason });
   }
   addPictures(pictures);
   showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
@@ -133,39 +107,27 @@ function takeMembers({ note, label, folder, depth, streamed = false }, members, 
   }
 }
 
-// Which listed members to unpack, in the listing's order, and which are
-// refused before a byte is unpacked: the Mac's resource files are skipped
-// quietly, other files counted, the bounds kept for the page as a whole.
-function chooseMembers(files, depth, streamed) {
-  const wanted = [];
-  const refused = [];
-  let skipped = 0;
-  let reserved = 0;
-  for (const entry of files) {
-    const kind = kindIn(entry.path, streamed);
-    if (isMacResource(entry.path)) continue;
-    if (kind === 'other') ++skipped;
-    else if (entry.link) refused.push({ path: entry.path, reason: 'is a link (a name for another file), not a file: left out' });
-    else if (entry.encrypted) refused.push({ path: entry.path, reason: 'is encrypted' });
-    else if (kind === 'archive' && depth >= DEEPEST) refused.push({ path: entry.path, reason: `is an archive inside ${DEEPEST} others: not opened` });
-    else if (entry.size > MEMBER_LIMIT) refused.push({ path: entry.path, reason: 'is larger than 64 MB' });
-    else {
-      const limit = entry.size > 0 ? entry.size : MEMBER_LIMIT;  // a size the archive does not give is bounded all the same
-      if (!roomFor(reserved + limit)) {
-        refused.push({ path: entry.path, reason: 'would take the page past 1 GB of unpacked files' });
-      } else {
-        reserved += limit;
-        wanted.push({ index: entry.index, path: entry.path, limit });
-      }
-    }
-  }
-  return { wanted, refused, skipped, reserved };
+// Which listed members to unpack and which are refused, the bounds kept
+// for the page as a whole: one choice at a time, each asked once the bytes
+// set aside by the one before are held, so that no two archives opened at
+// once take the page past its bound between them. Resolves to the choice
+// (see the job choose), its bytes already held.
+let choosing = Promise.resolve();
+
+function chooseMembers(data) {
+  const turn = choosing.then(async () => {
+    const chosen = await pictureJob('choose', { ...data, held: bytesHeld() }, 0);
+    hold(chosen.reserved);
+    return chosen;
+  });
+  choosing = turn.catch(() => {});
+  return turn;
 }
 
 // Why 7-Zip could not list an archive, as the page says it after its name.
-function unlisted(listing) {
+function unlisted(listing, knownContainer) {
   if (listing.lockedList) return 'is encrypted, its list of files too: nothing in it can be read without its password';
-  if (listing.known && ARCHIVE_TYPES.has(listing.known)) {
+  if (knownContainer) {
     return 'is damaged: its list of files cannot be read' + (listing.problems.length ? ` (7-Zip: ${listing.problems.join(', ')})` : '');
   }
   return 'is not an archive or disk image the page can read' + (listing.said ? ` (7-Zip: ${listing.said})` : '');
@@ -174,7 +136,7 @@ function unlisted(listing) {
 // An archive not opened: its note's line, and its line of NOT CONVERTED.txt.
 function notOpened(note, label, why) {
   noteLine(note, `${label} ${why}`);
-  leaveOtherOut({ path: label, reason: why });
+  leaveOtherOut({ path: label, why });
 }
 
 // Lists and unpacks one archive (a Blob) in the archive workers. `held` is
@@ -194,7 +156,11 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
   try {
     const name = label.slice(label.lastIndexOf('/') + 1);
     const listing = await archiveJob('list', { archive: source, name }, source.size, { signal: cancel.signal });
-    if (!ARCHIVE_TYPES.has(listing.type) && outer && !listing.lockedList && !(listing.known && ARCHIVE_TYPES.has(listing.known))) {
+    const files = listing.entries.filter((entry) => !entry.folder);
+    const chosen = await chooseMembers({ files, depth, type: listing.type, known: listing.known, folder, label });
+    reserved = chosen.reserved;
+    if (cancel.signal.aborted) return;
+    if (!chosen.container && outer && !listing.lockedList && !chosen.knownContainer) {
       outer.counts.archives -= 1;
       outer.counts.others += 1;
       showCounts(outer.note, outer.label, outer.counts);
@@ -202,17 +168,12 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       return;
     }
     note.hidden = false;
-    if (!ARCHIVE_TYPES.has(listing.type)) {
+    if (!chosen.container) {
       note.firstChild.textContent = `${label}: not opened`;
-      notOpened(note, label, unlisted(listing));
+      notOpened(note, label, unlisted(listing, chosen.knownContainer));
       return;
     }
-    const files = listing.entries.filter((entry) => !entry.folder);
-    const streamed = COMPRESSED_FILES.has(listing.type);
-    const chosen = chooseMembers(files, depth, streamed);
-    const { wanted, refused, skipped } = chosen;
-    reserved = chosen.reserved;
-    hold(reserved);
+    const { wanted, refused, skipped, drop } = chosen;
     let result = null;
     try {
       result = await archiveJob('unpack', { archive: source, name, entries: files, wanted }, source.size + reserved,
@@ -223,22 +184,25 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
       const rest = wanted.filter((member) => !unpacked.has(member.index));
       const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
-      for (const { path } of rest) if (memberKind(path) === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
+      for (const { path, kind } of rest) if (kind === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
     }
-    const problems = new Map(result ? result.members.filter((member) => member.problem).map((member) => [member.index, member.problem]) : []);
+    const left = result ? result.members.filter((member) => member.problem) : [];
+    const sentences = left.length ? (await pictureJob('problems', { problems: left.map((member) => member.problem) }, 0)).sentences : [];
+    if (cancel.signal.aborted) return;
+    const problems = new Map(left.map((member, i) => [member.index, sentences[i]]));
     const members = [];
     for (const member of wanted) {
       const file = unpacked.get(member.index);
       if (problems.has(member.index)) {
-        refused.push({ path: member.path, reason: problems.get(member.index) });
+        refused.push({ path: member.path, kind: member.kind, reason: problems.get(member.index) });
       } else if (file) {
         hold(file.size);
-        members.push({ path: member.path, source: file, held: file.size });
+        members.push({ path: member.path, kind: member.kind, library: member.library, source: file, held: file.size });
       }
     }
     release(reserved);
     reserved = 0;
-    takeMembers({ note, label, folder, depth, streamed }, members, { skipped, refused });
+    takeMembers({ note, label, folder, depth, drop }, members, { skipped, refused });
     if (listing.problems.length) noteLine(note, `${label} is damaged (7-Zip: ${listing.problems.join(', ')}): what could be read is taken`);
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;
@@ -260,8 +224,28 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
 // own), numbers by their value: P9 before P10.
 const byPath = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
-export function takeFolder(folder, files) {
+export async function takeFolder(folder, files) {
   const note = archiveNote(folder);
-  const members = files.filter((file) => !isMacResource(file.path)).sort((a, b) => byPath.compare(a.path, b.path));
-  takeMembers({ note, label: folder, folder, depth: 1 }, members.map((file) => ({ ...file, held: 0 })));
+  let named;
+  try {
+    named = await kindsInTurn(files.map((file) => file.path), folder, folder);
+  } catch (failure) {
+    if (!(failure instanceof JobFailure)) throw failure;
+    note.firstChild.textContent = `${folder}: could not be read`;
+    noteLine(note, `${folder} could not be read: ${failure.message}`);
+    return;
+  }
+  const members = files.map((file, i) => ({ ...file, ...named.kinds[i], held: 0 })).filter((file) => !file.mac).sort((a, b) => byPath.compare(a.path, b.path));
+  takeMembers({ note, label: folder, folder, depth: 1, drop: named.drop }, members);
+}
+
+// What files dropped are, by their names below `folder` ([{ kind,
+// library, mac }], see the job kinds), and the drop's name for `label`:
+// asked one drop at a time, so that drops are taken in the order they came.
+let kindsAsked = Promise.resolve();
+
+export function kindsInTurn(paths, folder, label) {
+  const turn = kindsAsked.then(() => pictureJob('kinds', { paths, folder, label }, 0));
+  kindsAsked = turn.catch(() => {});
+  return turn;
 }

@@ -55,7 +55,8 @@ function rendererMemory() {
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
       const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      if (command.includes('--type=renderer') && command.includes(work)) bytes += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
+      if (!command.includes('--type=renderer') || !command.includes(work)) continue;
+      bytes += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
     } catch {
       // the process ended meanwhile
     }
@@ -187,20 +188,23 @@ rmSync(work, { recursive: true, force: true });
 const mb = (bytes) => (bytes / 1e6).toFixed(0);
 const table = [
   `Written by \`make bench-web\` (ROUNDS=${ROUNDS}) on ${new Date().toISOString().slice(0, 10)}, ${cpus().length} cores, Debian's chromium:`,
-  '200 clip-art pictures of 640x480 dropped at once and converted to PNG (the page also makes the previews of the cards in view, block averages of their rows),',
+  '200 clip-art pictures of 640x480 dropped at once and converted to PNG (the page also makes the previews of the cards in view, ' +
+    'block averages of their rows),',
   'the median of the rounds; the native pubcvt runs once per picture, one process after another.',
   '',
   '| who | seconds | pictures/s | against one worker |',
   '|---|---|---|---|',
-  `| native pubcvt, one process each | ${median(native).toFixed(2)} | ${(200 / median(native)).toFixed(0)} | ${(median(one) / median(native)).toFixed(2)}x faster |`,
-  `| 1 worker, the conversions alone (no previews) | ${median(jobs).toFixed(2)} | ${(200 / median(jobs)).toFixed(0)} | ${(median(one) / median(jobs)).toFixed(2)}x faster, ${(median(jobs) / median(native)).toFixed(2)}x the native time |`,
+  `| native pubcvt, one process each | ${median(native).toFixed(2)} | ${(200 / median(native)).toFixed(0)} | ` +
+    `${(median(one) / median(native)).toFixed(2)}x faster |`,
+  `| 1 worker, the conversions alone (no previews) | ${median(jobs).toFixed(2)} | ${(200 / median(jobs)).toFixed(0)} | ` +
+    `${(median(one) / median(jobs)).toFixed(2)}x faster, ${(median(jobs) / median(native)).toFixed(2)}x the native time |`,
   `| 1 worker | ${median(one).toFixed(2)} | ${(200 / median(one)).toFixed(0)} | 1.00x |`,
   `| ${poolSize} workers (the pool) | ${median(many).toFixed(2)} | ${(200 / median(many)).toFixed(0)} | ${(median(one) / median(many)).toFixed(2)}x faster |`,
   '',
   `A batch of 1000 pictures of 320x240 on the pool: frames ${response.p95.toFixed(0)} ms apart at the 95th percentile; a click on`,
   `Remove took effect within ${response.worstRemove.toFixed(0)} ms (the slowest of 5).`,
   '',
-  `The renderer's memory (workers included) after each of 5 rounds of those 1000, each followed by "Clear the pictures":`,
+  'The renderer\'s memory (workers included) after each of 5 rounds of those 1000, each followed by "Clear the pictures":',
   `${memory.map(mb).join(', ')} MB: the last ${(memory[4] / memory[0]).toFixed(2)}x the first.`,
 ].join('\n');
 console.log(table);

@@ -4,7 +4,19 @@
 import { ui } from './view.js';
 import { densityProblem, switchesFor } from './resolution.js';
 
-export const FORMAT_NAMES = { '/fw': 'WPG', '/ft': 'TIFF', '/fb': 'BIT', '/fr': 'RLE', '/fi': 'IMG', '/fg': 'GIF', '/fp': 'PCX', '/fn': 'PNG', '/fs': 'SVG', '/fc': 'SVG' };
+import { FORMATS } from 'built:page_facts.js';
+
+// The formats as pubcvt's table names them, the menu's first choice PNG;
+// their short names by switch: "/fn" is "PNG".
+const FIRST_FORMAT = '/fn';
+export const FORMAT_NAMES = Object.fromEntries(FORMATS.map((format) => [format.switch, format.title]));
+
+// The menu of formats, filled from the table.
+export function showFormats() {
+  const option = (format) => Object.assign(document.createElement('option'), { value: format.switch, textContent: format.menuName });
+  ui.format.replaceChildren(...FORMATS.map(option));
+  ui.format.value = FIRST_FORMAT;
+}
 
 // The program's switches for the page's choices; null while a density is
 // bad, each bad field then saying why.

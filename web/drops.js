@@ -3,7 +3,8 @@
 import { ui } from './view.js';
 import { addPictures } from './pictures.js';
 import { addLibraries } from './libraries.js';
-import { openArchive, takeFolder, isArchiveName, isArchiveBytes } from './archives.js';
+import { JobFailure } from './pool.js';
+import { openArchive, takeFolder, kindsInTurn, isArchiveBytes } from './archives.js';
 import sampleArt from '../examples/sample.art';
 import sampleSdr from '../examples/PM/SAMPLE.SDR';
 import sampleShp from '../examples/PM/SAMPLE.SHP';
@@ -30,8 +31,6 @@ async function droppedFiles(dataTransfer) {
   return files;
 }
 
-const isLibraryName = (name) => /\.(sdr|shp)$/i.test(name);
-
 // Files on their own are what they are named: libraries, pictures
 // (.art), archives; any other file is an archive or disk image when its
 // bytes say so (an ".iso", a ".tgz", a disk image under any name), else a
@@ -46,15 +45,22 @@ export async function takeFiles(files) {
     if (!folders.has(top)) folders.set(top, []);
     folders.get(top).push({ path: path.slice(top.length), source: file });
   }
-  const archiveByBytes = new Set();
-  for (const { file } of single) {
-    if (!isLibraryName(file.name) && !isArchiveName(file.name) && !/\.art$/i.test(file.name) && (await isArchiveBytes(file))) archiveByBytes.add(file);
+  // What each file is, by its name (pubcvt's rescue rules, the job kinds).
+  let kinds = [];
+  try {
+    if (single.length) ({ kinds } = await kindsInTurn(single.map(({ file }) => file.name), '', ''));
+  } catch (failure) {
+    if (!(failure instanceof JobFailure)) throw failure;
+    kinds = single.map(() => ({ kind: 'picture' }));  // taken all the same: their cards say what pubcvt made of them
   }
-  const isArchive = (file) => isArchiveName(file.name) || archiveByBytes.has(file);
-  const byKind = (test) => single.filter(({ file }) => test(file)).map(({ file }) => ({ name: file.name, folder: '', source: file }));
-  addPictures(byKind((file) => !isLibraryName(file.name) && !isArchive(file)));
-  addLibraries(byKind((file) => isLibraryName(file.name)));
-  for (const archive of byKind(isArchive)) openArchive(archive.source, archive.name, '', 1);
+  const kindOf = new Map(single.map(({ file }, i) => [file, kinds[i].kind]));
+  const libraryOf = new Map(single.map(({ file }, i) => [file, kinds[i].library]));
+  for (const { file } of single) if (kindOf.get(file) === 'other' && (await isArchiveBytes(file))) kindOf.set(file, 'archive');
+  const byKind = (test) => single.filter(({ file }) => test(kindOf.get(file))).map(({ file }) => ({ name: file.name, folder: '', source: file,
+    library: libraryOf.get(file) }));
+  addPictures(byKind((kind) => kind === 'picture' || kind === 'other'));
+  addLibraries(byKind((kind) => kind === 'library'));
+  for (const archive of byKind((kind) => kind === 'archive')) openArchive(archive.source, archive.name, '', 1);
   for (const [folder, members] of folders) takeFolder(folder, members);
 }
 
@@ -81,9 +87,6 @@ export function takeDrops() {
 
 // The sample picture and library built into the page, taken as if dropped.
 export function trySample() {
-  addPictures([{ name: 'sample.art', folder: '', source: new Blob([sampleArt]) }]);
-  addLibraries([
-    { name: 'SAMPLE.SDR', folder: '', source: new Blob([sampleSdr]) },
-    { name: 'SAMPLE.SHP', folder: '', source: new Blob([sampleShp]) },
-  ]);
+  takeFiles([[sampleArt, 'sample.art'], [sampleSdr, 'SAMPLE.SDR'], [sampleShp, 'SAMPLE.SHP']]
+    .map(([bytes, name]) => ({ file: new File([bytes], name), path: name })));
 }

@@ -6,12 +6,13 @@ import globals from 'globals';
 
 const WORKER = ['worker_*.js', 'archive_worker.js'];
 const SERVICE_WORKER = ['service_worker.js'];
+const CONFIGS = ['eslint.config.js', 'eslint.layout.config.js'];
 
 export default [
   js.configs.recommended,
   {
     files: ['*.js'],
-    ignores: [...WORKER, ...SERVICE_WORKER, 'eslint.config.js'],
+    ignores: [...WORKER, ...SERVICE_WORKER, ...CONFIGS],
     languageOptions: { sourceType: 'module', globals: { ...globals.browser } },
   },
   {
@@ -23,7 +24,7 @@ export default [
     languageOptions: { sourceType: 'module', globals: { ...globals.serviceworker } },
   },
   {
-    files: ['test/*.mjs', '*.mjs', 'eslint.config.js'],
+    files: ['test/*.mjs', 'unit/*.mjs', 'boundary/*.mjs', '*.mjs', ...CONFIGS],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },
   },
   {

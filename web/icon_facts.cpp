@@ -1,11 +1,14 @@
 // What the page asks of the icon code that pmicons uses, so that its
-// drawings and "Save as" files are pmicons' own: the icon's ART and the
-// name its pictures get. Built into the page's pubcvt only.
+// drawings and "Save as" files are pmicons' own: the icon's ART, the name
+// its pictures get, and the library's listing as icopik lists it. Built
+// into the page's pubcvt only.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "icons/icon_picture.h"
+#include "host/terminal_text.h"
+#include "printmaster/icon_picture.h"
+#include "web/page_records.h"
 
 namespace {
 
@@ -15,15 +18,34 @@ std::string icon_answer;  // the last name, kept until the next call
 
 extern "C" {
 
-// The record sizes of the library's two files: [0] name, [1] shape.
-void page_icon_record_sizes(uint32_t* sizes) {
-  sizes[0] = NAME_RECORD_LENGTH;
-  sizes[1] = SHAPE_RECORD_LENGTH;
+// The record sizes of the library's two files, and the size of the ART
+// file an icon makes.
+void page_icon_sizes(PageIconSizes* sizes) {
+  sizes->name_record = NAME_RECORD_LENGTH;
+  sizes->shape_record = SHAPE_RECORD_LENGTH;
+  sizes->icon_art = static_cast<uint32_t>(ICON_ART_SIZE);
+}
+
+// The listing of a library whose files hold `names_size` and
+// `shapes_size` bytes: icopik lists every whole name record; those past
+// the shape file's last record (a record cut short counts) have no icon.
+void page_icon_listing(uint32_t names_size, uint32_t shapes_size, PageIconListing* listing) {
+  listing->listed = names_size / NAME_RECORD_LENGTH;
+  const uint32_t shapes = shapes_size / SHAPE_RECORD_LENGTH + (shapes_size % SHAPE_RECORD_LENGTH != 0 ? 1u : 0u);
+  listing->shown = listing->listed < shapes ? listing->listed : shapes;
+}
+
+// The name record `name` (NAME_RECORD_LENGTH bytes) as icopik's listing
+// shows it: the code page 437 glyph of every byte.
+const char* page_icon_name(const uint8_t* name) {
+  icon_answer.clear();
+  for (size_t i = 0; i < NAME_RECORD_LENGTH; ++i) icon_answer += cp437_glyph(name[i]);
+  return icon_answer.c_str();
 }
 
 // The ART file of the shape record `record` (`length` bytes of it, fewer
-// at the end of the file) into `art` (ICON_ART_SIZE bytes): its size, or
-// 0 when the record is no drawing.
+// at the end of the file) into `art` (PageIconSizes' icon_art bytes): its
+// size, or 0 when the record is no drawing.
 uint32_t page_icon_art(const uint8_t* record, uint32_t length, uint8_t* art) {
   if (!icon_has_drawing(record, length)) return 0;
   icon_art(record, art);

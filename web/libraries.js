@@ -23,7 +23,8 @@ function iconSwitches() {
 async function iconFiles(library, icons, switches = iconSwitches()) {
   const data = { base: library.base, sdr: library.sdr, shp: library.shp, numbers: icons.map((icon) => icon.number), switches };
   const { pictures } = await pictureJob('icons', data, library.shp.size);
-  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } : { icon: icons[i], error: picture.error, said: picture.said }));
+  return pictures.map((picture, i) => (picture.file ? { name: picture.name, file: picture.file } :
+    { icon: icons[i], error: picture.error, said: picture.said }));
 }
 
 // Takes away what an icon's last action left (its link, its error) and puts `nodes` there.
@@ -128,7 +129,8 @@ function iconItem(library, icon, drawing) {
 // archive or folder again, with where it came from.
 const librariesShown = new Set();
 
-const libraryKey = (drop, folder, base) => `${drop || ''}|${(folder + base).toUpperCase()}`;
+// `pairKey` is the library's folder and name as pubcvt's rescue rules pair its halves.
+const libraryKey = (drop, pairKey) => `${drop || ''}|${pairKey}`;
 
 function removeLibrary(library, section, key) {
   library.removed = true;
@@ -203,7 +205,7 @@ async function showIcons(library, list, icons, from, drawings) {
 }
 
 async function showLibrary(library) {
-  const key = libraryKey(library.drop, library.folder, library.base);
+  const key = libraryKey(library.drop, library.pairKey);
   if (librariesShown.has(key)) {
     release(library.held);  // the same library added again
     return;
@@ -283,26 +285,26 @@ const halves = new Map();
 // A waiting half's file, and the name of the one it waits for.
 const halfAndOther = (pair) => (pair.sdr ? [pair.sdrName, pair.base + '.SHP'] : [pair.shpName, pair.base + '.SDR']);
 
-// NOT CONVERTED.txt's line for every half still waiting.
+// Every half still waiting, for NOT CONVERTED.txt: [{ half: { folder, here, missing } }].
 export function halvesLeftOut() {
   return [...halves.values()].map(({ pair }) => {
     const [here, missing] = halfAndOther(pair);
-    return `${pair.folder}${here}: ${pair.folder}${missing}, the library's other file, is not there: its icons are not written`;
+    return { half: { folder: pair.folder, here, missing } };
   });
 }
 
 // Pairs NAME.SDR with NAME.SHP within one folder of one drop, the name's
-// letter case ignored: [{ name, folder, source, held, drop }]. A file whose
-// other half has not come says it waits for it, until it comes.
+// letter case ignored: [{ name, folder, source, held, drop, library }],
+// `library` the half's facts by pubcvt's rescue rules ({ base, names, key }).
+// A file whose other half has not come says it waits for it, until it comes.
 export async function addLibraries(files) {
   const ready = [];
-  for (const { name, folder, source, held = 0, drop = null } of files) {
-    const base = name.replace(/\.(sdr|shp)$/i, '');
-    const key = libraryKey(drop, folder, base);
-    if (!halves.has(key)) halves.set(key, { pair: { base, folder, drop, held: 0 }, note: null });
+  for (const { name, folder, source, held = 0, drop = null, library } of files) {
+    const key = libraryKey(drop, library.key);
+    if (!halves.has(key)) halves.set(key, { pair: { base: library.base, folder, drop, pairKey: library.key, held: 0 }, note: null });
     const half = halves.get(key);
     half.pair.held += held;
-    if (/\.sdr$/i.test(name)) Object.assign(half.pair, { sdr: source, sdrName: name });
+    if (library.names) Object.assign(half.pair, { sdr: source, sdrName: name });
     else Object.assign(half.pair, { shp: source, shpName: name });
     if (half.pair.sdr && half.pair.shp) {
       halves.delete(key);
@@ -318,7 +320,7 @@ export async function addLibraries(files) {
     const words = [text, element('span', { className: 'on-pointer', textContent: 'drop it too' }),
       element('span', { className: 'on-touch', textContent: 'choose it too' }), ')'];
     const shown = element('p', { className: 'waiting-half', role: 'status' }, words);
-    halves.get(libraryKey(pair.drop, pair.folder, pair.base)).note = shown;
+    halves.get(libraryKey(pair.drop, pair.pairKey)).note = shown;
     ui.libraryHalves.append(shown);
   }
   for (const library of ready) await showLibrary(library);  // each says in its section what went wrong

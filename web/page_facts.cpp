@@ -9,7 +9,9 @@
 
 #include "converter/art_source.h"
 #include "converter/command_line.h"
+#include "converter/format_table.h"
 #include "host/terminal_text.h"
+#include "web/page_records.h"
 
 namespace {
 
@@ -43,22 +45,19 @@ const char* page_shown_name(const char* name) {
 }
 
 // What a file of `size` bytes that starts with `bytes` (its first 8, or
-// all of it when it is shorter) says about itself as an ART picture, in
-// `facts`: [0] 1 when the header is an ART header, [1] width, [2] height,
-// [3] the whole rows the file holds after its header, [4] the bytes each
-// row takes in the file.
-void page_art_facts(const uint8_t* bytes, uint32_t size, uint32_t* facts) {
-  facts[0] = facts[1] = facts[2] = facts[3] = facts[4] = 0;
+// all of it when it is shorter) says about itself as an ART picture.
+void page_art_facts(const uint8_t* bytes, uint32_t size, PageArtFacts* facts) {
+  *facts = PageArtFacts{};
   if (size < ART_HEADER_SIZE) return;
   ArtHeader header;
   std::memcpy(header.bytes, bytes, ART_HEADER_SIZE);
-  facts[0] = art_header_is_valid(header) ? 1 : 0;
-  facts[1] = art_width(header);
-  facts[2] = art_height(header);
-  const ArtRowLayout layout = art_row_layout(art_width(header), 1);
+  facts->is_art = art_header_is_valid(header) ? 1 : 0;
+  facts->width = art_width(header);
+  facts->height = art_height(header);
+  const ArtRowLayout layout = art_row_layout(art_width(header), ART_EVEN_PADDED_ROWS);
   const uint32_t stride = uint32_t{layout.row_length} + (layout.pad_byte ? 1u : 0u);
-  facts[3] = stride == 0 ? 0 : (size - static_cast<uint32_t>(ART_HEADER_SIZE)) / stride;
-  facts[4] = stride;
+  facts->rows = stride == 0 ? 0 : (size - static_cast<uint32_t>(ART_HEADER_SIZE)) / stride;
+  facts->stride = stride;
 }
 
 // The 8-byte header `header` made to say `height` rows: the picture cut to
@@ -68,6 +67,28 @@ void page_art_cut_header(uint8_t* header, uint16_t height) {
   std::memcpy(cut.bytes, header, ART_HEADER_SIZE);
   art_set_height(cut, height);
   std::memcpy(header, cut.bytes, ART_HEADER_SIZE);
+}
+
+// The formats pubcvt writes, in the order its help lists them: how many,
+// then the i-th one's `field`: "switch" ("/fn"), "extension" ("png"),
+// "title" ("PNG") or "menu_name" ("IMG (GEM)"); "" for no such field.
+uint32_t page_format_count() { return static_cast<uint32_t>(output_formats().count); }
+
+const char* page_format_field(uint32_t i, const char* field) {
+  const FormatEntry& entry = output_formats().first[i < output_formats().count ? i : 0];
+  const std::string name = field;
+  if (name == "switch") {
+    page_answer = std::string("/f") + static_cast<char>(entry.letter - 'A' + 'a');
+  } else if (name == "extension") {
+    page_answer = entry.extension;
+  } else if (name == "title") {
+    page_answer = entry.title;
+  } else if (name == "menu_name") {
+    page_answer = entry.menu_name;
+  } else {
+    page_answer.clear();
+  }
+  return page_answer.c_str();
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include "converter/art_source.h"
 #include "converter/conversion_job.h"
 #include "thumbnailer/block_average.h"
+#include "web/page_records.h"
 
 namespace {
 
@@ -39,11 +40,10 @@ void take_row(const uint8_t* row, uint8_t* grey) {
 extern "C" {
 
 // Starts the preview of the ART picture whose first 8 bytes are `header`,
-// to fit `box` by `box` (a picture that fits keeps its size). `facts` gets
-// [0] the preview's width, [1] its height, [2] the bytes a row takes in
-// the file, [3] the picture's width, [4] its height. Returns 0 for a header of no picture with pixels, else 1.
-uint32_t page_preview_begin(const uint8_t* header, uint32_t box, uint32_t* facts) {
-  std::memset(facts, 0, 5 * sizeof *facts);
+// to fit `box` by `box` (a picture that fits keeps its size), with its
+// sizes in `facts`. Returns 0 for a header of no picture with pixels, else 1.
+uint32_t page_preview_begin(const uint8_t* header, uint32_t box, PagePreviewFacts* facts) {
+  *facts = PagePreviewFacts{};
   ArtHeader art;
   std::memcpy(art.bytes, header, ART_HEADER_SIZE);
   if (!art_header_is_valid(art) || art_width(art) == 0 || art_height(art) == 0) return 0;
@@ -53,11 +53,11 @@ uint32_t page_preview_begin(const uint8_t* header, uint32_t box, uint32_t* facts
   block_average_begin(preview.average, art_width(art), preview.height,
                       thumbnail_size(art_width(art), preview.height, box));
   preview.row.assign(uint32_t{preview.layout.row_length} + 1u, 0);
-  facts[0] = preview.average.thumbnail.width;
-  facts[1] = preview.average.thumbnail.height;
-  facts[2] = uint32_t{preview.layout.row_length} + (preview.layout.pad_byte ? 1u : 0u);
-  facts[3] = art_width(art);
-  facts[4] = preview.height;
+  facts->width = preview.average.thumbnail.width;
+  facts->height = preview.average.thumbnail.height;
+  facts->stride = uint32_t{preview.layout.row_length} + (preview.layout.pad_byte ? 1u : 0u);
+  facts->picture_width = art_width(art);
+  facts->picture_height = preview.height;
   return 1;
 }
 

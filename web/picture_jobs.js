@@ -2,12 +2,12 @@
 // script programs.js gives the page their source as WORKER_SOURCE).
 import { makePool } from './pool.js';
 
+// The pictures' pool: one worker per core, MOST_WORKERS at most
+// (?workers=N in the address sets it, for the benchmark), each with both
+// programs of its own.
+const MOST_WORKERS = 8;
 const requestedWorkers = Number(new URLSearchParams(location.search).get('workers'));
-const CORES = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
-
-// The pictures' pool: one worker per core, 8 at most (?workers=N in the
-// address sets it, for the benchmark), each with both programs of its own.
-export const POOL_SIZE = requestedWorkers >= 1 ? Math.min(requestedWorkers, 8) : CORES;
+export const POOL_SIZE = Math.min(MOST_WORKERS, requestedWorkers >= 1 ? requestedWorkers : Math.max(1, navigator.hardwareConcurrency || 1));
 export const pictureWorkers = makePool(self.WORKER_SOURCE, POOL_SIZE);
 
 // The time a picture job may take: a second for every 2 MB it reads, and

@@ -3,11 +3,10 @@
 // every picture in one zip at the end.
 import { ui, element, showFailure, programSaid, fileLink, blobUrl, revokeUrls, showClearable } from './view.js';
 import { pictureJob, zipOf, POOL_SIZE } from './picture_jobs.js';
-import { safeZipPath, uniquePath, safeFileName } from './zip_names.js';
 import { release } from './budget.js';
 import { chosenSwitches, FORMAT_NAMES } from './choices.js';
 import { PAUSED } from './resolution.js';
-import { sizeText } from './words.js';
+import { sizeText, plainName } from './words.js';
 import { askPreview, forgetPreview } from './preview.js';
 import { iconEntries, halvesLeftOut } from './libraries.js';
 
@@ -28,8 +27,8 @@ export function leavePictureOut(leftOut) {
   picturesLeftOut.push(leftOut);
 }
 
-// The other members archives refused and the archives not opened
-// ([{ path, reason }]), named in NOT CONVERTED.txt after the pictures.
+// The other members archives refused ([{ path, reason }]) and the archives
+// not opened ([{ path, why }]), named in NOT CONVERTED.txt after the pictures.
 const othersLeftOut = [];
 
 export function leaveOtherOut(leftOut) {
@@ -80,8 +79,9 @@ function showWaiting(picture) {
 const pubcvtSaid = (result) => programSaid('pubcvt', [{ text: result.status !== 0 && result.err.trim(), className: 'said' },
   { text: result.out.split('\n').slice(2).join('\n').trim(), className: 'summary' }]);
 
-// The plain sentence a failed card leads with.
-const failureSentence = (picture) => picture.result.sentence || `pubcvt could not convert ${picture.shownName}`;
+// The plain sentence a failed card leads with: pubcvt's rescue rules' (the
+// job convert's), or why the job itself failed.
+const failureSentence = (picture) => picture.result.failure || picture.result.sentence;
 
 function showCard(picture, switches) {
   const { card, result } = picture;
@@ -103,10 +103,11 @@ function showCard(picture, switches) {
     card.append(element('p', { className: 'why', textContent: result.sentence + ': those are saved' }));
   }
   card.append(...pubcvtSaid(result));
-  card.append(element('p', { className: 'sizes', textContent: `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}` }));
+  const sizes = `${picture.shownName} ${sizeText(picture.source.size)} → ${result.outputName} ${sizeText(result.output.size)}`;
+  card.append(element('p', { className: 'sizes', textContent: sizes }));
   // Saved under the name its zip entry has, one any system can write, and
   // the link says that name.
-  const saved = safeFileName(result.outputName);
+  const saved = result.savedName;
   const link = fileLink(card, result.output, saved, { className: result.rescued ? 'download rescued' : 'download', textContent: 'Download ' + saved });
   card.append(link);
   if (result.rescued && picture.keepRows === 'now') {
@@ -285,12 +286,11 @@ export function addPictures(files) {
 }
 
 // Without the names (their job failed), what a name's characters are is
-// shown, not what they do.
-const plainName = (text) => Array.from(text, (c) => (/[\p{Cc}\p{Cf}]/u.test(c) ? `<U+${c.codePointAt(0).toString(16).toUpperCase()}>` : c)).join('');
-
+// shown (plainName), not what they do.
 function addNamedPictures(files, shown) {
   files.forEach(({ name, folder, source, held = 0, drop = null }, i) => {
-    const picture = { name, folder, source, held, drop, shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
+    const picture = { name, folder, source, held, drop,
+      shownFolder: shown ? shown[2 * i] : plainName(folder), shownName: shown ? shown[2 * i + 1] : plainName(name),
       card: element('li', { className: 'card' }), result: null, converting: false };
     showWaiting(picture);
     ui.cards.append(picture.card);
@@ -348,18 +348,19 @@ export function forgetPictures() {
 // a line for every picture, then every other member, left out and why,
 // and for every library half whose other file has not come, whenever one was.
 export async function downloadAll() {
-  const taken = new Set();
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
-  const entries = done.map((picture) => ({ path: uniquePath(safeZipPath(picture.shownFolder + picture.result.outputName), taken), file: picture.result.output }));
-  const said = (picture) => (picture.result.err.trim() ? `; pubcvt said: ${picture.result.err.trim()}` : '');
-  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => `${picture.shownFolder}${picture.shownName}: ` +
-    (picture.result ? failureSentence(picture) + said(picture) : 'not converted yet'))
-    .concat(picturesLeftOut.map(({ path, reason }) => `${path}: ${reason} (left in its archive)`),
-      othersLeftOut.map(({ path, reason }) => `${path}: ${reason}`), halvesLeftOut());
+  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => {
+    const path = picture.shownFolder + picture.shownName;
+    return picture.result ? { path, name: picture.shownName, error: picture.result.err, sentence: picture.result.sentence } : { path, waiting: true };
+  }).concat(picturesLeftOut.map(({ path, reason }) => ({ path, reason })), othersLeftOut, halvesLeftOut());
   // The icons in the pictures' format, the last good choices' while a field is bad.
   const icons = await iconEntries(done[0].result.switches);
-  entries.push(...icons.map(({ path, file }) => ({ path: uniquePath(safeZipPath(path), taken), file })));
-  if (left.length) entries.push({ path: uniquePath('NOT CONVERTED.txt', taken), file: new Blob([left.join('\r\n') + '\r\n'], { type: 'text/plain' }) });
+  const paths = done.map((picture) => picture.shownFolder + picture.result.outputName).concat(icons.map(({ path }) => path),
+    left.length ? ['NOT CONVERTED.txt'] : []);
+  const named = await pictureJob('zipNames', { paths, left }, 0);
+  const entries = done.map((picture, i) => ({ path: named.paths[i], file: picture.result.output }))
+    .concat(icons.map(({ file }, i) => ({ path: named.paths[done.length + i], file })));
+  if (left.length) entries.push({ path: named.paths[entries.length], file: new Blob([named.notConverted], { type: 'text/plain' }) });
   const drops = new Set(pictures.map((picture) => picture.drop || null));
   const base = drops.size === 1 && !drops.has(null) ? [...drops][0] : 'pictures';
   const zip = await zipOf(entries);

@@ -5,7 +5,8 @@
 export const ui = {};
 const ELEMENT_IDS = ['archive-notes', 'cards', 'clear-all', 'clear-pictures', 'clear-dialog', 'clear-question', 'clear-confirm',
   'clear-cancel', 'download-all', 'download-done', 'failed-bar', 'format', 'library-files',
-  'library-halves', 'library-list', 'works-offline', 'only-failed', 'first-failed', 'failed-links', 'picture-files', 'progress', 'progress-line', 'progress-text', 'progress-spoken', 'reverse', 'x-density', 'x-density-problem', 'y-density',
+  'library-halves', 'library-list', 'works-offline', 'only-failed', 'first-failed', 'failed-links', 'picture-files', 'progress', 'progress-line',
+  'progress-text', 'progress-spoken', 'reverse', 'x-density', 'x-density-problem', 'y-density',
   'y-density-problem', 'zip-link', 'sample', 'viewer', 'viewer-title', 'viewer-image', 'viewer-zoom', 'viewer-close'];
 for (const id of ELEMENT_IDS) {
   ui[id.replace(/-([a-z])/g, (match, letter) => letter.toUpperCase())] = document.getElementById(id);

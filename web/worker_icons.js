@@ -4,27 +4,6 @@
 // format, under the name pmicons gives it.
 import { runProgram, pubcvtRules } from './worker_programs.js';
 
-// icopik's listing as it printed it after its first line: the number
-// field, a blank and the 16 bytes of each name as code page 437 glyphs,
-// four entries to a line, up to the first text that is no entry (its
-// question).
-function icopikListing(out) {
-  const glyphs = Array.from(out.slice(out.indexOf('\n') + 1));
-  const icons = [];
-  let at = 0;
-  for (;;) {
-    while (at < glyphs.length && (glyphs[at] === ' ' || glyphs[at] === '\n')) ++at;
-    let digits = '';
-    while (at < glyphs.length && glyphs[at] >= '0' && glyphs[at] <= '9') digits += glyphs[at++];
-    if (!digits || glyphs[at] !== ' ') break;
-    ++at;
-    icons.push({ number: Number(digits), name: glyphs.slice(at, at + 16).join('') });
-    at += 16;
-  }
-  return icons;
-}
-
-
 // [{ number, fileBase, name, bytes } or { number, fileBase, error, said }] for the records
 // `numbers` (every record of the shape file, given null) of the library
 // whose files are `sdr` and `shp` and whose name is `base`.
@@ -54,15 +33,13 @@ export async function iconPictures(base, sdr, shp, numbers, switches) {
 
 // The library's icons as icopik lists them, those the shape file holds a
 // record for (a name file may list far more names than there are icons):
-// [{ number, name, fileBase }].
-export async function listedIcons(base, out, sdr, shp) {
+// [{ number, name, fileBase }], the name as icopik shows its record.
+export async function listedIcons(base, sdr, shp) {
   const rules = await pubcvtRules();
   const sizes = rules.iconRecordSizes();
-  const records = Math.ceil(shp.length / sizes.shape);
-  const nameRecord = new Uint8Array(sizes.name);
-  return icopikListing(out).filter((icon) => icon.number <= records).map((icon) => {
-    nameRecord.fill(0);
-    nameRecord.set(sdr.subarray((icon.number - 1) * sizes.name, icon.number * sizes.name));
-    return { ...icon, fileBase: rules.iconFileBase(base, icon.number, nameRecord) };
+  const { shown } = rules.iconListing(sdr.length, shp.length);
+  return Array.from({ length: shown }, (_, i) => {
+    const nameRecord = sdr.subarray(i * sizes.name, (i + 1) * sizes.name);
+    return { number: i + 1, name: rules.iconName(nameRecord), fileBase: rules.iconFileBase(base, i + 1, nameRecord) };
   });
 }

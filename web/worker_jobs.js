@@ -5,7 +5,6 @@ import { zipSync } from 'fflate';
 import { serveJobs } from './worker_protocol.js';
 import { programsCompiled, runProgram, pubcvtRules } from './worker_programs.js';
 import { thumbnail } from './worker_thumbnail.js';
-import { plainSentence } from './worker_file_kinds.js';
 import { iconPictures, listedIcons } from './worker_icons.js';
 
 // The names the programs see: the page's own, or a picture's own after
@@ -57,11 +56,12 @@ async function convert({ source, name, switches }) {
   const inputName = rules.shownName(rules.inputName(name));
   const outputName = extension ? rules.shownName(rules.outputName(rules.inputName(name), extension)) : '';
   const inUserNames = (text) => text.split(input).join(inputName).split(PAGE_OUTPUT + '.' + extension).join(outputName);
-  const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName };
+  const result = { status: run.status, out: inUserNames(run.out), err: inUserNames(run.err), extension, outputName, savedName: rules.fileName(outputName) };
   if (run.status !== 0) {
     const head = await bytesOf(source.slice(0, 512));  // what the sentence needs
     const facts = rules.artFacts(head, source.size);
-    result.sentence = plainSentence(name, head, source.size, facts);
+    result.sentence = rules.plainSentence(name, head, source.size);
+    result.failure = rules.failureSentence(rules.shownName(name), result.sentence);
     // A picture cut short: the rows that are there can still be saved, and
     // are previewed (`cut`, a picture of those rows).
     if (facts.isArt && facts.width > 0 && facts.rows > 0 && facts.rows < facts.height) {
@@ -85,6 +85,7 @@ async function rescue({ source, name, switches }) {
   if (result.status === 0) {
     const dot = result.outputName.lastIndexOf('.');
     result.outputName = `${result.outputName.slice(0, dot)} (${facts.rows} of ${facts.height} rows)${result.outputName.slice(dot)}`;
+    result.savedName = rules.fileName(result.outputName);
   }
   return result;
 }
@@ -132,7 +133,7 @@ async function icopik({ sdr, shp, answer }) {
 async function library({ base, sdr, shp, drawn }) {
   const [sdrBytes, shpBytes] = [await bytesOf(sdr), await bytesOf(shp)];
   const run = await icopikRun(sdrBytes, shpBytes, '1');
-  const listed = await listedIcons(base, run.out, sdrBytes, shpBytes);
+  const listed = await listedIcons(base, sdrBytes, shpBytes);
   const { drawings, transfer } = await drawnIcons(base, sdrBytes, shpBytes, listed.slice(0, drawn).map((icon) => icon.number));
   return { status: run.status, said: run.out.trim().split('\n').pop(), icons: listed, drawings, transfer };
 }
@@ -173,4 +174,51 @@ async function zip({ entries }) {
   return { zip: new Blob([zipSync(files, { level: 0 })], { type: 'application/zip' }) };
 }
 
-serveJobs({ convert, names, rescue, preview, viewable, icopik, library, drawings, icons, zip }, programsCompiled);
+// What a member at `path` below `folder` is, by its name: { kind }, and
+// for a library's half its library ({ base, names, key }: see libraryHalf).
+function memberFacts(rules, folder, path, streamed = false) {
+  const kind = rules.memberKind(path, streamed);
+  if (kind !== 'library') return { kind };
+  const cut = path.lastIndexOf('/');
+  return { kind, library: rules.libraryHalf(folder + path.slice(0, cut + 1), path.slice(cut + 1)) };
+}
+
+// What each of an archive's listed members is and which are unpacked
+// (rescue/member_rules.h), the page holding `held` bytes: its `type` and
+// `known` (7-Zip's names for what it opened, and for what it knew the file
+// for) said to be containers or not; each member wanted or refused with its
+// kind; `folder` is where the archive's own folder starts, `label` names it.
+async function choose({ files, depth, type, known, held, folder, label }) {
+  const rules = await pubcvtRules();
+  const streamed = type !== null && rules.isCompressedFile(type);
+  const container = type !== null && rules.isContainerType(type);
+  const knownContainer = known !== null && rules.isContainerType(known);
+  const choice = container ? rules.chooseMembers(files, depth, streamed, held) : { wanted: [], refused: [], skipped: 0, reserved: 0 };
+  const facts = (member) => ({ ...member, ...memberFacts(rules, folder, member.path, streamed) });
+  return { container, knownContainer, streamed, ...choice, wanted: choice.wanted.map(facts), refused: choice.refused.map(facts), drop: rules.dropName(label) };
+}
+
+// The files of a dropped folder (`folder`) or dropped alone (folder ""),
+// by their names: [{ kind, library, mac }] in their order (see
+// memberFacts), and the name of the drop `label`.
+async function kinds({ paths, folder, label }) {
+  const rules = await pubcvtRules();
+  return { kinds: paths.map((path) => ({ ...memberFacts(rules, folder, path), mac: rules.isMacResource(path) })), drop: rules.dropName(label) };
+}
+
+// The sentences for members left out in their unpacking (`problems`, as
+// the archive worker gives them).
+async function problems({ problems: given }) {
+  const rules = await pubcvtRules();
+  return { sentences: given.map(rules.memberProblem) };
+}
+
+// The names of a zip's entries made safe and unique (`paths`, NOT
+// CONVERTED.txt's among them), and NOT CONVERTED.txt's text from `left`
+// (see notConvertedText), each line ended by CR LF.
+async function zipNames({ paths, left }) {
+  const rules = await pubcvtRules();
+  return { paths: rules.zipPaths(paths), notConverted: rules.notConvertedText(left) };
+}
+
+serveJobs({ convert, names, rescue, preview, viewable, icopik, library, drawings, icons, zip, choose, kinds, problems, zipNames }, programsCompiled);

@@ -7,6 +7,8 @@ import createIcopik from 'built:icopik.js';
 import PUBCVT_WASM from 'built:pubcvt.wasm';
 import ICOPIK_WASM from 'built:icopik.wasm';
 import { instantiateFrom } from './worker_protocol.js';
+import { programCalls } from './program_calls.js';
+import { pageRules } from './page_rules.js';
 
 const compiled = {
   pubcvt: WebAssembly.compile(PUBCVT_WASM),
@@ -66,92 +68,11 @@ export async function runProgram(name, { args, files = {}, blobs = {}, cwd = '/w
   return { status, out, err, files: left };
 }
 
-// pubcvt's own rules, asked of one instance kept for the worker's life
-// (it never runs main): the names it reads and writes for a user's name,
-// and what an ART file's first bytes say about it.
+// pubcvt's own rules and a rescue's (page_rules.js), asked of one
+// instance kept for the worker's life (it never runs main).
 let rules = null;
 
 export async function pubcvtRules() {
-  if (!rules) {
-    const program = await instance('pubcvt', { print: () => {}, printErr: () => {} });
-    rules = {
-      inputName: (name) => program.ccall('page_input_name', 'string', ['string'], [name]),
-      outputName: (name, extension) => program.ccall('page_output_name', 'string', ['string', 'string'], [name, extension]),
-      shownName: (name) => program.ccall('page_shown_name', 'string', ['string'], [name]),
-      artFacts(head, size) {
-        const place = program._malloc(8 + 20);
-        program.HEAPU8.set(head.subarray(0, 8), place);
-        program._page_art_facts(place, Math.min(size, 0xffffffff), place + 8);
-        const [isArt, width, height, rows, stride] = program.HEAPU32.subarray((place + 8) >> 2, (place + 28) >> 2);
-        program._free(place);
-        return { isArt: isArt === 1, width, height, rows, stride };
-      },
-      // The header `head` (its 8 bytes) made to say `rows` rows.
-      cutHeader(head, rows) {
-        const place = program._malloc(8);
-        program.HEAPU8.set(head.subarray(0, 8), place);
-        program._page_art_cut_header(place, rows);
-        const header = program.HEAPU8.slice(place, place + 8);
-        program._free(place);
-        return header;
-      },
-      iconRecordSizes() {
-        const place = program._malloc(8);
-        program._page_icon_record_sizes(place);
-        const [name, shape] = program.HEAPU32.subarray(place >> 2, (place >> 2) + 2);
-        program._free(place);
-        return { name, shape };
-      },
-      // The icon's ART file from its shape record (cut short at the file's
-      // end, perhaps), or null when it is no drawing.
-      iconArt(record) {
-        const place = program._malloc(record.length + 8192);
-        program.HEAPU8.set(record, place);
-        const size = program._page_icon_art(place, record.length, place + record.length);
-        const art = size ? program.HEAPU8.slice(place + record.length, place + record.length + size) : null;
-        program._free(place);
-        return art;
-      },
-      // The preview of the ART picture `blob` in a box of `box` pixels
-      // (web/page_preview.cpp), its rows read a piece of about 1 MB at a
-      // time: its grey dots and sizes, or null for a file that is no
-      // picture with pixels.
-      async preview(blob, box, reverse) {
-        const head = new Uint8Array(await blob.slice(0, 8).arrayBuffer());
-        if (head.length < 8) return null;
-        const facts = program._malloc(20 + 8);
-        program.HEAPU8.set(head, facts + 20);
-        try {
-          if (!program._page_preview_begin(facts + 20, box, facts)) return null;
-          const [width, height, stride, pictureWidth, pictureHeight] = program.HEAPU32.subarray(facts >> 2, (facts >> 2) + 5);
-          const grey = program._malloc(width * height);
-          const pieceBytes = stride * Math.max(1, Math.floor((1 << 20) / stride));
-          const piece = program._malloc(pieceBytes);
-          try {
-            for (let at = 8; at < blob.size; at += pieceBytes) {
-              const bytes = new Uint8Array(await blob.slice(at, at + pieceBytes).arrayBuffer());
-              program.HEAPU8.set(bytes, piece);
-              program._page_preview_rows(piece, bytes.length, grey);
-            }
-            const rows = program._page_preview_end(reverse ? 1 : 0, grey);
-            return { width, height, rows, grey: program.HEAPU8.slice(grey, grey + width * height), pictureWidth, pictureHeight };
-          } finally {
-            program._free(piece);
-            program._free(grey);
-          }
-        } finally {
-          program._free(facts);
-        }
-      },
-      // `record` is a whole name record (iconRecordSizes().name bytes).
-      iconFileBase(base, number, record) {
-        const place = program._malloc(record.length);
-        program.HEAPU8.set(record, place);
-        const name = program.ccall('page_icon_file_base', 'string', ['string', 'number', 'number'], [base, number, place]);
-        program._free(place);
-        return name;
-      },
-    };
-  }
+  if (!rules) rules = pageRules(programCalls(await instance('pubcvt', { print: () => {}, printErr: () => {} })));
   return rules;
 }

@@ -90,7 +90,9 @@ inline void gif_put_byte(uint16_t byte) {
 
 }  // namespace
 
-int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
+int gif_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
   uint8_t screen[13];
   put_le16(screen + 0, width);
   put_le16(screen + 2, height);
@@ -112,19 +114,19 @@ int gif_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
              : 0;
 }
 
-int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
+int gif_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
   gif = GifConversion{};
   stage_failure_clear();  // the stage starts here: what failed in it decides the result
   write_all(&MIN_CODE_SIZE, 1, out);
   gif.art_in = in;
   gif.gif_out = out;
-  gif.layout = art_row_layout(width, even_padded_rows);
-  gif.rows_left = height;
+  gif.layout = art_row_layout(width, image.even_padded_rows);
+  gif.rows_left = picture.size.height;
   gif.row = allocate_row_buffer(gif.layout.row_length + 7u);  // the last word may reach past the row
   if (gif.row == nullptr) return 0;
   // No edge mask: the source stops after width pixels of each row.
-  gif.finish = art_finish_for(invert_input, reverse_video, 0);  // colour 0 is black
+  gif.finish = art_finish_for(image.invert_input, image.reverse_video, 0);  // colour 0 is black
   gif.finish.mask_edge = false;
   int16_t result = lzw_encode(MIN_CODE_SIZE, gif_next_pixel, gif_put_byte);
   if (result == -1) note_no_memory();  // no code table
@@ -138,4 +140,4 @@ int gif_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return result == 0 && stage_failure.kind == FailureKind::None ? 1 : 0;
 }
 
-int gif_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return write_all(&GIF_TRAILER, 1, out); }
+int gif_trailer(const PictureShape&, FILE* out) { return write_all(&GIF_TRAILER, 1, out); }

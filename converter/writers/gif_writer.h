@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-int gif_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-int gif_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-              int reverse_video, int invert_input, FILE* in, FILE* out);
-int gif_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+#include "converter/writers/writer_picture.h"
+
+int gif_header(const PictureShape& picture, FILE* out);
+int gif_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);
+int gif_trailer(const PictureShape& picture, FILE* out);

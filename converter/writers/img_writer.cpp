@@ -33,30 +33,29 @@ uint16_t img_pixel_microns(uint16_t density) {
   return static_cast<uint16_t>((MICRONS_PER_INCH + density / 2u) / density);
 }
 
-int img_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
+int img_header(const PictureShape& picture, FILE* out) {
   uint8_t header[IMG_HEADER_SIZE];
   put_be16(header + 0, 1);  // version
   put_be16(header + 2, 8);  // header length in words
   put_be16(header + 4, 1);  // planes
   put_be16(header + 6, 2);  // pattern length
-  put_be16(header + 8, img_pixel_microns(x_density));
-  put_be16(header + 10, img_pixel_microns(y_density));
-  put_be16(header + 12, width);
-  put_be16(header + 14, height);
+  put_be16(header + 8, img_pixel_microns(picture.density.x));
+  put_be16(header + 10, img_pixel_microns(picture.density.y));
+  put_be16(header + 12, picture.size.width);
+  put_be16(header + 14, picture.size.height);
   return write_all(header, sizeof header, out);
 }
 
-int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);
+int img_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const ArtRowLayout layout = art_row_layout(picture.size.width, image.even_padded_rows);
+  const ArtRowFinish finish = art_finish_for(image.invert_input, image.reverse_video, 1);
   const size_t length = layout.row_length;
   uint8_t* scanline = allocate_row_buffer(ITEM_HEAD + length);
   if (scanline == nullptr) return 0;
   scanline[0] = BIT_STRING;
   scanline[1] = static_cast<uint8_t>(length);
   int ok = 1;
-  for (uint16_t y = 0; y < height && ok; ++y) {
+  for (uint16_t y = 0; y < picture.size.height && ok; ++y) {
     ok = art_fetch_row(in, scanline + ITEM_HEAD, layout, finish);
     if (!ok) break;
     if (length <= MAX_ITEM_BYTES)
@@ -68,4 +67,4 @@ int img_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return ok;
 }
 
-int img_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE*) { return 1; }
+int img_trailer(const PictureShape&, FILE*) { return 1; }

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
-int img_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-int img_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-              int reverse_video, int invert_input, FILE* in, FILE* out);
-int img_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+#include "converter/writers/writer_picture.h"
+
+int img_header(const PictureShape& picture, FILE* out);
+int img_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);
+int img_trailer(const PictureShape& picture, FILE* out);
 
 // The size of a pixel in micrometres at `density` pixels per inch, rounded.
 uint16_t img_pixel_microns(uint16_t density);

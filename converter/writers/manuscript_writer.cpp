@@ -265,19 +265,21 @@ size_t manuscript_row_runs(const uint8_t* row, size_t length, int flip_colour, u
   return static_cast<size_t>(out - runs);
 }
 
-int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out) {
+int manuscript_header(const PictureShape& picture, int rle, FILE* out) {
   uint8_t header[MANUSCRIPT_HEADER_SIZE];
   header[0] = rle ? LETTER_RLE : LETTER_BIT;
-  put_le16(header + 1, x_density);
-  put_le16(header + 3, y_density);
-  put_le16(header + 5, height);
-  put_le16(header + 7, art_row_length(width));
+  put_le16(header + 1, picture.density.x);
+  put_le16(header + 3, picture.density.y);
+  put_le16(header + 5, picture.size.height);
+  put_le16(header + 7, art_row_length(picture.size.width));
   return write_all(header, sizeof header, out);
 }
 
-int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-                     int invert_input, int rle, FILE* in, FILE* out) {
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
+int manuscript_image(const PictureShape& picture, const ImageRows& image, int rle, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const int reverse_video = image.reverse_video;
+  const int invert_input = image.invert_input;
+  const ArtRowLayout layout = art_row_layout(width, image.even_padded_rows);
   // BIT writes finished rows (1 black). RLE codes the stored bytes: an
   // inverted picture has the same runs, so the fetch's inversion and reverse
   // video both only flip each run's colour, and only the last byte is
@@ -295,7 +297,7 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   uint8_t* runs = rle ? allocate_row_buffer(8u * length + 8u) : nullptr;
   size_t run_count = 0;
   int ok = rows.rows[0] != nullptr && (!rle || (rows.rows[1] != nullptr && runs != nullptr));
-  for (uint16_t y = 0; y < height && ok; ++y) {
+  for (uint16_t y = 0; y < picture.size.height && ok; ++y) {
     uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, finish);
     if (!ok) break;
@@ -315,4 +317,4 @@ int manuscript_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int ev
   return ok;
 }
 
-int manuscript_trailer(uint16_t, uint16_t, uint16_t, uint16_t, int, FILE*) { return 1; }
+int manuscript_trailer(const PictureShape&, int, FILE*) { return 1; }

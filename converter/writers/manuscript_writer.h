@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
-int manuscript_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out);
-int manuscript_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-                     int reverse_video, int invert_input, int rle, FILE* in, FILE* out);
-int manuscript_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int rle, FILE* out);
+#include "converter/writers/writer_picture.h"
+
+int manuscript_header(const PictureShape& picture, int rle, FILE* out);
+int manuscript_image(const PictureShape& picture, const ImageRows& image, int rle, FILE* in, FILE* out);
+int manuscript_trailer(const PictureShape& picture, int rle, FILE* out);
 
 // Codes one row as run bytes into `runs` (room for 8 * length + 8 bytes)
 // and returns how many: bits 0 to 6 the length, 0 meaning 128, and bit 7 the

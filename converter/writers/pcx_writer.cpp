@@ -115,7 +115,9 @@ size_t pcx_pack_row(const uint8_t* row, size_t length, uint8_t complement, uint8
   return static_cast<size_t>(out - packets);
 }
 
-int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
+int pcx_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
   uint8_t header[PCX_HEADER_SIZE] = {};
   header[0] = 0x0A;                    // manufacturer
   header[1] = 5;                       // version
@@ -137,10 +139,10 @@ int pcx_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
 // as ART does, so the fetch's two inversions and the coder's complement
 // fold into one XOR, and only the last byte is finished by hand (its bits
 // beyond the width white, or black in reverse video).
-int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const uint8_t input_flip = invert_input ? 0xFF : 0x00, output_flip = reverse_video ? 0x00 : 0xFF;
+int pcx_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const ArtRowLayout layout = art_row_layout(width, image.even_padded_rows);
+  const uint8_t input_flip = image.invert_input ? 0xFF : 0x00, output_flip = image.reverse_video ? 0x00 : 0xFF;
   const uint8_t complement = static_cast<uint8_t>(input_flip ^ output_flip);
   const size_t length = layout.row_length;
   // A row equal to the one before codes to the same packets: they go out
@@ -149,7 +151,7 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   uint8_t* packets = allocate_row_buffer(2 * length + 16);  // at most two bytes a byte, and a vector store's room
   size_t packed = 0;
   int ok = row_pair_allocated(rows) && packets != nullptr;
-  for (uint16_t y = 0; y < height && ok && length > 0; ++y) {
+  for (uint16_t y = 0; y < picture.size.height && ok && length > 0; ++y) {
     uint8_t* row = rows.rows[rows.current];
     ok = art_fetch_row(in, row, layout, ART_AS_STORED);
     if (!ok) break;
@@ -165,4 +167,4 @@ int pcx_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return ok;
 }
 
-int pcx_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE*) { return 1; }
+int pcx_trailer(const PictureShape&, FILE*) { return 1; }

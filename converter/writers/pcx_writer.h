@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "converter/writers/writer_picture.h"
+
 // A byte with both top bits set is a count (0xC0 | n, n from 1 to 63); a
 // byte of the picture that looks like one goes behind a count of 1.
 constexpr uint8_t PCX_RUN_MARK = 0xC0;
 constexpr uint8_t PCX_SINGLE_MARK = 0xC1;
 
-int pcx_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-int pcx_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-              int reverse_video, int invert_input, FILE* in, FILE* out);
-int pcx_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+int pcx_header(const PictureShape& picture, FILE* out);
+int pcx_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);
+int pcx_trailer(const PictureShape& picture, FILE* out);
 
 // One run of n (1 to 63) bytes v into `out`. Returns the bytes used, 1 or 2;
 // 0 when n is 0.

@@ -17,21 +17,22 @@ constexpr uint8_t UNIT_METRE = 1;
 
 uint32_t png_pixels_per_metre(uint16_t density) { return (uint32_t{density} * 10000u + 127u) / 254u; }
 
-int png_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
+int png_header(const PictureShape& picture, FILE* out) {
   uint8_t phys[PHYS_LENGTH];
-  put_be32(phys + 0, png_pixels_per_metre(x_density));
-  put_be32(phys + 4, png_pixels_per_metre(y_density));
+  put_be32(phys + 0, png_pixels_per_metre(picture.density.x));
+  put_be32(phys + 4, png_pixels_per_metre(picture.density.y));
   phys[8] = UNIT_METRE;
-  return png_write_start(width, height, BIT_DEPTH, out) && png_write_chunk("pHYs", phys, sizeof phys, out);
+  return png_write_start(picture.size.width, picture.size.height, BIT_DEPTH, out) &&
+         png_write_chunk("pHYs", phys, sizeof phys, out);
 }
 
 // Deflates one row at a time (filter byte 0, then the row). A picture that
 // ends early still gets its stream finished, so the rows read stay readable.
-int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-              int invert_input, FILE* in, FILE* out) {
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
+int png_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const ArtRowLayout layout = art_row_layout(width, image.even_padded_rows);
   // PNG grey stores 0 as black, as ART does: the fetch's last inversion is turned round.
-  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
+  const ArtRowFinish finish = art_finish_for(image.invert_input, image.reverse_video, 0);
   const size_t line_length = 1u + layout.row_length;
   uint8_t* line = allocate_row_buffer(line_length);
   if (line == nullptr) return 0;
@@ -42,7 +43,7 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
     return 0;
   }
   bool ok = true, complete = true;
-  for (uint16_t y = 0; y < height && ok; ++y) {
+  for (uint16_t y = 0; y < picture.size.height && ok; ++y) {
     if (!art_fetch_row(in, line + 1, layout, finish)) {
       complete = false;
       break;
@@ -58,4 +59,4 @@ int png_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padd
   return ok && complete;
 }
 
-int png_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return png_write_end(out); }
+int png_trailer(const PictureShape&, FILE* out) { return png_write_end(out); }

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
-int png_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-int png_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-              int reverse_video, int invert_input, FILE* in, FILE* out);
-int png_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+#include "converter/writers/writer_picture.h"
+
+int png_header(const PictureShape& picture, FILE* out);
+int png_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);
+int png_trailer(const PictureShape& picture, FILE* out);
 
 // Pixels per metre for a density in pixels per inch, rounded: 72 gives 2835.
 uint32_t png_pixels_per_metre(uint16_t density);

@@ -229,15 +229,17 @@ int write_banded(const TracedOutlines& traced, uint16_t height, CurveGroups& gro
 
 // The picture is read whole, then traced. What was read of a picture that
 // ends early is traced and written all the same.
-int svg_curves_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-                     int invert_input, FILE* in, FILE* out) {
+int svg_curves_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int reverse_video = image.reverse_video;
   if (!svg_background(width, height, reverse_video, out)) return 0;
   TraceBitmap bitmap;
   if (!trace_bitmap_allocate(bitmap, width, height)) {
     note_no_memory();
     return 0;
   }
-  const bool complete = read_picture(bitmap, width, height, even_padded_rows, invert_input, in);
+  const bool complete = read_picture(bitmap, width, height, image.even_padded_rows, image.invert_input, in);
   TracedOutlines traced{};
   int ok = stage_failure.kind != FailureKind::NoMemory;
   if (ok && !trace_outlines(bitmap, traced)) {

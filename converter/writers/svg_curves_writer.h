@@ -18,5 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 
-int svg_curves_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-                     int reverse_video, int invert_input, FILE* in, FILE* out);
+#include "converter/writers/writer_picture.h"
+
+int svg_curves_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);

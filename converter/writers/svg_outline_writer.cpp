@@ -307,19 +307,21 @@ void rows_release(const OutlineRows& rows) {
 
 }  // namespace
 
-int svg_outline_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
-  return svg_document_begin(width, height, x_density, y_density, out);
+int svg_outline_header(const PictureShape& picture, FILE* out) {
+  return svg_document_begin(picture.size.width, picture.size.height, picture.density.x, picture.density.y, out);
 }
 
 // Rows are read one at a time; a row equal to the one before changes no
 // outline. A picture that ends early has its outlines closed below the
 // last row read, so that what was read is written.
-int svg_outline_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-                      int invert_input, FILE* in, FILE* out) {
+int svg_outline_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
+  const int reverse_video = image.reverse_video;
   if (!svg_background(width, height, reverse_video, out)) return 0;
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish finish = art_finish_for(invert_input, 0, 1);  // 1 for the picture's black
-  const size_t words = (size_t{width} + 64) / 64;                  // the change at x = width too
+  const ArtRowLayout layout = art_row_layout(width, image.even_padded_rows);
+  const ArtRowFinish finish = art_finish_for(image.invert_input, 0, 1);  // 1 for the picture's black
+  const size_t words = (size_t{width} + 64) / 64;                        // the change at x = width too
   const size_t points = size_t{width} + 2;
   OutlineRows rows{};
   if (!rows_allocate(rows, std::max(size_t{layout.row_length}, 8 * words), points)) {
@@ -364,4 +366,4 @@ int svg_outline_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int e
   return trace.ok && complete;
 }
 
-int svg_outline_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return svg_document_end(out); }
+int svg_outline_trailer(const PictureShape&, FILE* out) { return svg_document_end(out); }

@@ -22,10 +22,11 @@
 #include <cstdint>
 #include <cstdio>
 
-int svg_outline_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-int svg_outline_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-                      int reverse_video, int invert_input, FILE* in, FILE* out);
-int svg_outline_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+#include "converter/writers/writer_picture.h"
+
+int svg_outline_header(const PictureShape& picture, FILE* out);
+int svg_outline_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);
+int svg_outline_trailer(const PictureShape& picture, FILE* out);
 
 constexpr size_t SVG_OUTLINE_CORNER_BOUND = size_t{1} << 18;
 constexpr size_t SVG_OUTLINE_GROUP_BYTES = size_t{2} << 20;

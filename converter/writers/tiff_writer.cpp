@@ -36,7 +36,9 @@ bool write_rational(uint16_t numerator, FILE* out) {
 
 }  // namespace
 
-int tiff_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) {
+int tiff_header(const PictureShape& picture, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
   const uint32_t strip_bytes = uint32_t{height} * art_row_length(width);
   const DirectoryEntry entries[ENTRY_COUNT] = {
       {0x00FF, TYPE_SHORT, Value::Constant, 1, 0},                // SubfileType: full resolution
@@ -78,19 +80,18 @@ int tiff_header(uint16_t width, uint16_t height, uint16_t, uint16_t, FILE* out) 
   return write_all(next_directory, sizeof next_directory, out);
 }
 
-int tiff_image(uint16_t width, uint16_t height, uint16_t, uint16_t, int even_padded_rows, int reverse_video,
-               int invert_input, FILE* in, FILE* out) {
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
-  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 1);  // WhiteIsZero
+int tiff_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const ArtRowLayout layout = art_row_layout(picture.size.width, image.even_padded_rows);
+  const ArtRowFinish finish = art_finish_for(image.invert_input, image.reverse_video, 1);  // WhiteIsZero
   uint8_t* row = allocate_row_buffer(layout.row_length);
   if (row == nullptr) return 0;
   int ok = 1;
-  for (uint16_t y = 0; y < height && ok; ++y)
+  for (uint16_t y = 0; y < picture.size.height && ok; ++y)
     ok = art_fetch_row(in, row, layout, finish) && write_all(row, layout.row_length, out);
   free(row);
   return ok;
 }
 
-int tiff_trailer(uint16_t, uint16_t, uint16_t x_density, uint16_t y_density, FILE* out) {
-  return write_rational(x_density, out) && write_rational(y_density, out);
+int tiff_trailer(const PictureShape& picture, FILE* out) {
+  return write_rational(picture.density.x, out) && write_rational(picture.density.y, out);
 }

@@ -164,14 +164,14 @@ size_t wpg_pack_row(const uint8_t* row, size_t length, uint8_t* packets) {
   return static_cast<size_t>(out - packets);
 }
 
-int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out) {
+int wpg_header(const PictureShape& picture, FILE* out) {
   if (!write_all(WPG_PREFIX, sizeof WPG_PREFIX, out)) return 0;
   if (!wpg_record_head(RECORD_START, START_LENGTH, 0, out)) return 0;
   uint8_t start[START_LENGTH];
   start[0] = 1;  // record version
   start[1] = 0;  // flags
-  put_le16(start + 2, wpg_units(width, x_density));
-  put_le16(start + 4, wpg_units(height, y_density));
+  put_le16(start + 2, wpg_units(picture.size.width, picture.density.x));
+  put_le16(start + 4, wpg_units(picture.size.height, picture.density.y));
   return write_all(start, sizeof start, out);
 }
 
@@ -247,22 +247,23 @@ int wpg_put_repeats(WpgRowsOut& rows, unsigned count, const uint8_t* row, bool l
 // Writes the Bitmap record with a placeholder length, codes the rows (a row
 // equal to the one before becomes a repeat count), then seeks back and puts
 // the real length into the head. The long form keeps the head 6 bytes.
-int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-              int reverse_video, int invert_input, FILE* in, FILE* out) {
+int wpg_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out) {
+  const uint16_t width = picture.size.width;
+  const uint16_t height = picture.size.height;
   long record_start = ftell(out);
   if (!wpg_record_head(RECORD_BITMAP, BITMAP_HEADER_LENGTH, 1, out)) return 0;
   uint8_t bitmap_header[BITMAP_HEADER_LENGTH];
   put_le16(bitmap_header + 0, width);
   put_le16(bitmap_header + 2, height);
   put_le16(bitmap_header + 4, 1);  // bits per pixel
-  put_le16(bitmap_header + 6, x_density);
-  put_le16(bitmap_header + 8, y_density);
+  put_le16(bitmap_header + 6, picture.density.x);
+  put_le16(bitmap_header + 8, picture.density.y);
   if (!write_all(bitmap_header, sizeof bitmap_header, out)) return 0;
   long rows_start = ftell(out);
 
-  const ArtRowLayout layout = art_row_layout(width, even_padded_rows);
+  const ArtRowLayout layout = art_row_layout(width, image.even_padded_rows);
   // WPG stores 1 as white: the row fetch's last inversion is turned round.
-  const ArtRowFinish finish = art_finish_for(invert_input, reverse_video, 0);
+  const ArtRowFinish finish = art_finish_for(image.invert_input, image.reverse_video, 0);
   RowPair rows = allocate_row_pair(layout.row_length);
   // A coded row goes out in one write.
   WpgRowsOut coded{out, allocate_row_buffer(wpg_packed_row_limit(layout.row_length)), layout.row_length, 0, 0};
@@ -301,4 +302,4 @@ int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_de
   return note_write(fseek(out, rows_end, SEEK_SET) == 0);
 }
 
-int wpg_trailer(uint16_t, uint16_t, uint16_t, uint16_t, FILE* out) { return wpg_record_head(RECORD_END, 0, 0, out); }
+int wpg_trailer(const PictureShape&, FILE* out) { return wpg_record_head(RECORD_END, 0, 0, out); }

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
-int wpg_header(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
-int wpg_image(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, int even_padded_rows,
-              int reverse_video, int invert_input, FILE* in, FILE* out);
-int wpg_trailer(uint16_t width, uint16_t height, uint16_t x_density, uint16_t y_density, FILE* out);
+#include "converter/writers/writer_picture.h"
+
+int wpg_header(const PictureShape& picture, FILE* out);
+int wpg_image(const PictureShape& picture, const ImageRows& image, FILE* in, FILE* out);
+int wpg_trailer(const PictureShape& picture, FILE* out);
 
 // A record's type byte and content length in the short, medium or (when
 // forced or needed) 6-byte long form, written at once. 1 on success.

@@ -21,13 +21,13 @@ WriterRun run_writer(OutputFormat format, const Bytes& art, bool reverse_video, 
   FILE* out = tmpfile();
   if (in == nullptr || out == nullptr) throw std::runtime_error("cannot open test streams");
 
-  const FormatWriter& writer = format_writer(format);
+  const FormatWriter& writer = format_entry(format).writer;
   WriterRun run;
-  run.header_result = writer.header(width, height, x_density, y_density, out);
-  if (run.header_result)
-    run.image_result = writer.image(width, height, x_density, y_density, flags.even_padded_rows, reverse_video,
-                                    flags.invert_input, in, out);
-  if (run.image_result) run.trailer_result = writer.trailer(width, height, x_density, y_density, out);
+  const PictureShape picture(PictureSize(width, height), PictureDensity(x_density, y_density));
+  const ImageRows rows{flags.even_padded_rows, flags.invert_input, reverse_video ? 1 : 0};
+  run.header_result = writer.header(picture, out);
+  if (run.header_result) run.image_result = writer.image(picture, rows, in, out);
+  if (run.image_result) run.trailer_result = writer.trailer(picture, out);
 
   run.output = read_back_and_close(out);
   fclose(in);

@@ -106,7 +106,8 @@ test('a zip64 archive that loops a zip reader fails alone, and 20 of them leave 
   await archivesOpened(page, 21);
   const started = Date.now();
   await upload(page, '#picture-files', [fixture('NEXT.art', randomArt(64, 20, 4))]);
-  await waitFor(page, 'NEXT.art converted', () => [...document.querySelectorAll('.card')].some((card) => card.dataset.name === 'NEXT.art' && card.querySelector('a.download')));
+  await waitFor(page, 'NEXT.art converted',
+    () => [...document.querySelectorAll('.card')].some((card) => card.dataset.name === 'NEXT.art' && card.querySelector('a.download')));
   assert.ok(Date.now() - started < 5000, `the next picture took ${Date.now() - started} ms`);
   await page.close();
 });

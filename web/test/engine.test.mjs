@@ -71,7 +71,8 @@ test('a card whose job fails says so and is not left waiting, and every card end
   await converted(page, arts.length);
   const text = await page.$eval('#progress-text', (node) => node.textContent);
   assert.match(text, /^\d+ converted, [1-9]\d* failed$/);
-  assert.ok((await page.$$eval('.card .error', (nodes) => nodes.map((node) => node.textContent))).every((line) => line === 'pubcvt could not convert it: the worker running it stopped (test)'));
+  assert.ok((await page.$$eval('.card .error', (nodes) => nodes.map((node) => node.textContent)))
+    .every((line) => line === 'pubcvt could not convert it: the worker running it stopped (test)'));
   await page.close();
 });
 
@@ -160,7 +161,8 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
     ...['1-DISC', '2-CHECKER', '3-DIAMOND', '4-FRAME', '5-CROSS', '6-HATCH'].map((icon) => `SAMPLE/SAMPLE-${icon}.png`)]);
   await click(page, '.library .icon[data-number="1"] button.save-picture');
   await waitForElement(page, '.library .icon[data-number="1"] .error');
-  assert.equal(await page.$eval('.library .icon[data-number="1"] .error', (node) => node.textContent), 'Not saved: the resolution is not a whole number from 1 to 65535');
+  assert.equal(await page.$eval('.library .icon[data-number="1"] .error', (node) => node.textContent),
+    'Not saved: the resolution is not a whole number from 1 to 65535');
   await page.evaluate(() => {
     document.getElementById('y-density').value = '';
     document.getElementById('y-density').dispatchEvent(new Event('change'));
@@ -170,7 +172,8 @@ test('at home in a browser: served over HTTP, the sample, bad densities, the ful
   assert.equal(await page.$eval('.card a.download', (a) => a.download), 'sample.wpg');
   // Touch targets on a phone's screen.
   await page.setViewport({ width: 390, height: 844 });
-  const low = await page.$$eval('button, select, input', (nodes) => nodes.filter((n) => n.offsetParent !== null && n.getBoundingClientRect().height < 44).map((n) => n.textContent || n.id));
+  const low = await page.$$eval('button, select, input',
+    (nodes) => nodes.filter((n) => n.offsetParent !== null && n.getBoundingClientRect().height < 44).map((n) => n.textContent || n.id));
   assert.deepEqual(low, []);
   await page.setViewport({ width: 1280, height: 800 });
   const unnamed = await page.$$eval('canvas, button, input, select', (nodes) => nodes.filter((node) =>

@@ -19,7 +19,8 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   shapes.copy(odd, 0, 0, 577);
   odd.fill(0x55, 577);
   writeFileSync(join(libraries, 'odd.shp'), odd);
-  writeFileSync(join(libraries, 'odd.sdr'), Buffer.concat([Buffer.from('GOOD\0\0\0\0\0\0\0\0\0\0\0\0'), Buffer.from('\x01BAD\x1b[2J\0\0\0\0\0\0\0\0', 'latin1')]));
+  writeFileSync(join(libraries, 'odd.sdr'),
+    Buffer.concat([Buffer.from('GOOD\0\0\0\0\0\0\0\0\0\0\0\0'), Buffer.from('\x01BAD\x1b[2J\0\0\0\0\0\0\0\0', 'latin1')]));
 
   const page = await openPage();
   await upload(page, '#picture-files', [join(ROOT, 'examples/sample.art')]);
@@ -62,7 +63,9 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
     }
     assert.equal(bits, expected, `icon ${k + 1}`);
   });
-  assert.deepEqual(await page.$$eval('.library[data-base="odd"] .icon', (items) => items.map((item) => item.querySelector('canvas') ? 'drawn' : item.textContent.includes('no preview') ? 'no preview' : '?')), ['drawn', 'no preview']);
+  const previews = await page.$$eval('.library[data-base="odd"] .icon',
+    (items) => items.map((item) => item.querySelector('canvas') ? 'drawn' : item.textContent.includes('no preview') ? 'no preview' : '?'));
+  assert.deepEqual(previews, ['drawn', 'no preview']);
 
   // The copy: icopik.SDR and icopik.SHP as the native icopik writes them,
   // in a zip named after the icon, so that two copies never meet.
@@ -112,10 +115,12 @@ test('icon libraries: names, drawings and the copy are icopik\'s own', async () 
   const unnamed = await page.$$eval('canvas, button, input, select', (nodes) => nodes.filter((node) =>
     !(node.getAttribute('aria-label') || node.textContent.trim() || (node.labels && node.labels.length))).length);
   assert.equal(unnamed, 0);
-  const labels = await page.$$eval('.library[data-base="SAMPLE"] canvas', (nodes) => nodes.map((n) => n.getAttribute('role') + ' ' + n.getAttribute('aria-label')));
+  const labels = await page.$$eval('.library[data-base="SAMPLE"] canvas',
+    (nodes) => nodes.map((n) => n.getAttribute('role') + ' ' + n.getAttribute('aria-label')));
   assert.equal(labels[2], 'img Icon 3 DIAMOND');
   // "Save as" names the icon and the format chosen.
-  assert.equal(await page.$eval('.library[data-base="SAMPLE"] .icon[data-number="3"] button.save-picture', (b) => b.getAttribute('aria-label')), 'Save as PNG: icon 3 DIAMOND');
+  assert.equal(await page.$eval('.library[data-base="SAMPLE"] .icon[data-number="3"] button.save-picture', (b) => b.getAttribute('aria-label')),
+    'Save as PNG: icon 3 DIAMOND');
   if (process.env.SCREENSHOT && !FIREFOX) {
     // The whole page in view, so that the progress bar is where it stands, not stuck to the screen's foot.
     await page.setViewport({ width: 800, height: await page.evaluate(() => document.documentElement.scrollHeight) });
@@ -153,7 +158,6 @@ test('junk, empty and repeated libraries are judged by icopik', async () => {
   await page.close();
 });
 
-
 test('an icon saved as a picture is pmicons\' file of it, byte for byte, in every format and with reverse video', async () => {
   const page = await openPage();
   await upload(page, '#library-files', ['SAMPLE.SDR', 'SAMPLE.SHP'].map((file) => join(ROOT, 'examples/PM', file)));
@@ -168,7 +172,8 @@ test('an icon saved as a picture is pmicons\' file of it, byte for byte, in ever
       await click(page, `${item} button.save-picture`);
       await waitFor(page, `${item}'s picture in ${format}`, (item, format) => {
         const link = document.querySelector(`${item} a.saved`);
-        return link && link.download.toLowerCase().endsWith({ '/fn': '.png', '/ft': '.tif', '/fw': '.wpg', '/fp': '.pcx', '/fs': '.svg', '/fc': '.svg' }[format]);
+        const extension = { '/fn': '.png', '/ft': '.tif', '/fw': '.wpg', '/fp': '.pcx', '/fs': '.svg', '/fc': '.svg' }[format];
+        return link && link.download.toLowerCase().endsWith(extension);
       }, item, format);
       const name = await page.$eval(`${item} a.saved`, (a) => a.getAttribute('download'));
       const dir = mkdtempSync(join(work, 'pmicons-'));
@@ -210,6 +215,7 @@ test('a library pairs across two drops, the same name from two archives is shown
   assert.equal(await page.$$eval('.library', (nodes) => nodes.length), 2);
   await click(page, '#clear-all');
   await click(page, '#clear-confirm');
-  assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.library, .archive').length, document.getElementById('clear-all').disabled]), [0, true]);
+  assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.library, .archive').length, document.getElementById('clear-all').disabled]),
+    [0, true]);
   await page.close();
 });

@@ -41,7 +41,8 @@ test('every format, normal and reversed, at two densities, is the native file by
           assert.equal(card.download, outputName);
           assert.ok(card.preview, 'a preview');
           const pageFile = await linkBytes(page, '.card a.download', i);
-          assert.ok(sameFile(pageFile, readFileSync(join(native.dir, outputName))), `${card.name} ${switches.join(' ')}: the page's file differs from the native one`);
+          assert.ok(sameFile(pageFile, readFileSync(join(native.dir, outputName))),
+            `${card.name} ${switches.join(' ')}: the page's file differs from the native one`);
         }
       }
     }
@@ -63,7 +64,8 @@ test('error cards lead with a plain sentence, the native message under it, and t
   // The card's own words first (red), pubcvt's line folded under "What pubcvt said".
   const cards = await page.$$eval('.card', (cards) => cards.map((card) => ({
     name: card.dataset.name,
-    lead: card.querySelector('.error') ? [card.querySelector('.error').previousElementSibling.className === 'remove', card.querySelector('.error').textContent] : null,
+    lead: card.querySelector('.error') ?
+      [card.querySelector('.error').previousElementSibling.className === 'remove', card.querySelector('.error').textContent] : null,
     said: card.querySelector('details .said') ? [card.querySelector('details summary').textContent, card.querySelector('details .said').textContent] : null,
   })));
   for (const card of cards) {
@@ -80,8 +82,9 @@ test('error cards lead with a plain sentence, the native message under it, and t
     ['NOTART.art', 'TRUNC.art', 'EMPTY.art', 'NARROW.art']);
   await click(page, '#only-failed');
   assert.equal(await page.$eval('#first-failed', (a) => document.querySelector(a.getAttribute('href')).dataset.name), 'NOTART.art');
-  assert.deepEqual(await page.$$eval('#failed-links a', (links) => links.map((a) => [a.textContent, document.querySelector(a.getAttribute('href')).dataset.name])),
-    [['NOTART.art', 'NOTART.art'], ['TRUNC.art', 'TRUNC.art'], ['EMPTY.art', 'EMPTY.art'], ['NARROW.art', 'NARROW.art']]);
+  const failedLinks = await page.$$eval('#failed-links a',
+    (links) => links.map((a) => [a.textContent, document.querySelector(a.getAttribute('href')).dataset.name]));
+  assert.deepEqual(failedLinks, [['NOTART.art', 'NOTART.art'], ['TRUNC.art', 'TRUNC.art'], ['EMPTY.art', 'EMPTY.art'], ['NARROW.art', 'NARROW.art']]);
   assert.ok(await page.$('a[href="#libraries-title"]'));
   // A picture cut short: the rows that are there, saved as a picture of
   // those rows, counted as converted in part and in the batch's zip.
@@ -101,7 +104,8 @@ test('error cards lead with a plain sentence, the native message under it, and t
   assert.deepEqual(Object.keys(zip).sort(), ['GOOD.wpg', 'NOT CONVERTED.txt', 'TRUNC (7 of 9 rows).wpg']);
   assert.ok(Buffer.from(zip['TRUNC (7 of 9 rows).wpg']).equals(nativeFile(seven, ['/fw'])));
   const leftOut = Buffer.from(zip['NOT CONVERTED.txt']).toString().split('\r\n');
-  assert.deepEqual(leftOut, ['NOTART.art: NOTART.art is a text file, not a First Publisher ART picture; pubcvt said: ' + nativeConvert(files[0], ['/fw']).err.trim(),
+  assert.deepEqual(leftOut, [
+    'NOTART.art: NOTART.art is a text file, not a First Publisher ART picture; pubcvt said: ' + nativeConvert(files[0], ['/fw']).err.trim(),
     'EMPTY.art: EMPTY.art is empty (0 bytes); pubcvt said: ' + nativeConvert(files[2], ['/fw']).err.trim(),
     'NARROW.art: the header says the picture is 0 pixels wide; pubcvt said: ' + nativeConvert(files[3], ['/fw']).err.trim(), '']);
   // The rows asked for once are saved with every later choice.
@@ -127,7 +131,8 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
   } });
   await page.evaluate(() => {
     window.spoken = 0;
-    new MutationObserver(() => { window.spoken += 1; }).observe(document.getElementById('progress-spoken'), { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => { window.spoken += 1; })
+      .observe(document.getElementById('progress-spoken'), { childList: true, characterData: true, subtree: true });
   });
   await upload(page, '#picture-files', files);
   // While the batch runs, "Download all" waits, and what is done so far is a choice of its own.
@@ -136,7 +141,8 @@ test('200 small pictures at once: all convert, in list order, and the zip holds 
     document.getElementById('download-done').hidden, /^Download the \d+ done so far$/.test(document.getElementById('download-done').textContent)]),
   [true, 'Download all (zip) when done', false, true]);
   await converted(page, 200);
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-done').offsetParent]), [false, null]);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('download-all').disabled, document.getElementById('download-done').offsetParent]),
+    [false, null]);
   assert.equal(await page.evaluate(() => window.notInOrder), 0, 'a picture converted before one above it');
   // The progress is read out at the start, every tenth and the end: not 200 times.
   assert.ok(await page.evaluate(() => window.spoken) <= 12, `read out ${await page.evaluate(() => window.spoken)} times`);
@@ -173,7 +179,8 @@ test('names from the disk never act on the programs, and same-named outputs stay
     download: card.querySelector('a.download') ? card.querySelector('a.download').getAttribute('download') : null,
   })));
   assert.deepEqual(cards.slice(-2).map((card) => card.download), ['invoice\u0393\u00c7\u00abtxt.wpg', 'bell\u2022.wpg']);
-  assert.deepEqual(await page.$$eval('.card .name', (nodes) => nodes.slice(-2).map((node) => node.textContent)), ['invoice\u0393\u00c7\u00abtxt.art', 'bell\u2022.art']);
+  assert.deepEqual(await page.$$eval('.card .name', (nodes) => nodes.slice(-2).map((node) => node.textContent)),
+    ['invoice\u0393\u00c7\u00abtxt.art', 'bell\u2022.art']);
   for (const card of cards.slice(0, names.length)) {
     // A name without an extension is NAME.art to pubcvt: the native run reads that.
     let source = join(work, 'in', card.name);

@@ -151,7 +151,8 @@ test('"Clear the pictures" leaves the libraries; "Clear everything" asks first; 
   await click(page, '#sample');
   await waitForCount(page, '.library .icon', 6);
   await converted(page, 1);
-  assert.deepEqual(await page.$$eval('#clear-pictures, #clear-all', (buttons) => buttons.map((b) => b.textContent)), ['Clear the pictures', 'Clear everything…']);
+  assert.deepEqual(await page.$$eval('#clear-pictures, #clear-all', (buttons) => buttons.map((b) => b.textContent)),
+    ['Clear the pictures', 'Clear everything…']);
   await click(page, '#clear-pictures');
   assert.deepEqual(await page.evaluate(() => [document.querySelectorAll('.card').length, document.querySelectorAll('.library').length,
     document.activeElement.id]), [0, 1, 'pictures-title']);
@@ -239,7 +240,8 @@ test('all icons as pictures: the zip names its format, and what was saved is for
     document.getElementById('format').value = '/fg';
     document.getElementById('format').dispatchEvent(new Event('change'));
   });
-  assert.deepEqual(await page.$eval('.library', (section) => [section.querySelector('.saved-note').textContent, section.querySelector('a.all-saved')]), ['', null]);
+  assert.deepEqual(await page.$eval('.library', (section) => [section.querySelector('.saved-note').textContent, section.querySelector('a.all-saved')]),
+    ['', null]);
   await click(page, '.library button.all-icons');
   await waitForElement(page, '.library a.all-saved');
   assert.equal(await page.$eval('.library a.all-saved', (a) => a.download), 'SAMPLE-icons (GIF).zip');
@@ -259,7 +261,8 @@ test('"fit" shows a large picture in the middle of its frame, on a ground of its
     const image = document.getElementById('viewer-image').getBoundingClientRect();
     const frame = document.getElementById('viewer-frame');
     const box = frame.getBoundingClientRect();
-    return { dx: Math.abs((image.left + image.right) / 2 - (box.left + box.right) / 2), dy: Math.abs((image.top + image.bottom) / 2 - (box.top + box.bottom) / 2),
+    return { dx: Math.abs((image.left + image.right) / 2 - (box.left + box.right) / 2),
+      dy: Math.abs((image.top + image.bottom) / 2 - (box.top + box.bottom) / 2),
       ground: getComputedStyle(frame).backgroundColor, paper: getComputedStyle(document.getElementById('viewer-image')).backgroundColor };
   });
   assert.ok(placed.dx < 2 && placed.dy < 2, `the picture ${placed.dx} px across and ${placed.dy} px down from the middle`);
