@@ -55,7 +55,10 @@ const CASES = [
   },
   // The same floppy under a name that says nothing: a disk by its bytes.
   { files: ['DISK1.BIN'], archives: 1, libraries: 1, choices: { format: '/fc' }, switches: ['/fc'], make: 'cp FLOPPY.IMG DISK1.BIN' },
-  { files: ['DISK.ZIP'], archives: 1, libraries: 1, choices: { format: '/fw', x: '300' }, switches: ['/fw', '/x300'], make: 'cd disk && zip -q -r ../DISK.ZIP .' },
+  {
+    files: ['DISK.ZIP'], archives: 1, libraries: 1, choices: { format: '/fw', x: '300' }, switches: ['/fw', '/x300'],
+    make: 'cd disk && zip -q -r ../DISK.ZIP .',
+  },
   {
     files: ['DISK.LZH'], archives: 1, libraries: 1, choices: { format: '/ft', y: '96' }, switches: ['/ft', '/y96'],
     make: 'cd disk && jlha aq ../DISK.LZH CAT.ART SUB/DOG.ART LIB/SAMPLE.SDR LIB/SAMPLE.SHP',
@@ -122,7 +125,7 @@ z.close()
   {
     // Members named as archives that are none: a program, a text.
     files: ['NONE.zip'], archives: 2, choices: { format: '/fg' }, switches: ['/fg'],
-    make: `mkdir -p none && cp CAT.ART none/ && cp /bin/true none/SETUP.EXE && printf 'not a zip' > none/FAKE.ZIP && ` +
+    make: 'mkdir -p none && cp CAT.ART none/ && cp /bin/true none/SETUP.EXE && printf "not a zip" > none/FAKE.ZIP && ' +
       'cd none && zip -q ../NONE.zip CAT.ART SETUP.EXE FAKE.ZIP',
   },
   {
@@ -242,8 +245,8 @@ test('"Download all" for each drop holds what pubcvt-rescue writes for it, name 
     }
     for (const [path, bytes] of Object.entries(want.files)) {
       if (!got.files[path] || sameFile(got.files[path], bytes)) continue;
-      differences.push(path === 'NOT CONVERTED.txt' ? `${what}: NOT CONVERTED.txt is\n${got.files[path]}in the zip, and\n${bytes}in the folder`
-        : `${what}: ${path} differs`);
+      differences.push(path === 'NOT CONVERTED.txt' ? `${what}: NOT CONVERTED.txt is\n${got.files[path]}in the zip, and\n${bytes}in the folder` :
+        `${what}: ${path} differs`);
     }
     await clearEverything(page);
   }
