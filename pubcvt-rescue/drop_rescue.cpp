@@ -8,6 +8,7 @@
 #include "host/child_runs.h"
 #include "host/directory.h"
 #include "host/rescue_folders.h"
+#include "host/stream_close.h"
 #include "host/terminal_text.h"
 #include "printmaster/icon_picture.h"
 #include "pubcvt-rescue/disk_unpack.h"
@@ -204,8 +205,10 @@ uint64_t file_size(const std::string& path) {
 bool write_whole(const std::string& path, const std::string& bytes) {
   FILE* out = fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
-  const bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && fflush(out) == 0 && !ferror(out);
-  return fclose(out) == 0 && written;
+  char buffer[STREAM_BUFFER_SIZE];
+  setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  const bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return stream_close(out, -1) == 0 && written;
 }
 
 }  // namespace
