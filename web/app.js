@@ -8,11 +8,11 @@
 // with all it imports.
 import { ui } from './view.js';
 import { ARCHIVE_EXTENSIONS } from './archives.js';
-import { choicesChanged, downloadAll, showOnlyFailed } from './pictures.js';
+import { choicesChanged, downloadAll, showOnlyFailed, showProgress } from './pictures.js';
 import { showFormats } from './choices.js';
 import { clearPictures, askClearAll, clearAll } from './clear.js';
 import { showViewerControls } from './viewer.js';
-import { showIconFormat, forgetIconsSaved } from './libraries.js';
+import { showIconFormat, forgetIconsSaved, whenLibrariesChange } from './libraries.js';
 import { takeDrops, trySample } from './drops.js';
 import './installed.js';
 
@@ -33,6 +33,7 @@ ui.clearAll.addEventListener('click', askClearAll);
 ui.clearConfirm.addEventListener('click', clearAll);
 ui.clearCancel.addEventListener('click', () => ui.clearDialog.close());
 ui.format.addEventListener('change', showIconFormat);
+whenLibrariesChange(showProgress);
 ui.onlyFailed.addEventListener('change', showOnlyFailed);
 ui.reverse.addEventListener('change', () => document.body.classList.toggle('reversed', ui.reverse.checked));
 document.body.dataset.ready = 'yes';

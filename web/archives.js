@@ -94,8 +94,8 @@ function takeMembers({ note, label, folder, depth, drop }, members, { skipped = 
   showCounts(note, label, counts);
   for (const { path, kind, reason } of refused) {
     const line = noteLine(note, `${folder}${path} ${reason}`);
-    if (kind === 'picture') leavePictureOut({ path: folder + path, reason, line });
-    else leaveOtherOut({ path: folder + path, reason });
+    if (kind === 'picture') leavePictureOut({ path: folder + path, reason, line, drop });
+    else leaveOtherOut({ path: folder + path, reason, drop });
   }
   addPictures(pictures);
   showProgress();  // its pictures left out are counted, and the batch is not done while its pictures come
@@ -134,9 +134,9 @@ function unlisted(listing, knownContainer) {
 }
 
 // An archive not opened: its note's line, and its line of NOT CONVERTED.txt.
-function notOpened(note, label, why) {
+function notOpened(note, label, why, drop = null) {
   noteLine(note, `${label} ${why}`);
-  leaveOtherOut({ path: label, why });
+  leaveOtherOut({ path: label, why, drop });
 }
 
 // Lists and unpacks one archive (a Blob) in the archive workers. `held` is
@@ -170,7 +170,7 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
     note.hidden = false;
     if (!chosen.container) {
       note.firstChild.textContent = `${label}: not opened`;
-      notOpened(note, label, unlisted(listing, chosen.knownContainer));
+      notOpened(note, label, unlisted(listing, chosen.knownContainer), chosen.drop);
       return;
     }
     const { wanted, refused, skipped, drop } = chosen;
@@ -184,7 +184,8 @@ export async function openArchive(source, label, folder, depth, held = 0, outer 
       if (!(failure instanceof JobFailure) || cancel.signal.aborted) throw failure;
       const rest = wanted.filter((member) => !unpacked.has(member.index));
       const line = rest.length ? noteLine(note, `${plural(rest.length, 'member', 'members')} of ${label} not unpacked: ${failure.message}`) : null;
-      for (const { path, kind } of rest) if (kind === 'picture') leavePictureOut({ path: folder + path, reason: 'not unpacked: ' + failure.message, line });
+      const reason = 'not unpacked: ' + failure.message;
+      for (const { path, kind } of rest) if (kind === 'picture') leavePictureOut({ path: folder + path, reason, line, drop });
     }
     const left = result ? result.members.filter((member) => member.problem) : [];
     const sentences = left.length ? (await pictureJob('problems', { problems: left.map((member) => member.problem) }, 0)).sentences : [];

@@ -86,6 +86,21 @@ async function saveAllIcons(library, icons, note) {
 // its icons: [{ library, icons }]. Their icons go into "Download all".
 const librariesListed = [];
 
+// Called whenever a library is listed, removed or left waiting for its
+// other half: what "Download all" holds has changed.
+let librariesChanged = () => {};
+
+export function whenLibrariesChange(callback) {
+  librariesChanged = callback;
+}
+
+// Whether "Download all" has anything of the libraries: icons, or a half
+// waiting for its other file.
+export const librariesToSave = () => librariesListed.length > 0 || halves.size > 0;
+
+// What the user dropped that each of them came in.
+export const libraryDrops = () => librariesListed.map(({ library }) => library.drop).concat([...halves.values()].map(({ pair }) => pair.drop));
+
 // Every listed library's icons as pmicons writes them with `switches` (the
 // icons named, those with a drawing), each library in a folder of its name
 // where it was found, as shown: [{ path, file }], the path
@@ -144,6 +159,7 @@ function removeLibrary(library, section, key) {
   release(library.held);
   library.held = 0;
   showClearable();
+  librariesChanged();
 }
 
 // A library's icons come in pieces: the first with its section, the next
@@ -254,6 +270,7 @@ async function showLibrary(library) {
   ui.libraryList.append(section);
   showIcons(library, list, icons, 0, run.drawings);
   showClearable();
+  librariesChanged();
 }
 
 // "Save as PNG", named for those who cannot see the icon beside it with
@@ -325,6 +342,7 @@ export async function addLibraries(files) {
   }
   for (const library of ready) await showLibrary(library);  // each says in its section what went wrong
   showClearable();
+  librariesChanged();
 }
 
 // "Clear everything" takes the libraries and the halves waiting too.
@@ -338,4 +356,5 @@ export function clearLibraries() {
   ui.libraryList.replaceChildren();
   ui.libraryHalves.replaceChildren();
   showClearable();
+  librariesChanged();
 }

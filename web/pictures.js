@@ -8,7 +8,7 @@ import { chosenSwitches, FORMAT_NAMES } from './choices.js';
 import { PAUSED } from './resolution.js';
 import { sizeText, plainName } from './words.js';
 import { askPreview, forgetPreview } from './preview.js';
-import { iconEntries, halvesLeftOut } from './libraries.js';
+import { iconEntries, halvesLeftOut, librariesToSave, libraryDrops } from './libraries.js';
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
@@ -18,8 +18,8 @@ let conversionRound = 0;
 let cardIds = 0;
 let running = 0;
 
-// The ART pictures of archives that were left out: [{ path, reason, line }]
-// (`line` the note's line that says so), counted with the batch and in its
+// The ART pictures of archives that were left out: [{ path, reason, line, drop }]
+// (`line` the note's line that says so, `drop` what the user dropped), counted with the batch and in its
 // NOT CONVERTED.txt.
 const picturesLeftOut = [];
 
@@ -27,8 +27,8 @@ export function leavePictureOut(leftOut) {
   picturesLeftOut.push(leftOut);
 }
 
-// The other members archives refused ([{ path, reason }]) and the archives
-// not opened ([{ path, why }]), named in NOT CONVERTED.txt after the pictures.
+// The other members archives refused ([{ path, reason, drop }]) and the archives
+// not opened ([{ path, why, drop }]), named in NOT CONVERTED.txt after the pictures.
 const othersLeftOut = [];
 
 export function leaveOtherOut(leftOut) {
@@ -164,7 +164,6 @@ export function showProgress() {
   showFailedLinks(failedOnes.map((p) => ({ line: p.card, name: p.shownFolder + p.shownName }))
     .concat(picturesLeftOut.map(({ line, path }) => ({ line, name: path }))));
   const found = pictures.length + leftOut;
-  ui.progressLine.hidden = found === 0;
   ui.progress.max = Math.max(found, 1);
   ui.progress.value = done + failed + leftOut;
   ui.failedBar.style.width = found ? `${(100 * (failed + leftOut)) / found}%` : '0';
@@ -175,9 +174,15 @@ export function showProgress() {
   speakProgress(done + failed + leftOut, found);
   // "Download all" only once the batch is done; what is done so far is a
   // choice of its own. While a field is bad, what was converted with the
-  // last good choices is still there to save.
-  ui.downloadAll.disabled = waiting > 0 || done === 0;
+  // last good choices is still there to save. A drop with no picture
+  // converted still has its zip once there is anything for it: the
+  // libraries' icons, or the lines of NOT CONVERTED.txt.
+  const somethingElse = failed > 0 || leftOut > 0 || othersLeftOut.length > 0 || librariesToSave();
+  ui.downloadAll.disabled = waiting > 0 || (done === 0 && (paused || !somethingElse));
   ui.downloadAll.textContent = waiting > 0 && done > 0 ? 'Download all (zip) when done' : 'Download all (zip)';
+  // A drop of libraries alone shows its "Download all" without a bar of no pictures.
+  ui.progressLine.hidden = found === 0 && ui.downloadAll.disabled;
+  ui.progress.parentElement.hidden = found === 0;
   ui.downloadDone.hidden = waiting === 0 || done === 0;
   ui.downloadDone.textContent = `Download the ${done} done so far`;
   showClearable();
@@ -353,8 +358,10 @@ export async function downloadAll() {
     const path = picture.shownFolder + picture.shownName;
     return picture.result ? { path, name: picture.shownName, error: picture.result.err, sentence: picture.result.sentence } : { path, waiting: true };
   }).concat(picturesLeftOut.map(({ path, reason }) => ({ path, reason })), othersLeftOut, halvesLeftOut());
-  // The icons in the pictures' format, the last good choices' while a field is bad.
-  const icons = await iconEntries(done[0].result.switches);
+  // The icons in the pictures' format, the last good choices' while a field
+  // is bad; with no picture converted, the choices of the moment.
+  const switches = done.length ? done[0].result.switches : chosenSwitches();
+  const icons = await iconEntries(switches);
   const paths = done.map((picture) => picture.shownFolder + picture.result.outputName).concat(icons.map(({ path }) => path),
     left.length ? ['NOT CONVERTED.txt'] : []);
   const named = await pictureJob('zipNames', { paths, left }, 0);
@@ -362,11 +369,13 @@ export async function downloadAll() {
     .concat(icons.map(({ file }, i) => ({ path: named.paths[done.length + i], file })));
   if (left.length) entries.push({ path: named.paths[entries.length], file: new Blob([named.notConverted], { type: 'text/plain' }) });
   const drops = new Set(pictures.map((picture) => picture.drop || null));
+  // Without a picture, the drop is the one the icons and the lines came from.
+  if (drops.size === 0) for (const drop of [...picturesLeftOut, ...othersLeftOut].map((one) => one.drop).concat(libraryDrops())) drops.add(drop || null);
   const base = drops.size === 1 && !drops.has(null) ? [...drops][0] : 'pictures';
   const zip = await zipOf(entries);
   revokeUrls(ui.zipLink);  // the last zip's address
   ui.zipLink.href = blobUrl(ui.zipLink, zip);
   // Named after the format the files are in: the last good choices', while a field is bad.
-  ui.zipLink.download = `${base} (${FORMAT_NAMES[done[0].result.switches[0]]}).zip`;
+  ui.zipLink.download = `${base} (${FORMAT_NAMES[switches[0]]}).zip`;
   ui.zipLink.click();
 }

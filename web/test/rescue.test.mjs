@@ -98,6 +98,16 @@ open('DAMAGED.zip', 'wb').write(b)
     files: ['SECRET.zip'], archives: 1, choices: { format: '/fb' }, switches: ['/fb'],
     make: 'cp CAT.ART LOCKED.ART && zip -q -P secret SECRET.zip LOCKED.ART && zip -q SECRET.zip CAT.ART',
   },
+  // Nothing converts as a picture: a disk of a library alone, and a zip
+  // whose one picture is encrypted.
+  {
+    files: ['LIBRARY.IMG'], archives: 1, pictures: 0, libraries: 1, choices: { format: '/fg' }, switches: ['/fg'],
+    make: 'mkfs.fat -C -F 12 LIBRARY.IMG 1440 >/dev/null && mmd -i LIBRARY.IMG ::LIB && mcopy -i LIBRARY.IMG disk/LIB/SAMPLE.SDR disk/LIB/SAMPLE.SHP ::LIB',
+  },
+  {
+    files: ['LOCKED.zip'], archives: 1, pictures: 1, choices: { format: '/fp' }, switches: ['/fp'],
+    make: 'zip -q -P secret LOCKED.zip LOCKED.ART',
+  },
   {
     // Names that climb out of the zip, the Mac's files, two members of one
     // name and a member that is no picture.
@@ -202,7 +212,8 @@ async function pageZip(page, number, { files, archives, pictures, libraries = 0,
   }, choices);
   await upload(page, '#picture-files', files.map((file) => join(made, file)));
   if (archives) await archivesOpened(page, archives);
-  await converted(page, pictures);
+  // A drop without a picture has no batch to wait for.
+  if (pictures !== 0) await converted(page, pictures);
   await waitForCount(page, '.library', libraries);
   await waitFor(page, 'the icon libraries listed', () => [...document.querySelectorAll('.library')].every((library) => library.querySelector('.icon')));
   await click(page, '#download-all');
