@@ -5,11 +5,11 @@
 # questions on its own rules (web/page_facts.cpp) and a rescue's
 # (web/page_rescue.cpp), fills the records the page reads by name
 # (web/page_records.cpp), makes the previews as the thumbnailer does
-# (web/page_preview.cpp) and builds the icons' pictures with pmicons' code
-# (web/icon_facts.cpp). The functions the page calls are listed once, in
+# (web/page_preview.cpp) and builds the icons' pictures and refuses a library with pmicons'
+# code and words (web/icon_facts.cpp). The functions the page calls are listed once, in
 # web/page_exports.txt.
 target_sources(pubcvt PRIVATE web/page_facts.cpp web/page_rescue.cpp web/page_records.cpp web/icon_facts.cpp
-  web/page_preview.cpp printmaster/icon_picture.cpp thumbnailer/block_average.cpp)
+  web/page_preview.cpp printmaster/icon_picture.cpp thumbnailer/block_average.cpp icons/library_files.cpp pmicons/messages.cpp)
 target_link_libraries(pubcvt rescue_rules)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page_exports.txt)
 file(STRINGS ${CMAKE_SOURCE_DIR}/web/page_exports.txt PAGE_EXPORTS REGEX "^[a-z_]+$")

@@ -2,11 +2,14 @@
 // drawings and "Save as" files are pmicons' own: the icon's ART, the name
 // its pictures get, and the library's listing as icopik lists it. Built
 // into the page's pubcvt only.
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "host/terminal_text.h"
+#include "icons/library_files.h"
+#include "pmicons/messages.h"
 #include "printmaster/icon_picture.h"
 #include "web/page_records.h"
 
@@ -57,6 +60,26 @@ const char* page_icon_file_base(const char* library_base, uint32_t number, const
   IconNameRecord record;
   std::memcpy(record.bytes, name, NAME_RECORD_LENGTH);
   icon_answer = icon_file_base(library_base, number, record);
+  return icon_answer.c_str();
+}
+
+// Why pmicons refuses the library staged in the memory file system as
+// `names_path` (its shape file beside it), in pmicons' own line with the
+// staged files named as the user knows them (`shown_names`,
+// `shown_shapes`); "" when pmicons takes it.
+const char* page_library_refusal(const char* names_path, const char* shown_names, const char* shown_shapes) {
+  LibraryFiles library;
+  std::string culprit;
+  errno = 0;
+  const LibraryFault fault = open_library(names_path, library, culprit);
+  const int error = errno;
+  close_library(library);
+  icon_answer.clear();
+  if (fault == LibraryFault::None) return icon_answer.c_str();
+  icon_answer = "pmicons: " + library_fault_text(fault, culprit, error);
+  const size_t at = icon_answer.find(culprit);
+  if (at != std::string::npos)
+    icon_answer.replace(at, culprit.size(), names_a_shape_file(culprit) ? shown_shapes : shown_names);
   return icon_answer.c_str();
 }
 

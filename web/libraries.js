@@ -94,12 +94,19 @@ export function whenLibrariesChange(callback) {
   librariesChanged = callback;
 }
 
-// Whether "Download all" has anything of the libraries: icons, or a half
-// waiting for its other file.
-export const librariesToSave = () => librariesListed.length > 0 || halves.size > 0;
+// The libraries pmicons refuses (no icon name, no drawing), each with its
+// line of NOT CONVERTED.txt: library -> { path, why }.
+const librariesRefused = new Map();
+
+export const refusedLines = () => [...librariesRefused.values()];
+
+// Whether "Download all" has anything of the libraries: icons, a line, or
+// a half waiting for its other file.
+export const librariesToSave = () => librariesListed.length > 0 || librariesRefused.size > 0 || halves.size > 0;
 
 // What the user dropped that each of them came in.
-export const libraryDrops = () => librariesListed.map(({ library }) => library.drop).concat([...halves.values()].map(({ pair }) => pair.drop));
+export const libraryDrops = () => librariesListed.map(({ library }) => library.drop).concat([...librariesRefused.keys()].map(({ drop }) => drop),
+  [...halves.values()].map(({ pair }) => pair.drop));
 
 // Every listed library's icons as pmicons writes them with `switches` (the
 // icons named, those with a drawing), each library in a folder of its name
@@ -151,6 +158,7 @@ function removeLibrary(library, section, key) {
   library.removed = true;
   const listed = librariesListed.findIndex((entry) => entry.library === library);
   if (listed >= 0) librariesListed.splice(listed, 1);
+  librariesRefused.delete(library);
   if (section.more) iconsObserver.unobserve(section.more);
   section.querySelectorAll('.icon').forEach(revokeUrls);
   revokeUrls(section);
@@ -237,7 +245,8 @@ async function showLibrary(library) {
   section.append(element('h3', { textContent: `${title} (${library.sdrName}, ${library.shpName})` }), remove);
   let run;
   try {
-    run = await pictureJob('library', { base: library.base, sdr: library.sdr, shp: library.shp, drawn: ICONS_AT_ONCE },
+    const { base, folder, sdrName, shpName, sdr, shp } = library;
+    run = await pictureJob('library', { base, folder, sdrName, shpName, sdr, shp, drawn: ICONS_AT_ONCE },
       4 * (library.sdr.size + library.shp.size));
   } catch (failure) {
     if (!(failure instanceof JobFailure)) throw failure;
@@ -254,6 +263,7 @@ async function showLibrary(library) {
   }
   if (library.removed) return;
   const { icons } = run;
+  if (run.refused) librariesRefused.set(library, run.refused);
   if (run.status !== 0) {
     showFailure(section, icons.length === 0 ? `${library.sdrName} holds no icon records` : `icopik stopped at a fault after listing the icons of ${title}`);
     section.append(...programSaid('icopik', [{ text: run.said, className: 'said' }]));

@@ -8,7 +8,7 @@ import { chosenSwitches, FORMAT_NAMES } from './choices.js';
 import { PAUSED } from './resolution.js';
 import { sizeText, plainName } from './words.js';
 import { askPreview, forgetPreview } from './preview.js';
-import { iconEntries, halvesLeftOut, librariesToSave, libraryDrops } from './libraries.js';
+import { iconEntries, halvesLeftOut, librariesToSave, libraryDrops, refusedLines } from './libraries.js';
 
 // { name, folder, source (a Blob), held, card, result, converting, keepRows }:
 // `keepRows` once the user asked for the rows of a picture cut short, which
@@ -350,14 +350,15 @@ export function forgetPictures() {
 // " (2)", " (3)" before their extension.
 // The zip is named after what was dropped ("DISK1 (PNG).zip"), or
 // "pictures (PNG).zip" for several drops, and holds NOT CONVERTED.txt,
-// a line for every picture, then every other member, left out and why,
-// and for every library half whose other file has not come, whenever one was.
+// a line for every picture, then every library pmicons refuses, then
+// every other member, left out and why, and for every library half whose
+// other file has not come, whenever one was.
 export async function downloadAll() {
   const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
   const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => {
     const path = picture.shownFolder + picture.shownName;
     return picture.result ? { path, name: picture.shownName, error: picture.result.err, sentence: picture.result.sentence } : { path, waiting: true };
-  }).concat(picturesLeftOut.map(({ path, reason }) => ({ path, reason })), othersLeftOut, halvesLeftOut());
+  }).concat(refusedLines(), picturesLeftOut.map(({ path, reason }) => ({ path, reason })), othersLeftOut, halvesLeftOut());
   // The icons in the pictures' format, the last good choices' while a field
   // is bad; with no picture converted, the choices of the moment.
   const switches = done.length ? done[0].result.switches : chosenSwitches();

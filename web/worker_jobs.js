@@ -3,7 +3,7 @@
 // no copy) and go back as Blobs and ImageBitmaps.
 import { zipSync } from 'fflate';
 import { serveJobs } from './worker_protocol.js';
-import { programsCompiled, runProgram, pubcvtRules } from './worker_programs.js';
+import { programsCompiled, runProgram, pubcvtRules, libraryRefusal } from './worker_programs.js';
 import { thumbnail } from './worker_thumbnail.js';
 import { iconPictures, listedIcons } from './worker_icons.js';
 
@@ -129,13 +129,18 @@ async function icopik({ sdr, shp, answer }) {
 
 // A library as icopik judges it (it lists the icons, then copies the
 // first): its icons and the drawings of the first `drawn` of them, as
-// pubcvt draws the icon's picture; icopik's last line when it failed.
-async function library({ base, sdr, shp, drawn }) {
+// pubcvt draws the icon's picture; icopik's last line when it failed; and
+// when pmicons refuses the library, its line of NOT CONVERTED.txt
+// ({ path, why }), the library named by its folder and name as shown.
+async function library({ base, folder, sdrName, shpName, sdr, shp, drawn }) {
   const [sdrBytes, shpBytes] = [await bytesOf(sdr), await bytesOf(shp)];
   const run = await icopikRun(sdrBytes, shpBytes, '1');
   const listed = await listedIcons(base, sdrBytes, shpBytes);
   const { drawings, transfer } = await drawnIcons(base, sdrBytes, shpBytes, listed.slice(0, drawn).map((icon) => icon.number));
-  return { status: run.status, said: run.out.trim().split('\n').pop(), icons: listed, drawings, transfer };
+  const rules = await pubcvtRules();
+  const why = await libraryRefusal(sdrBytes, shpBytes, rules.shownName(folder + sdrName), rules.shownName(folder + shpName));
+  const refused = why ? { path: rules.shownName(folder + base), why } : null;
+  return { status: run.status, said: run.out.trim().split('\n').pop(), icons: listed, drawings, transfer, refused };
 }
 
 // The drawings of the icons `numbers`: [{ number, bitmap }] (no bitmap for

@@ -68,6 +68,18 @@ export async function runProgram(name, { args, files = {}, blobs = {}, cwd = '/w
   return { status, out, err, files: left };
 }
 
+// Why pmicons would refuse the library of these files (`sdr` and `shp`,
+// byte arrays), in its own line with the files named `shownSdr` and
+// `shownShp`; "" when it takes it. Asked of an instance of its own, its
+// files gone with it.
+export async function libraryRefusal(sdr, shp, shownSdr, shownShp) {
+  const program = await instance('pubcvt', { print: () => {}, printErr: () => {} });
+  program.FS.mkdirTree('/library');
+  program.FS.writeFile('/library/L.SDR', sdr);
+  program.FS.writeFile('/library/L.SHP', shp);
+  return programCalls(program).text('page_library_refusal', '/library/L.SDR', shownSdr, shownShp);
+}
+
 // pubcvt's own rules and a rescue's (page_rules.js), asked of one
 // instance kept for the worker's life (it never runs main).
 let rules = null;

@@ -105,6 +105,12 @@ open('DAMAGED.zip', 'wb').write(b)
     make: 'mkfs.fat -C -F 12 LIBRARY.IMG 1440 >/dev/null && mmd -i LIBRARY.IMG ::LIB && mcopy -i LIBRARY.IMG disk/LIB/SAMPLE.SDR disk/LIB/SAMPLE.SHP ::LIB',
   },
   {
+    // Libraries pmicons refuses: a name file of no name, a shape file of no drawing.
+    files: ['REFUSED.zip'], archives: 1, pictures: 0, libraries: 2, choices: { format: '/fn' }, switches: ['/fn'],
+    make: `mkdir -p refused/LIB && : > refused/LIB/EMPTY.SDR && cp '${LIBRARY}.SHP' refused/LIB/EMPTY.SHP && cp '${LIBRARY}.SDR' refused/LIB/BLANK.SDR && ` +
+      'head -c 1154 /dev/zero > refused/LIB/BLANK.SHP && cd refused && zip -q -r ../REFUSED.zip .',
+  },
+  {
     files: ['LOCKED.zip'], archives: 1, pictures: 1, choices: { format: '/fp' }, switches: ['/fp'],
     make: 'zip -q -P secret LOCKED.zip LOCKED.ART',
   },
@@ -215,7 +221,8 @@ async function pageZip(page, number, { files, archives, pictures, libraries = 0,
   // A drop without a picture has no batch to wait for.
   if (pictures !== 0) await converted(page, pictures);
   await waitForCount(page, '.library', libraries);
-  await waitFor(page, 'the icon libraries listed', () => [...document.querySelectorAll('.library')].every((library) => library.querySelector('.icon')));
+  // Each library listed, or saying why it has no icons.
+  await waitFor(page, 'the icon libraries listed', () => [...document.querySelectorAll('.library')].every((library) => library.querySelector('.icon, .error')));
   await click(page, '#download-all');
   await waitFor(page, 'the zip of the drop', (before) => document.getElementById('zip-link').href.startsWith('blob:') &&
     document.getElementById('zip-link').href !== before, before);
