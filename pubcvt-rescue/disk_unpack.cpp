@@ -6,6 +6,7 @@
 #include "host/child_runs.h"
 #include "host/directory.h"
 #include "host/rescue_folders.h"
+#include "pubcvt-rescue/messages.h"
 #include "rescue/archive_listing.h"
 #include "zlib.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr size_t LISTING_LIMIT = 16u << 20;  // bytes of 7-Zip's listing kept
 constexpr unsigned SEVEN_ZIP_SECONDS = 600;  // of processor time, for one archive
-const char READER[] = "pubcvt-rescue";
 
 // Runs 7zz with `arguments` in `folder` and waits for it.
 bool run_seven_zip(const std::vector<std::string>& arguments, uint64_t file_limit, ChildRun& run, std::string& failure,
@@ -31,12 +31,12 @@ bool run_seven_zip(const std::vector<std::string>& arguments, uint64_t file_limi
     wait_children({&run}, -1);
     if (ending_signal_noticed() != 0) {
       end_child(run);
-      failure = "ended by a signal";
+      failure = ENDED_BY_SIGNAL;
       return false;
     }
   }
   if (run.status == 127) {
-    failure = "7zz could not be started (Debian's package 7zip)";
+    failure = NO_SEVEN_ZIP;
     missing = true;
     return false;
   }
@@ -56,7 +56,7 @@ std::map<std::string, std::string> flagged_members(const std::string& said) {
     // "ERROR: what : path", or "ERROR: what : path : link target".
     const size_t cut = line.find(" : ", 7);
     if (cut == std::string::npos) continue;
-    const std::string problem = member_problem(line.substr(7, cut - 7), READER);
+    const std::string problem = member_problem(line.substr(7, cut - 7), RESCUE_NAME);
     for (size_t from = cut + 3; from <= line.size();) {
       size_t next = line.find(" : ", from);
       if (next == std::string::npos) next = line.size();
@@ -133,7 +133,7 @@ void judge_member(const ListedMember& listed, bool crc32_listed, const WantedMem
     const bool check = crc32_listed && listed.has_crc;
     const uint32_t crc = check ? crc_of(into + "/" + relative, read) : 0;
     if (check && (!read || crc != listed.crc)) {
-      disk.refused.push_back({wanted.path, member_problem("CRC Failed", READER)});
+      disk.refused.push_back({wanted.path, member_problem("CRC Failed", RESCUE_NAME)});
     } else {
       disk.members.push_back({wanted.path, into + "/" + relative});
       disk.bytes += size;
@@ -149,7 +149,7 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, in
   std::string failure;
   // "-p-": never a prompt; an encrypted member is refused.
   if (!run_seven_zip({"l", "-slt", "-bsp0", "-sccUTF-8", "-p-", "--", archive}, 0, run, failure, disk.no_seven_zip)) {
-    disk.failure = "could not be opened as an archive: " + failure;
+    disk.failure = archive_not_opened_text(failure);
     return disk;
   }
   const ArchiveListing listing = parse_archive_listing(run.out);
@@ -158,7 +158,7 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, in
   if (!opened || !is_disk_type(listing.type) || run.out_cut) {
     const UnlistedArchive unlisted = unlisted_of(opened ? listing.type : "", run, listing);
     disk.no_archive = depth > 1 && is_no_archive(unlisted);
-    disk.failure = unlisted_sentence(unlisted, READER);
+    disk.failure = unlisted_sentence(unlisted, RESCUE_NAME);
     return disk;
   }
   disk.opened = true;
@@ -172,7 +172,7 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, in
   const std::string list_path = into + ".list";
   FILE* list = fopen(list_path.c_str(), "wb");
   if (list == nullptr) {
-    disk.failure = "could not be unpacked: no room for its list";
+    disk.failure = ARCHIVE_NO_LIST_ROOM;
     disk.opened = false;
     return disk;
   }
@@ -186,7 +186,7 @@ UnpackedDisk unpack_disk(const std::string& archive, const std::string& into, in
                                  largest + 1, unpacking, failure, disk.no_seven_zip);
   remove(list_path.c_str());
   if (!ran) {
-    disk.failure = "could not be unpacked: " + failure;
+    disk.failure = archive_not_unpacked_text(failure);
     disk.opened = false;
     return disk;
   }

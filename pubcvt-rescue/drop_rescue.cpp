@@ -12,6 +12,7 @@
 #include "host/terminal_text.h"
 #include "printmaster/icon_picture.h"
 #include "pubcvt-rescue/disk_unpack.h"
+#include "pubcvt-rescue/messages.h"
 #include "pubcvt-rescue/rescue_jobs.h"
 #include "rescue/drop_plan.h"
 #include "rescue/not_converted.h"
@@ -74,7 +75,7 @@ bool open_archives(DropPlan& plan, Workspace& space, bool& no_seven_zip) {
     const ArchiveToOpen archive = plan.archives[i];
     const std::string into = space.fresh("d");
     if (!make_folder(into)) {
-      archive_not_opened(plan, archive.label, "could not be unpacked: no room in the scratch folder");
+      archive_not_opened(plan, archive.label, ARCHIVE_NO_SCRATCH_ROOM);
       continue;
     }
     const UnpackedDisk disk = unpack_disk(archive.source, into, archive.depth, held);
@@ -110,7 +111,7 @@ DropPlan plan_of(const DropInput& input) {
   } else if (input.kind == DropKind::Folder) {
     std::vector<std::string> files;
     std::vector<FoundMember> members;
-    if (!files_below(input.paths[0], files)) archive_not_opened(plan, input.label, "could not be read");
+    if (!files_below(input.paths[0], files)) archive_not_opened(plan, input.label, FOLDER_NOT_READ);
     for (const std::string& file : files)
       if (!is_mac_resource(file)) members.push_back({file, input.paths[0] + "/" + file});
     take_members(plan, {input.label, input.label, input.label, input.paths[0], 1}, members, {}, 0);
@@ -218,7 +219,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
   Workspace space;
   space.folder = settings.scratch + "/" + std::to_string(number);
   if (!make_folder(space.folder)) {
-    outcome.failure = "no room in the scratch folder";
+    outcome.failure = NO_SCRATCH_ROOM;
     return outcome;
   }
   DropPlan plan = plan_of(input);
@@ -228,7 +229,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
     remove_tree(space.folder);
     return outcome;
   }
-  if (no_seven_zip) outcome.failure = "7zz could not be started (Debian's package 7zip)";
+  if (no_seven_zip) outcome.failure = NO_SEVEN_ZIP;
   close_halves(plan);
   outcome.skipped = plan.skipped;
 
@@ -249,7 +250,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
   }
 
   if (!make_folder(input.output) && !is_folder(input.output)) {
-    outcome.failure = "could not be made";
+    outcome.failure = OUTPUT_NOT_MADE;
     remove_tree(space.folder);
     return outcome;
   }
@@ -264,7 +265,7 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
       if (place(outputs[i], input.output, path))
         ++outcome.pictures;
       else
-        outcome.failure = path + " could not be written";
+        outcome.failure = not_written_text(path);
       continue;
     }
     std::remove(outputs[i].c_str());
@@ -297,16 +298,16 @@ DropOutcome rescue_drop(const DropInput& input, const RescueSettings& settings, 
       if (place(written, input.output, path))
         ++outcome.icons;
       else
-        outcome.failure = path + " could not be written";
+        outcome.failure = not_written_text(path);
     }
   }
   outcome.left_out = failed;
   outcome.left_out.insert(outcome.left_out.end(), plan.pictures_left.begin(), plan.pictures_left.end());
   outcome.left_out.insert(outcome.left_out.end(), plan.others_left.begin(), plan.others_left.end());
   if (!outcome.left_out.empty()) {
-    const std::string path = unique_output_path("NOT CONVERTED.txt", taken);
+    const std::string path = unique_output_path(NOT_CONVERTED_FILE, taken);
     if (!write_whole(input.output + "/" + path, not_converted_text(outcome.left_out)))
-      outcome.failure = path + " could not be written";
+      outcome.failure = not_written_text(path);
   }
   remove_tree(space.folder);
   return outcome;

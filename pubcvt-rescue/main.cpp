@@ -20,6 +20,7 @@
 #include "host/terminal_text.h"
 #include "pubcvt-rescue/disk_unpack.h"
 #include "pubcvt-rescue/drop_rescue.h"
+#include "pubcvt-rescue/messages.h"
 #include "pubcvt-rescue/rescue_arguments.h"
 #include "pubcvt-rescue/rescue_report.h"
 #include "rescue/member_rules.h"
@@ -36,7 +37,7 @@ std::string scratch_folder;  // removed on every way out
 
 int could_not_run(const std::string& text) {
   if (!scratch_folder.empty()) remove_tree(scratch_folder);
-  write_text(stderr, "pubcvt-rescue: " + text + "\n");
+  rescue_note(text);
   return COULD_NOT_RUN;
 }
 
@@ -95,17 +96,11 @@ void show_progress() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.start).count() + 1e-9;
   const double rate = static_cast<double>(progress.jobs_done) / seconds;
-  char line[160];
-  int length = snprintf(line, sizeof line, "\r%zu of %zu disks, %zu pictures, %.0f a second", progress.disks_done,
-                        progress.disks, progress.jobs_done, rate);
   // The time left once a disk has shown how long one takes.
-  if (progress.disks_done > 0 && length > 0 && static_cast<size_t>(length) < sizeof line) {
-    const double left =
-        seconds / static_cast<double>(progress.disks_done) * static_cast<double>(progress.disks - progress.disks_done);
-    snprintf(line + length, sizeof line - static_cast<size_t>(length), ", %.0f s left", left);
-  }
-  const std::string shown = std::string(line) + "\x1b[K";
-  write_text(stderr, shown);
+  const double left = progress.disks_done > 0 ? seconds / static_cast<double>(progress.disks_done) *
+                                                    static_cast<double>(progress.disks - progress.disks_done)
+                                              : -1;
+  write_text(stderr, progress_text(progress.disks_done, progress.disks, progress.jobs_done, rate, left));
 }
 
 // What a drop's copy tells the program, a line each: "+" for every
@@ -125,7 +120,7 @@ int rescue_one_drop(int argc, const char* const* argv) {
   rescue_job_done = tell_job_done;
   const DropOutcome outcome = rescue_drop(drops[i], settings, static_cast<int>(i));
   if (outcome.interrupted) return COULD_NOT_RUN;
-  const std::string shown = drops[i].kind == DropKind::SingleFiles ? "(single files)" : drops[i].label;
+  const std::string shown = drops[i].kind == DropKind::SingleFiles ? SINGLE_FILES_LABEL : drops[i].label;
   const int status = !outcome.failure.empty()   ? COULD_NOT_RUN
                      : outcome.left_out.empty() ? ALL_CONVERTED
                                                 : SOME_LEFT_OUT;
@@ -161,7 +156,7 @@ struct DropTold {
 
 DropTold told_by(const ChildRun& run, const DropInput& drop) {
   DropTold told;
-  told.failure = drop.output + ": could not be rescued (its run ended with status " + std::to_string(run.status) + ")";
+  told.failure = run_ended_text(drop.output, run.status);
   size_t start = 0;
   while (start < run.out.size()) {
     size_t end = run.out.find('\n', start);
@@ -189,7 +184,7 @@ int main(int argc, char** argv) {
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   const StandardOption option = standard_option(static_cast<int>(pointers.size()), pointers.data());
-  if (option == StandardOption::Version) return print_version("pubcvt-rescue");
+  if (option == StandardOption::Version) return print_version(RESCUE_NAME);
   if (option == StandardOption::Help) return write_text(stdout, std::string(RESCUE_USAGE) + "\n") ? 0 : 1;
   RescueRequest request;
   std::string problem;
@@ -199,19 +194,18 @@ int main(int argc, char** argv) {
   const std::string folder = without_slashes(request.folder);
   drops = drops_of(request, format);
   for (const std::string& input : request.inputs)
-    if (!name_exists(without_slashes(input))) return could_not_run(input + " is not there");
-  if (!is_folder(folder) && !make_folder(folder)) return could_not_run(folder + " could not be made");
+    if (!name_exists(without_slashes(input))) return could_not_run(input_not_there_text(input));
+  if (!is_folder(folder) && !make_folder(folder)) return could_not_run(folder_not_made_text(folder));
   for (DropInput& drop : drops) {
     drop.output = folder + "/" + drop.output;
-    if (!request.replace && name_exists(drop.output))
-      return could_not_run(drop.output + " is there already: not written into (/o writes into it)");
+    if (!request.replace && name_exists(drop.output)) return could_not_run(output_there_text(drop.output));
   }
   notice_ending_signals();
   scratch_folder = make_private_folder(folder, ".pubcvt-rescue");
-  if (scratch_folder.empty()) return could_not_run(folder + " cannot be written");
+  if (scratch_folder.empty()) return could_not_run(cannot_write_text(folder));
   FILE* report = nullptr;
   if (!request.report.empty() && (report = fopen(request.report.c_str(), "wb")) == nullptr)
-    return could_not_run(request.report + " cannot be written");
+    return could_not_run(cannot_write_text(request.report));
 
   settings.format = format;
   settings.switches = request.switches;
@@ -239,7 +233,7 @@ int main(int argc, char** argv) {
       std::string failure;
       if (!start_copy(rescue_one_drop, {"pubcvt-rescue", std::to_string(next)}, true, DROP_TOLD_LIMIT, runs[slot],
                       failure, true)) {
-        finished[next] = DropTold{COULD_NOT_RUN, "", "", drops[next].output + ": could not be rescued: " + failure};
+        finished[next] = DropTold{COULD_NOT_RUN, "", "", not_rescued_text(drops[next].output, failure)};
       } else {
         busy[slot] = true;
         run_drop[slot] = next;
@@ -264,10 +258,10 @@ int main(int argc, char** argv) {
     // The inputs' lines in the order given.
     for (auto found = finished.find(printed); found != finished.end(); found = finished.find(printed)) {
       const DropTold& told = found->second;
-      if (progress.shown) write_text(stderr, "\r\x1b[K");
+      if (progress.shown) write_text(stderr, PROGRESS_ERASED);
       if (!told.line.empty()) write_text(stdout, told.line + "\n");
       if (report != nullptr && !told.report.empty()) write_text(report, told.report + "\n");
-      if (!told.failure.empty()) write_text(stderr, "pubcvt-rescue: " + told.failure + "\n");
+      if (!told.failure.empty()) rescue_note(told.failure);
       if (told.status > status) status = told.status;
       finished.erase(found);
       ++printed;
@@ -277,8 +271,8 @@ int main(int argc, char** argv) {
   for (size_t slot = 0; slot < at_once; ++slot)
     if (busy[slot]) end_child(runs[slot]);
   remove_tree(scratch_folder);
-  if (progress.shown) write_text(stderr, "\r\x1b[K");
-  if (report != nullptr && fclose(report) != 0) status = could_not_run(request.report + " could not be written");
+  if (progress.shown) write_text(stderr, PROGRESS_ERASED);
+  if (report != nullptr && fclose(report) != 0) status = could_not_run(not_written_text(request.report));
   if (ending_signal_noticed() != 0) end_as_signalled(ending_signal_noticed());
   if (fflush(stdout) != 0) return COULD_NOT_RUN;
   return status;

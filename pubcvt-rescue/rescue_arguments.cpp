@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "converter/command_line.h"
+#include "pubcvt-rescue/messages.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ bool is_rescue_switch(const std::string& argument) {
 }
 
 }  // namespace
-
-const char RESCUE_USAGE[] = "Usage: pubcvt-rescue [/fX] [/xN] [/yN] [/v] [/jN] [/o] [/r FILE] [--] INPUT... FOLDER";
 
 bool parse_rescue_arguments(int argc, const char* const* argv, RescueRequest& request, std::string& problem) {
   std::vector<std::string> names;
@@ -52,7 +51,7 @@ bool parse_rescue_arguments(int argc, const char* const* argv, RescueRequest& re
     } else if (letter == 'R' && argument.size() == 2 && i + 1 < argc) {
       request.report = argv[++i];
     } else {
-      problem = "Error #100: Unknown switch: " + argument;
+      problem = unknown_switch_text(argument);
       return false;
     }
   }

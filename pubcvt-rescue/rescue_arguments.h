@@ -24,5 +24,3 @@ bool parse_rescue_arguments(int argc, const char* const* argv, RescueRequest& re
 
 // The format of the run: /f's, else pubcvt's default (WPG).
 OutputFormat rescue_format(const RescueRequest& request);
-
-extern const char RESCUE_USAGE[];

@@ -5,6 +5,7 @@
 #include "converter/conversion_run.h"
 #include "host/child_runs.h"
 #include "pmicons/run.h"
+#include "pubcvt-rescue/messages.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool run_jobs(std::vector<RescueJob>& jobs, unsigned workers, void (*on_done)())
           start_copy(job.library ? run_pmicons : run_conversion, job.arguments, job.library, KEPT, *run, failure);
       if (!started) {
         job.status = 2;
-        job.err = "could not be started: " + failure;
+        job.err = job_not_started_text(failure);
         if (on_done != nullptr) on_done();
         continue;
       }

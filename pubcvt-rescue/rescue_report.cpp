@@ -6,10 +6,6 @@
 
 namespace {
 
-std::string counted(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // A JSON string: quotes, backslashes and control characters escaped; bytes
 // that are not UTF-8 shown as their glyphs first.
 std::string json_text(const std::string& text) {
@@ -31,16 +27,6 @@ std::string json_text(const std::string& text) {
 }
 
 }  // namespace
-
-std::string summary_line(const std::string& input, const std::string& folder, const DropOutcome& outcome) {
-  std::string line = text_as_glyphs(input) + ": " + counted(outcome.pictures, "picture", "pictures") + " converted";
-  if (outcome.libraries > 0)
-    line += ", " + counted(outcome.libraries, "library", "libraries") + " (" + counted(outcome.icons, "icon", "icons") +
-            ")";
-  if (!outcome.left_out.empty())
-    line += "; " + std::to_string(outcome.left_out.size()) + " left out, named in NOT CONVERTED.txt";
-  return line + " -> " + text_as_glyphs(folder);
-}
 
 std::string report_line(const std::string& input, const std::string& folder, const DropOutcome& outcome) {
   std::string line =

@@ -28,14 +28,17 @@ export function programCalls(program) {
   function withMemory(inputs, room, call) {
     const places = [];
     const free = () => places.forEach((place) => program._free(place));
+    // No room is address 0, which the program's memory starts with.
+    const allocate = (size) => {
+      const place = program._malloc(Math.max(1, size));
+      if (!place) throw new Error(`pubcvt had no room for ${size} bytes`);
+      places.push(place);
+      return place;
+    };
     let result;
     try {
-      for (const bytes of inputs) {
-        const place = program._malloc(Math.max(1, bytes.length));
-        places.push(place);
-        program.HEAPU8.set(bytes, place);
-      }
-      for (const size of room) places.push(program._malloc(Math.max(1, size)));
+      for (const bytes of inputs) program.HEAPU8.set(bytes, allocate(bytes.length));
+      for (const size of room) allocate(size);
       result = call(...places);
     } catch (exception) {
       free();

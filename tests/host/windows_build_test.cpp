@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -97,6 +98,14 @@ class WindowsBuild : public ::testing::Test {
     options.input = input;
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
     pair.windows_run = run_process(argv, options);
+    // On a loaded machine wine now and then ends a program with its status
+    // but none of its output reaching the pipes: such a run is run again
+    // once, and said so, before the two are compared.
+    if (pair.windows_run.out.empty() && pair.windows_run.err.empty() &&
+        !(pair.linux_run.out.empty() && pair.linux_run.err.empty())) {
+      std::fprintf(stderr, "wine gave no output for %s: run again\n", windows_program.c_str());
+      pair.windows_run = run_process(argv, options);
+    }
     return pair;
   }
   // Both runs ended alike, said the same and left the same file.

@@ -114,6 +114,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
       }
       char buffer[65536];
       ssize_t r = read(fds[i].fd, buffer, sizeof buffer);
+      if (r < 0 && errno == EINTR) continue;  // a signal, not the pipe's end
       if (r <= 0) {
         if (fds[i].fd == out_pipe[0])
           out_open = false;
