@@ -354,8 +354,9 @@ export function forgetPictures() {
 // every other member, left out and why, and for every library half whose
 // other file has not come, whenever one was.
 export async function downloadAll() {
-  const done = pictures.filter((picture) => picture.result && picture.result.status === 0);
-  const left = pictures.filter((picture) => !done.includes(picture)).map((picture) => {
+  const converted = (picture) => picture.result && picture.result.status === 0;
+  const done = pictures.filter(converted);
+  const left = pictures.filter((picture) => !converted(picture)).map((picture) => {
     const path = picture.shownFolder + picture.shownName;
     return picture.result ? { path, name: picture.shownName, error: picture.result.err, sentence: picture.result.sentence } : { path, waiting: true };
   }).concat(refusedLines(), picturesLeftOut.map(({ path, reason }) => ({ path, reason })), othersLeftOut, halvesLeftOut());
